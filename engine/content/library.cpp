@@ -1,0 +1,386 @@
+#include "engine/content/library.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/content/registry.h"
+#include "engine/content/validator.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+struct Library::Built {
+    std::vector<GameObject*> objects; // file order
+    std::vector<std::unique_ptr<GameObject>> owned; // prototypes only
+    struct Entry {
+        Component* component;
+        std::string file;
+        std::string jsonPath;
+    };
+    std::vector<Entry> components;
+};
+
+Library::Library(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
+Library::~Library() = default;
+
+namespace {
+bool safeRelative(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    for (auto& part : std::filesystem::path(p))
+        if (part == "..") return false;
+    return true;
+}
+} // namespace
+
+std::filesystem::path Library::checkAsset(const std::string& relative, LoadContext& ctx) const {
+    if (!safeRelative(relative))
+        ctx.fail("expected a path relative to the content folder without \"..\", got \"" + relative + "\"");
+    std::filesystem::path full = dir_ / relative;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) ctx.fail("file \"" + relative + "\" not found under content/");
+    // A symlink may still lead out of the folder; the real path must stay inside it.
+    auto real = std::filesystem::weakly_canonical(full, ec);
+    auto root = std::filesystem::weakly_canonical(dir_, ec);
+    auto rel = real.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") ctx.fail("file \"" + relative + "\" lies outside the content folder");
+    return full;
+}
+
+const Json& Library::rawFile(const std::string& relative, LoadContext* requester) {
+    if (auto it = files_.find(relative); it != files_.end()) return it->second;
+    std::ifstream in(dir_ / relative, std::ios::binary);
+    if (!in) {
+        if (requester) requester->fail("file \"" + relative + "\" not found under content/");
+        throw ContentError((dir_ / relative).string(), "", "file not found");
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j;
+    try {
+        j = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        throw ContentError((dir_ / relative).string(), "", std::string("expected valid JSON: ") + e.what());
+    }
+    return files_[relative] = std::move(j);
+}
+
+std::string Library::templateFile(const std::string& name, LoadContext* ctx) {
+    if (!safeRelative(name)) {
+        std::string msg = "expected a template name without \"..\", got \"" + name + "\"";
+        if (ctx) ctx->fail(msg);
+        throw ContentError("templates", "", msg);
+    }
+    return "templates/" + name + ".json";
+}
+
+const std::vector<std::string>& Library::sceneNames() {
+    if (sceneNamesLoaded_) return sceneNames_;
+    const Json& j = rawFile("scenes.json", nullptr);
+    LoadContext ctx((dir_ / "scenes.json").string(), this);
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        ctx.fail("expected {\"scenes\": [\"title\", \"game\", ...]}");
+    ctx.push("scenes");
+    for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
+        ctx.push(i);
+        const Json& n = j["scenes"][i];
+        if (!n.is_string() || !safeRelative(n.get<std::string>())) ctx.fail("expected a scene name");
+        checkAsset("scenes/" + n.get<std::string>() + ".json", ctx);
+        sceneNames_.push_back(n.get<std::string>());
+        ctx.pop();
+    }
+    sceneNamesLoaded_ = true;
+    return sceneNames_;
+}
+
+void Library::attachTo(Runtime& runtime) {
+    runtime.setSceneFactory([this](Scene& scene, int index) { buildScene(scene, index); }, sceneNames());
+}
+
+// ---- base merging -------------------------------------------------------------------------
+
+namespace {
+void mergeInto(Json& base, const Json& over, const std::string& overFile) {
+    for (auto& [key, value] : over.items()) {
+        if (key == "components" && value.is_array() && base.contains(key) && base[key].is_array()) {
+            Json& list = base[key];
+            std::set<std::size_t> used;
+            for (auto entry : value) {
+                if (entry.is_object()) entry["$file"] = overFile;
+                bool merged = false;
+                for (std::size_t i = 0; entry.is_object() && i < list.size() && !merged; ++i) {
+                    if (used.count(i) || !list[i].is_object() || list[i].value("type", "") != entry.value("type", "?"))
+                        continue;
+                    for (auto& [k, v] : entry.items()) list[i][k] = v;
+                    used.insert(i);
+                    merged = true;
+                }
+                if (!merged) list.push_back(entry);
+            }
+        } else if (key == "children" && value.is_array() && base.contains(key) && base[key].is_array()) {
+            Json& list = base[key];
+            for (auto& child : value) {
+                bool merged = false;
+                for (auto& existing : list) {
+                    if (child.is_object() && existing.is_object() && child.contains("name") &&
+                        existing.value("name", "") == child["name"]) {
+                        mergeInto(existing, child, overFile);
+                        merged = true;
+                        break;
+                    }
+                }
+                if (!merged) list.push_back(child);
+            }
+        } else {
+            base[key] = value;
+        }
+    }
+}
+
+// Marks every component entry of a tree with the file it was written in, for error messages.
+void markFile(Json& node, const std::string& file) {
+    if (!node.is_object()) return;
+    if (auto it = node.find("components"); it != node.end() && it->is_array())
+        for (auto& c : *it)
+            if (c.is_object() && !c.contains("$file")) c["$file"] = file;
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+        for (auto& c : *it) markFile(c, file);
+}
+} // namespace
+
+Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth) {
+    if (!node.is_object()) ctx.fail("expected an object node {\"name\": ..., \"components\": [...]}");
+    auto it = node.find("base");
+    if (it == node.end()) return node;
+    if (!it->is_string()) {
+        ctx.push("base");
+        ctx.fail("expected a template name");
+    }
+    if (depth > 32) ctx.fail("expected a chain of base templates without a cycle");
+    std::string name = it->get<std::string>();
+    ctx.push("base");
+    std::string file = templateFile(name, &ctx);
+    const Json& raw = rawFile(file, &ctx);
+    ctx.pop();
+    Json merged = resolveBase(raw, ctx, depth + 1);
+    markFile(merged, (dir_ / file).string());
+    Json over = node;
+    over.erase("base");
+    mergeInto(merged, over, ctx.file());
+    return merged;
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+namespace {
+const std::set<std::string> kNodeKeys = {"name", "tag", "active", "position", "scale", "rotation",
+                                        "components", "children", "base"};
+}
+
+GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, GameObject* parent, Built& out) {
+    bool hasBase = raw.is_object() && raw.contains("base");
+    Json node = resolveBase(raw, ctx, 0);
+    for (auto& [key, value] : node.items())
+        if (!kNodeKeys.count(key)) {
+            ctx.push(key);
+            ctx.fail("expected one of name, tag, active, position, scale, rotation, components, children, base");
+        }
+    auto str = [&](const char* key, std::string fallback) {
+        if (!node.contains(key)) return fallback;
+        ctx.push(key);
+        std::string v;
+        FieldTraits<std::string>::load(node[key], v, ctx);
+        ctx.pop();
+        return v;
+    };
+    std::string name = str("name", "GameObject");
+    GameObject* object;
+    if (scene) {
+        object = &scene->createQuiet(name, parent);
+    } else {
+        out.owned.push_back(std::make_unique<GameObject>(name));
+        object = out.owned.back().get();
+        if (parent) object->setParent(parent);
+    }
+    out.objects.push_back(object);
+    object->tag = str("tag", "");
+    if (node.contains("active")) {
+        ctx.push("active");
+        bool active = true;
+        FieldTraits<bool>::load(node["active"], active, ctx);
+        object->active_ = active;
+        ctx.pop();
+    }
+    if (node.contains("position")) {
+        ctx.push("position");
+        FieldTraits<Vec3>::load(node["position"], object->localPosition, ctx);
+        ctx.pop();
+    }
+    if (node.contains("scale")) {
+        ctx.push("scale");
+        if (node["scale"].is_number()) {
+            float s = node["scale"].get<float>();
+            object->localScale = {s, s, s};
+        } else {
+            FieldTraits<Vec3>::load(node["scale"], object->localScale, ctx);
+            if (node["scale"].size() == 2) object->localScale.z = 1;
+        }
+        ctx.pop();
+    }
+    if (node.contains("rotation")) {
+        ctx.push("rotation");
+        FieldTraits<float>::load(node["rotation"], object->localRotation, ctx);
+        ctx.pop();
+    }
+
+    GameObject* savedScope = ctx.scope();
+    if (hasBase) ctx.setScope(object); // refs written in a template are relative to its root
+
+    if (node.contains("components")) {
+        ctx.push("components");
+        if (!node["components"].is_array()) ctx.fail("expected a list of components");
+        for (std::size_t i = 0; i < node["components"].size(); ++i) {
+            ctx.push(i);
+            loadComponent(*object, node["components"][i], ctx, out);
+            ctx.pop();
+        }
+        ctx.pop();
+    }
+    if (node.contains("children")) {
+        ctx.push("children");
+        if (!node["children"].is_array()) ctx.fail("expected a list of child objects");
+        for (std::size_t i = 0; i < node["children"].size(); ++i) {
+            ctx.push(i);
+            buildNode(node["children"][i], ctx, scene, object, out);
+            ctx.pop();
+        }
+        ctx.pop();
+    }
+    ctx.setScope(savedScope);
+    return object;
+}
+
+void Library::loadComponent(GameObject& object, const Json& entry, LoadContext& ctx, Built& out) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+        ctx.fail("expected a component {\"type\": \"Name\", ...fields}");
+    std::string type = entry["type"].get<std::string>();
+    std::string file = entry.value("$file", ctx.file());
+    auto component = ComponentRegistry::create(type);
+    if (!component) {
+        ctx.push("type");
+        ctx.fail("unknown component type \"" + type + "\"");
+    }
+    Fields loader = Fields::loader(entry, ctx);
+    component->fields(loader);
+    for (auto& [key, value] : entry.items()) {
+        if (key == "type" || key == "$file") continue;
+        bool known = false;
+        for (const char* s : loader.seen())
+            if (key == s) known = true;
+        if (!known) {
+            ctx.push(key);
+            ctx.fail("unknown field \"" + key + "\" of " + type);
+        }
+    }
+    out.components.push_back({component.get(), file, ctx.jsonPath()});
+    object.attach(std::move(component));
+}
+
+void Library::finish(LoadContext& ctx, Scene* scene, Built& out) {
+    for (auto& ref : ctx.pendingRefs()) {
+        GameObject* target = nullptr;
+        const std::string& p = ref.path;
+        auto fromRoots = [&](const std::string& path) -> GameObject* {
+            if (!scene) return nullptr;
+            std::size_t slash = path.find('/');
+            std::string first = path.substr(0, slash);
+            for (GameObject* r : scene->roots())
+                if (r->name == first) {
+                    if (slash == std::string::npos) return r;
+                    if (GameObject* hit = r->findChild(path.substr(slash + 1))) return hit;
+                }
+            return nullptr;
+        };
+        if (p[0] == '/') {
+            if (!scene) throw ContentError(ctx.file(), ref.jsonPath, "expected a path relative to the template root (\"/\" paths are for scenes)");
+            target = fromRoots(p.substr(1));
+        } else if (ref.scope) {
+            target = p == "." ? ref.scope : ref.scope->findChild(p);
+        } else {
+            target = fromRoots(p);
+        }
+        if (!target) throw ContentError(ctx.file(), ref.jsonPath, "no object at path \"" + p + "\"");
+        if (ref.needsComponent && !target->componentByType(ref.needsComponent))
+            throw ContentError(ctx.file(), ref.jsonPath,
+                               "object \"" + p + "\" must carry a " + std::string(ref.needsComponent));
+        *ref.slot = target->handle();
+    }
+    ctx.pendingRefs().clear();
+    for (auto& e : out.components) {
+        Validator v(e.file, e.jsonPath);
+        e.component->validate(v);
+    }
+}
+
+const GameObject& Library::prototype(const std::string& name) {
+    if (auto it = prototypes_.find(name); it != prototypes_.end()) return *it->second.front();
+    for (auto& b : building_)
+        if (b == name) throw ContentError(templateFile(name, nullptr), "", "expected templates without a cycle of bases");
+    std::string file = templateFile(name, nullptr);
+    const Json& raw = rawFile(file, nullptr);
+    LoadContext ctx((dir_ / file).string(), this);
+    building_.push_back(name);
+    Built built;
+    try {
+        GameObject* root = buildNode(raw, ctx, nullptr, nullptr, built);
+        // The root is the scope of every relative ref in the template.
+        for (auto& r : ctx.pendingRefs())
+            if (!r.scope) r.scope = root;
+        finish(ctx, nullptr, built);
+    } catch (...) {
+        building_.pop_back();
+        throw;
+    }
+    building_.pop_back();
+    auto& stored = prototypes_[name];
+    stored = std::move(built.owned);
+    for (auto& o : stored) o->templateName = name;
+    return *stored.front();
+}
+
+void Library::buildSceneFile(Scene& scene, const std::string& relative) {
+    const Json& j = rawFile(relative, nullptr);
+    LoadContext ctx((dir_ / relative).string(), this);
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        ctx.fail("expected a scene {\"objects\": [...]}");
+    Built built;
+    ctx.push("objects");
+    for (std::size_t i = 0; i < j["objects"].size(); ++i) {
+        ctx.push(i);
+        buildNode(j["objects"][i], ctx, &scene, nullptr, built);
+        ctx.pop();
+    }
+    ctx.pop();
+    finish(ctx, &scene, built);
+    scene.awaken(built.objects);
+}
+
+void Library::buildScene(Scene& scene, int index) {
+    const auto& names = sceneNames();
+    buildSceneFile(scene, "scenes/" + names.at(static_cast<std::size_t>(index)) + ".json");
+}
+
+void Library::checkAll() {
+    std::error_code ec;
+    auto templates = dir_ / "templates";
+    if (std::filesystem::is_directory(templates, ec))
+        for (auto& e : std::filesystem::recursive_directory_iterator(templates, ec)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            auto rel = e.path().lexically_relative(templates).replace_extension("").generic_string();
+            prototype(rel);
+        }
+    sceneNames();
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+// The content folder: scene list, scene files and templates, loaded and checked.
+//
+// A file holds object nodes:
+//   { "name": "pepper_2", "tag": "plant", "active": true, "position": [x, y, z],
+//     "scale": [x, y, z] or s, "rotation": degrees, "base": "crops/_crop",
+//     "components": [ { "type": "Plant", "level": 2, ... } ], "children": [ ... ] }
+// "base" names a template whose tree this node starts from: keys of the node replace the
+// base's, a component entry merges into the base's entry of the same type (or is added),
+// a child merges into the base's child of the same name (or is added).
+// Templates live in templates/<name>.json (one root node); scenes in scenes/<name>.json
+// ({"objects": [...]}); scenes.json lists scene names by build index ({"scenes": [...]}).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/fields.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+class Scene;
+class Runtime;
+
+class Library {
+public:
+    explicit Library(std::filesystem::path contentDir);
+    ~Library();
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Scene names by build index, from scenes.json.
+    const std::vector<std::string>& sceneNames();
+    // Builds scene `index` into an empty scene (objects, refs, checks, then Awake/OnEnable).
+    void buildScene(Scene& scene, int index);
+    void buildSceneFile(Scene& scene, const std::string& relativeFile);
+    // Wires this library into a runtime: scene list and scene factory.
+    void attachTo(Runtime& runtime);
+
+    // The prototype of a template, built on first use; throws ContentError when broken.
+    const GameObject& prototype(const std::string& name);
+    TemplateRef ref(const std::string& name) { return TemplateRef(name, this); }
+    // Loads every template and scene once, so broken content fails at start, not mid-match.
+    void checkAll();
+
+    // A content-relative file path, checked: relative, no "..", exists under the folder.
+    std::filesystem::path checkAsset(const std::string& relative, LoadContext& ctx) const;
+    std::filesystem::path resolve(const Asset& asset) const { return dir_ / asset.path; }
+
+private:
+    struct Built;
+    const Json& rawFile(const std::string& relative, LoadContext* requester);
+    Json resolveBase(const Json& node, LoadContext& ctx, int depth);
+    GameObject* buildNode(const Json& node, LoadContext& ctx, Scene* scene, GameObject* parent, Built& out);
+    void loadComponent(GameObject& object, const Json& entry, LoadContext& ctx, Built& out);
+    void finish(LoadContext& ctx, Scene* scene, Built& out);
+    static std::string templateFile(const std::string& name, LoadContext* ctx);
+
+    std::filesystem::path dir_;
+    std::vector<std::string> sceneNames_;
+    bool sceneNamesLoaded_ = false;
+    std::map<std::string, Json> files_;
+    std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
+    std::vector<std::string> building_; // templates being built, to catch base cycles
+};
+
+} // namespace engine

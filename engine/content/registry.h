@@ -1,0 +1,40 @@
+// Component types by name, one line each, and the public operations that content may bind
+// to controls ("MenuCtrl.OpenMenu").
+//
+//   engine::ComponentRegistry::add<game::MouseCtrl>(10);
+//   engine::ComponentRegistry::method<game::MenuCtrl>("OpenMenu", &game::MenuCtrl::OpenMenu);
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class ComponentRegistry {
+public:
+    using Factory = std::unique_ptr<Component> (*)();
+    using Method = std::function<void(Component&)>;
+
+    template <class T> static void add(int executionOrder = 0) {
+        types()[T::kTypeName] = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        setExecutionOrder(T::kTypeName, executionOrder);
+    }
+    template <class T> static void method(const std::string& name, void (T::*fn)()) {
+        methods()[std::string(T::kTypeName) + "." + name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+    }
+
+    static std::unique_ptr<Component> create(const std::string& type);
+    static bool has(const std::string& type) { return types().count(type) != 0; }
+    // "Type.Method" -> the bound call, or null when nothing of that name is registered.
+    static const Method* findMethod(const std::string& typeDotMethod);
+
+private:
+    static std::map<std::string, Factory>& types();
+    static std::map<std::string, Method>& methods();
+};
+
+} // namespace engine

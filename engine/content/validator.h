@@ -1,0 +1,37 @@
+// Checks a component makes of its object after a load ("child 4 must exist and carry a
+// ParticleEmitter"); failures become content errors that name the file and the JSON path.
+#pragma once
+
+#include <string>
+
+#include "engine/content/content_error.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+class Validator {
+public:
+    Validator(std::string file, std::string jsonPath) : file_(std::move(file)), path_(std::move(jsonPath)) {}
+
+    [[noreturn]] void fail(const std::string& expected) const { throw ContentError(file_, path_, expected); }
+
+    // Child `index` of `object` exists (and carries component type T when T is given).
+    template <class T = void> GameObject& requireChild(const GameObject& object, std::size_t index) const {
+        GameObject* c = object.child(index);
+        if (!c) fail("object \"" + object.name + "\" needs a child " + std::to_string(index));
+        if constexpr (!std::is_void_v<T>) {
+            if (!c->getComponent<T>())
+                fail("child " + std::to_string(index) + " (\"" + c->name + "\") of \"" + object.name +
+                     "\" must carry a " + T::kTypeName);
+        }
+        return *c;
+    }
+    void require(bool condition, const std::string& expected) const {
+        if (!condition) fail(expected);
+    }
+
+private:
+    std::string file_, path_;
+};
+
+} // namespace engine

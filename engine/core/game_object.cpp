@@ -1,0 +1,180 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t nextObjectSerial = 1;
+std::uint64_t nextComponentSerial = 1;
+} // namespace
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+    handle_ = ObjectTable::add(this);
+    serial_ = nextObjectSerial++;
+}
+
+GameObject::~GameObject() { ObjectTable::release(handle_); }
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    GameObject* p = parent();
+    std::vector<GameObject*> changed;
+    updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
+    if (scene_ && !changed.empty()) scene_->onActivityChanged(changed);
+}
+
+void GameObject::updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = parentActive && active_;
+    if (now == activeInHierarchy_) return; // children keep their state too
+    activeInHierarchy_ = now;
+    changed.push_back(this);
+    for (auto h : children_)
+        if (auto* c = h.resolve()) c->updateActiveInHierarchy(now, changed);
+}
+
+Vec3 GameObject::toWorld(Vec3 local) const {
+    Vec3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+    Vec3 inParent = rotateZ(scaled, localRotation) + localPosition;
+    GameObject* p = parent();
+    return p ? p->toWorld(inParent) : inParent;
+}
+
+Vec3 GameObject::toLocal(Vec3 world) const {
+    GameObject* p = parent();
+    Vec3 inParent = p ? p->toLocal(world) : world;
+    Vec3 v = rotateZ(inParent - localPosition, -localRotation);
+    auto safe = [](float s) { return std::abs(s) < 1e-12f ? 1e-12f : s; };
+    return {v.x / safe(localScale.x), v.y / safe(localScale.y), v.z / safe(localScale.z)};
+}
+
+Vec3 GameObject::position() const {
+    GameObject* p = parent();
+    return p ? p->toWorld(localPosition) : localPosition;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    GameObject* p = parent();
+    localPosition = p ? p->toLocal(world) : world;
+}
+
+float GameObject::rotation() const {
+    GameObject* p = parent();
+    return localRotation + (p ? p->rotation() : 0.0f);
+}
+
+Vec3 GameObject::lossyScale() const {
+    GameObject* p = parent();
+    Vec3 s = localScale;
+    if (p) {
+        Vec3 ps = p->lossyScale();
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
+    GameObject* old = parent();
+    if (old == newParent) return;
+    for (GameObject* a = newParent; a; a = a->parent())
+        if (a == this) return; // refusing a cycle keeps the tree a tree
+    Vec3 world = position();
+    if (old) {
+        std::erase(old->children_, handle_);
+    } else if (scene_) {
+        scene_->removeRoot(this);
+    }
+    parent_ = newParent ? newParent->handle_ : ObjectHandle{};
+    if (newParent) {
+        newParent->children_.push_back(handle_);
+    } else if (scene_) {
+        scene_->addRoot(this);
+    }
+    if (keepWorldPosition) setPosition(world);
+    std::vector<GameObject*> changed;
+    updateActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
+    if (scene_ && !changed.empty()) scene_->onActivityChanged(changed);
+}
+
+GameObject* GameObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].resolve() : nullptr;
+}
+
+std::vector<GameObject*> GameObject::children() const {
+    std::vector<GameObject*> out;
+    out.reserve(children_.size());
+    for (auto h : children_)
+        if (auto* c = h.resolve()) out.push_back(c);
+    return out;
+}
+
+int GameObject::siblingIndex() const {
+    if (GameObject* p = parent()) {
+        auto it = std::find(p->children_.begin(), p->children_.end(), handle_);
+        return static_cast<int>(it - p->children_.begin());
+    }
+    if (scene_) {
+        auto& r = scene_->roots();
+        return static_cast<int>(std::find(r.begin(), r.end(), this) - r.begin());
+    }
+    return 0;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    if (GameObject* p = parent()) {
+        auto& list = p->children_;
+        std::erase(list, handle_);
+        index = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + index, handle_);
+    } else if (scene_) {
+        scene_->removeRoot(this);
+        scene_->addRoot(this, index);
+    }
+}
+
+void GameObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
+
+GameObject* GameObject::findChild(const std::string& path) const {
+    const GameObject* at = this;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (auto h : at->children_)
+            if (auto* c = h.resolve(); c && c->name == part) {
+                next = c;
+                break;
+            }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+    GameObject* p = parent();
+    return p ? p->path() + "/" + name : name;
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    c.serial_ = nextComponentSerial++;
+    components_.push_back(std::move(component));
+    if (scene_) scene_->onAttached(*this, c);
+    return c;
+}
+
+Component* GameObject::componentByType(const std::string& type) const {
+    for (auto& c : components_)
+        if (type == c->typeName()) return c.get();
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,112 @@
+// A scene object: name, tag, active flag, transform, parent, ordered children, components.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object_handle.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    ObjectHandle handle() const { return handle_; }
+    // Unique within the run; what dumps print as the object's id.
+    std::uint64_t serial() const { return serial_; }
+    Scene* scene() const { return scene_; }
+    // True from the frame's removal call until the object is gone at the end of the frame.
+    bool removing() const { return removing_; }
+
+    std::string name;
+    std::string tag;
+    // Template this object was copied from (empty for scene objects and template roots' parts).
+    std::string templateName;
+
+    // --- activity
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // --- transform (local values; z rotation in degrees)
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 right() const { return rotateZ({1, 0, 0}, rotation()); }
+    // Converts a world point into this object's local space, and back.
+    Vec3 toLocal(Vec3 world) const;
+    Vec3 toWorld(Vec3 local) const;
+
+    // --- hierarchy
+    GameObject* parent() const { return parent_.resolve(); }
+    void setParent(GameObject* parent, bool keepWorldPosition = false);
+    std::size_t childCount() const { return children_.size(); }
+    // Null when index is out of range, so a missing child reads as none.
+    GameObject* child(std::size_t index) const;
+    std::vector<GameObject*> children() const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    // Finds a descendant by a slash-separated path of names ("body/sprite").
+    GameObject* findChild(const std::string& path) const;
+    std::string path() const;
+
+    // --- components
+    template <class T> T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> T* getComponentInChildren() const;
+    template <class T> T& addComponent() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* componentByType(const std::string& typeName) const;
+
+private:
+    friend class Scene;
+    friend class Library;
+    void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+
+    ObjectHandle handle_;
+    std::uint64_t serial_ = 0;
+    Scene* scene_ = nullptr;
+    bool active_ = true;
+    bool activeInHierarchy_ = true;
+    bool removing_ = false;
+    bool building_ = false; // created quietly by content; woken later by Scene::awaken
+    ObjectHandle parent_;
+    std::vector<ObjectHandle> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* GameObject::getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto h : children_)
+        if (auto* c = h.resolve())
+            if (auto* t = c->getComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+} // namespace engine

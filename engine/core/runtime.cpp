@@ -1,0 +1,81 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Runtime* running = nullptr;
+}
+
+Runtime::Runtime() : Runtime(Services{}) {}
+
+Runtime::Runtime(Services services)
+    : settings_(std::move(services.settings)), achievements_(std::move(services.achievements)),
+      random_(services.seed) {
+    if (!settings_) settings_ = std::make_unique<Settings>();
+    if (!achievements_) achievements_ = std::make_unique<LocalAchievements>();
+    running = this;
+}
+
+Runtime::~Runtime() {
+    scene_.reset();
+    if (running == this) running = nullptr;
+}
+
+Runtime* Runtime::current() { return running; }
+
+Scene& Runtime::newScene(const std::string& name) {
+    scene_.reset(); // the old scene's objects die first, so refs to them read none
+    scene_ = std::make_unique<Scene>(*this, name);
+    prepare(*scene_);
+    return *scene_;
+}
+
+void Runtime::setSceneFactory(SceneFactory factory, std::vector<std::string> names) {
+    factory_ = std::move(factory);
+    sceneNames_ = std::move(names);
+}
+
+int Runtime::sceneIndex(const std::string& name) const {
+    auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+    return it == sceneNames_.end() ? -1 : static_cast<int>(it - sceneNames_.begin());
+}
+
+bool Runtime::loadSceneNow(int buildIndex) {
+    if (!factory_ || buildIndex < 0 || buildIndex >= sceneCount()) return false;
+    // The new scene is current before its objects wake, so singletons looked up in Awake
+    // find the new scene's instances.
+    newScene(sceneNames_[buildIndex]);
+    sceneIndex_ = buildIndex;
+    factory_(*scene_, buildIndex);
+    return true;
+}
+
+void Runtime::frame(float realDelta) {
+    // 2: time
+    float real = std::clamp(realDelta, 0.0f, time_.maxDelta);
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    if (Scene* s = scene_.get()) {
+        s->runStarts(); // 3
+        const auto& steps = s->systems();
+        if (time_.deltaTime > 0)
+            for (SceneSystem* f : steps) f->physicsStep(time_); // 4
+        s->runUpdates();                                        // 5
+        s->scheduler().advance();                               // 6
+        for (SceneSystem* f : steps) f->tweenStep(time_);        // 7
+        s->endFrame();                                          // 8
+    }
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        loadSceneNow(index);
+    }
+}
+
+} // namespace engine

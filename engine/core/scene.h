@@ -1,0 +1,106 @@
+// A scene: owns its objects, runs their lifecycle, finds them, and keeps the per-scene
+// services (scheduler, physics, tweens). Removal takes effect at the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_system.h"
+#include "engine/core/scheduler.h"
+
+namespace engine {
+
+class Runtime;
+
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Runtime& runtime() const { return runtime_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- creation. A created object is part of the scene at once; its components wake when
+    // attached. Trees built by content are created quietly and woken together by awaken().
+    GameObject& create(const std::string& name, GameObject* parent = nullptr);
+    GameObject& createQuiet(const std::string& name, GameObject* parent = nullptr);
+    // Runs Awake, then OnEnable for active ones, in the given order (a load's file order).
+    void awaken(const std::vector<GameObject*>& objects);
+
+    // --- removal
+    void remove(GameObject* object, float delaySeconds = 0);
+    void endFrame();
+
+    // --- lookups (active objects only unless asked otherwise, like the game expects)
+    GameObject* find(const std::string& nameOrPath) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (!o->removing_ && (includeInactive || o->activeInHierarchy()))
+                if (auto* c = o->getComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->removing_ && (includeInactive || o->activeInHierarchy()))
+                if (auto* c = o->getComponent<T>()) out.push_back(c);
+        return out;
+    }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every object in hierarchy order (roots in order, each followed by its subtree).
+    std::vector<GameObject*> allInHierarchyOrder() const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // --- frame steps
+    void runStarts();
+    void runUpdates();
+
+    // --- systems
+    template <class T> T* system() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    const std::vector<SceneSystem*>& systems() const { return systemOrder_; }
+    template <class T, class... A> T& addSystem(A&&... args) {
+        auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *owned;
+        systems_[std::type_index(typeid(T))] = std::move(owned);
+        systemOrder_.push_back(&ref);
+        return ref;
+    }
+
+    // Called by GameObject.
+    void onAttached(GameObject& object, Component& component);
+    void onActivityChanged(const std::vector<GameObject*>& changed);
+    void addRoot(GameObject* object, int index = -1);
+    void removeRoot(GameObject* object);
+
+private:
+    GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+    void wake(Component& c);
+    void destroyNow(GameObject& object);
+
+    Runtime& runtime_;
+    std::string name_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::vector<Component*> updateList_;               // started components, sorted
+    std::vector<Component*> pendingStart_;
+    bool updateListDirty_ = false;
+    std::vector<ObjectHandle> pendingRemoval_;
+    std::vector<GameObject*> roots_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+    bool destroying_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+// Frame time as the frame loop measured it. Scaled values stand still at time scale 0.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Time {
+    float deltaTime = 0;         // scaled seconds of this frame
+    float unscaledDeltaTime = 0; // real seconds of this frame (capped)
+    double time = 0;             // scaled seconds since the runtime started, this frame included
+    double unscaledTime = 0;     // real seconds since the runtime started, this frame included
+    float timeScale = 1;
+    float maxDelta = 0.1f;       // a long stall never becomes one huge step
+    std::uint64_t frameCount = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/engine.h"
+
+#include "engine/content/registry.h"
+#include "engine/core/runtime.h"
+#include "engine/media/animator.h"
+#include "engine/media/audio_source.h"
+#include "engine/media/camera.h"
+#include "engine/media/particle_emitter.h"
+#include "engine/media/sprite.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button_binding.h"
+#include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+void registerEngineComponents() {
+    ComponentRegistry::add<Sprite>();
+    ComponentRegistry::add<Camera>();
+    ComponentRegistry::add<Animator>();
+    ComponentRegistry::add<ParticleEmitter>();
+    ComponentRegistry::add<AudioSource>();
+    ComponentRegistry::add<Text>();
+    ComponentRegistry::add<Image>();
+    ComponentRegistry::add<Slider>();
+    ComponentRegistry::add<Group>();
+    ComponentRegistry::add<ButtonBinding>();
+}
+
+void installStandardSystems(Scene& scene) { scene.addSystem<Tweens>(); }
+
+void setUpRuntime(Runtime& runtime) {
+    registerEngineComponents();
+    runtime.setScenePreparer(installStandardSystems);
+}
+
+} // namespace engine

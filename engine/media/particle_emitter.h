@@ -1,0 +1,39 @@
+// A particle emitter's state: playing or not, emission rate and the look of its particles.
+#pragma once
+
+#include "engine/content/fields.h"
+
+namespace engine {
+
+class ParticleEmitter : public Component {
+    ENGINE_COMPONENT(ParticleEmitter)
+public:
+    bool playing = false;
+    bool playOnAwake = false;
+    float emissionRate = 10; // particles per second
+    float lifetime = 1;
+    float speed = 1;
+    float size = 0.2f;
+    Color startColor{};
+    Color endColor{1, 1, 1, 0};
+    Asset sprite;
+    int sortingOrder = 0;
+    int playCount = 0;
+
+    void Play() {
+        playing = true;
+        ++playCount;
+    }
+    void Stop() { playing = false; }
+    void Awake() override {
+        if (playOnAwake) Play();
+    }
+
+    void fields(Fields& f) override {
+        f("playing", playing)("playOnAwake", playOnAwake)("emissionRate", emissionRate)("lifetime", lifetime)(
+            "speed", speed)("size", size)("startColor", startColor)("endColor", endColor)("sprite", sprite)(
+            "sortingOrder", sortingOrder)("playCount", playCount);
+    }
+};
+
+} // namespace engine

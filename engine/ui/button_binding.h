@@ -1,0 +1,24 @@
+// Binds a click on this UI element to a public operation: "Component.Method" on the target
+// object (this object when no target is set). Unknown bindings fail the load.
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/content/validator.h"
+
+namespace engine {
+
+class ButtonBinding : public Component {
+    ENGINE_COMPONENT(ButtonBinding)
+public:
+    Ref<> target;
+    std::string method; // "Type.Method"
+    int clicks = 0;
+
+    // Calls the bound operation; false when the target is gone or lacks the component.
+    bool click();
+
+    void validate(Validator& v) const override;
+    void fields(Fields& f) override { f("target", target)("method", method)("clicks", clicks); }
+};
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "game/register_game.h"
+
+namespace game {
+
+void registerGameComponents() {}
+
+} // namespace game
