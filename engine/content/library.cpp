@@ -1,5 +1,6 @@
 #include "engine/content/library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -90,8 +91,22 @@ const std::vector<std::string>& Library::sceneNames() {
         sceneNames_.push_back(n.get<std::string>());
         ctx.pop();
     }
+    ctx.pop();
+    if (j.contains("start")) {
+        ctx.push("start");
+        const Json& s = j["start"];
+        auto it = s.is_string() ? std::find(sceneNames_.begin(), sceneNames_.end(), s.get<std::string>())
+                                : sceneNames_.end();
+        if (it == sceneNames_.end()) ctx.fail("expected the name of one of the listed scenes");
+        startScene_ = static_cast<int>(it - sceneNames_.begin());
+    }
     sceneNamesLoaded_ = true;
     return sceneNames_;
+}
+
+int Library::startScene() {
+    sceneNames();
+    return startScene_;
 }
 
 void Library::attachTo(Runtime& runtime) {

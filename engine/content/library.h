@@ -34,6 +34,8 @@ public:
 
     // Scene names by build index, from scenes.json.
     const std::vector<std::string>& sceneNames();
+    // The scene a plain start opens: scenes.json's "start" (a name), else build index 0.
+    int startScene();
     // Builds scene `index` into an empty scene (objects, refs, checks, then Awake/OnEnable).
     void buildScene(Scene& scene, int index);
     void buildSceneFile(Scene& scene, const std::string& relativeFile);
@@ -62,6 +64,7 @@ private:
     std::filesystem::path dir_;
     std::vector<std::string> sceneNames_;
     bool sceneNamesLoaded_ = false;
+    int startScene_ = 0;
     std::map<std::string, Json> files_;
     std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
     std::vector<std::string> building_; // templates being built, to catch base cycles

@@ -177,26 +177,26 @@ GameObject* Scene::find(const std::string& nameOrPath) const {
     std::size_t slash = nameOrPath.find('/');
     if (slash == std::string::npos) {
         for (auto& o : objects_)
-            if (!o->removing_ && o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
+            if (o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
         return nullptr;
     }
     std::string first = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
     for (GameObject* r : roots_)
-        if (r->name == first && !r->removing_)
+        if (r->name == first)
             if (GameObject* hit = r->findChild(rest); hit && hit->activeInHierarchy_) return hit;
     return nullptr;
 }
 
 GameObject* Scene::findWithTag(const std::string& tag) const {
     for (auto& o : objects_)
-        if (!o->removing_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
+        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->removing_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
     return out;
 }
 

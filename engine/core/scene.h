@@ -38,20 +38,21 @@ public:
     void remove(GameObject* object, float delaySeconds = 0);
     void endFrame();
 
-    // --- lookups (active objects only unless asked otherwise, like the game expects)
+    // --- lookups: active objects only unless asked otherwise. An object removed this frame
+    // is still found until the frame ends, like every other reader sees it.
     GameObject* find(const std::string& nameOrPath) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_)
-            if (!o->removing_ && (includeInactive || o->activeInHierarchy()))
+            if (includeInactive || o->activeInHierarchy())
                 if (auto* c = o->getComponent<T>()) return c;
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_)
-            if (!o->removing_ && (includeInactive || o->activeInHierarchy()))
+            if (includeInactive || o->activeInHierarchy())
                 if (auto* c = o->getComponent<T>()) out.push_back(c);
         return out;
     }

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// The logical view every backend letterboxes into its window: 16:9, in view pixels.
+inline constexpr Vec2 kViewSize{1920, 1080};
+
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
 public:

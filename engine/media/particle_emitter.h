@@ -1,6 +1,8 @@
 // A particle emitter's state: playing or not, emission rate and the look of its particles.
 #pragma once
 
+#include <vector>
+
 #include "engine/content/fields.h"
 
 namespace engine {
@@ -19,6 +21,16 @@ public:
     Asset sprite;
     int sortingOrder = 0;
     int playCount = 0;
+
+    // Live particles, simulated in world space by the particle system (not content).
+    struct Particle {
+        Vec3 position;
+        Vec3 velocity;
+        float age = 0;
+        float lifetime = 1;
+        float size = 0.2f;
+    };
+    std::vector<Particle> particles;
 
     void Play() {
         playing = true;

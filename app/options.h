@@ -1,0 +1,31 @@
+// The program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;   // run this many frames, then stop
+    float dt = 1.0f / 60.0f;      // headless frame delta
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;            // name or build index; empty: the content's start scene
+    std::string inputFile;
+    std::string dumpFile;
+    std::string contentDir;
+    std::string screenshotFile;
+    std::optional<bool> fullscreen;
+    bool touch = false;
+    bool noAchievements = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a bad command line returns nothing and puts the reason in `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usage();
+
+} // namespace app

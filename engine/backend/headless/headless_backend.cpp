@@ -1,0 +1,12 @@
+#include "engine/backend/headless/headless_backend.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+void HeadlessBackend::pollInput(Runtime& runtime) {
+    runtime.input().beginFrame();
+    if (script_) script_->apply(runtime, runtime.time().unscaledTime);
+}
+
+} // namespace engine

@@ -1,0 +1,141 @@
+// Lifecycle order, removal at the end of the frame, refs and lookups.
+#include <gtest/gtest.h>
+
+#include "engine/core/ref.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Probe : public engine::Component {
+    ENGINE_COMPONENT(Probe)
+public:
+    std::string label = "p";
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override { journal.push_back(label + ".Update"); }
+    void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+};
+
+class Early : public Probe {
+    ENGINE_COMPONENT(Early)
+};
+
+struct Lifecycle : ::testing::Test {
+    testing_support::TestRuntime t;
+    void SetUp() override { journal.clear(); }
+};
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideTheAddStartBeforeTheFirstUpdate) {
+    auto& o = t.scene().create("a");
+    o.addComponent<Probe>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    t.frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+}
+
+TEST_F(Lifecycle, ReactivationRunsOnEnableAndInactiveObjectsDoNotUpdate) {
+    auto& parent = t.scene().create("parent");
+    auto& child = t.scene().create("child", &parent);
+    child.addComponent<Probe>();
+    t.frame();
+    journal.clear();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    t.frame();
+    parent.setActive(true);
+    t.frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.Update"}));
+}
+
+TEST_F(Lifecycle, StartWaitsWhileTheObjectIsInactive) {
+    auto& o = t.scene().create("a");
+    o.setActive(false);
+    o.addComponent<Probe>();
+    t.frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake"}));
+    o.setActive(true);
+    t.frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+}
+
+TEST_F(Lifecycle, UpdatesFollowExecutionOrderThenCreationOrder) {
+    engine::setExecutionOrder(Early::kTypeName, -10);
+    auto& a = t.scene().create("a");
+    a.addComponent<Probe>().label = "late1";
+    auto& b = t.scene().create("b");
+    b.addComponent<Early>().label = "early";
+    auto& c = t.scene().create("c");
+    c.addComponent<Probe>().label = "late2";
+    t.frame();
+    journal.clear();
+    t.frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.Update", "late1.Update", "late2.Update"}));
+}
+
+TEST_F(Lifecycle, RemovalTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
+    auto& parent = t.scene().create("parent");
+    auto& child = t.scene().create("child", &parent);
+    child.addComponent<Probe>();
+    engine::Ref<> parentRef(&parent), childRef(&child);
+    engine::Ref<Probe> probeRef(&child);
+    t.frame();
+    journal.clear();
+
+    t.scene().remove(&parent);
+    EXPECT_EQ(t.scene().find("parent/child"), &child) << "still there for every reader until the frame ends";
+    EXPECT_TRUE(childRef);
+    t.scene().endFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(probeRef.get(), nullptr);
+    EXPECT_EQ(t.scene().find("parent"), nullptr);
+    EXPECT_EQ(t.scene().objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, ARemovedObjectsSlotReusedByANewObjectDoesNotReviveOldRefs) {
+    auto* a = &t.scene().create("a");
+    engine::Ref<> old(a);
+    t.scene().remove(a);
+    t.frame();
+    auto& b = t.scene().create("b");
+    EXPECT_EQ(old.get(), nullptr);
+    EXPECT_EQ(engine::Ref<>(&b).get(), &b);
+}
+
+TEST_F(Lifecycle, LookupsByNamePathTagTypeAndSiblingOrder) {
+    auto& canvas = t.scene().create("Canvas");
+    auto& pool = t.scene().create("seedPool", &canvas);
+    auto& a = t.scene().create("a", &canvas);
+    pool.tag = "ground";
+    pool.addComponent<Probe>();
+    EXPECT_EQ(t.scene().find("Canvas/seedPool"), &pool);
+    EXPECT_EQ(t.scene().find("seedPool"), &pool);
+    EXPECT_EQ(t.scene().find("Canvas/missing"), nullptr);
+    EXPECT_EQ(t.scene().findWithTag("ground"), &pool);
+    EXPECT_EQ(t.scene().findObjectOfType<Probe>(), pool.getComponent<Probe>());
+    EXPECT_EQ(canvas.child(0), &pool);
+    EXPECT_EQ(canvas.child(7), nullptr);
+    a.setSiblingIndex(0);
+    EXPECT_EQ(canvas.child(0), &a);
+    EXPECT_EQ(pool.siblingIndex(), 1);
+    pool.setActive(false);
+    EXPECT_EQ(t.scene().findWithTag("ground"), nullptr) << "lookups see active objects only";
+}
+
+TEST_F(Lifecycle, WorldPositionFollowsTheParentChain) {
+    auto& parent = t.scene().create("parent");
+    parent.localPosition = {1, 2, 0};
+    parent.localScale = {2, 2, 1};
+    auto& child = t.scene().create("child", &parent);
+    child.localPosition = {1, 0, 0};
+    EXPECT_EQ(child.position(), (engine::Vec3{3, 2, 0}));
+    child.setPosition({0, 0, 0});
+    EXPECT_EQ(child.localPosition, (engine::Vec3{-0.5f, -1, 0}));
+}
+
+} // namespace
