@@ -1,0 +1,30 @@
+# Shared by scripts/play and scripts/test: installs the Debian packages the build needs.
+# Root installs directly, a user with sudo through sudo; otherwise the exact command is
+# printed and the script stops.
+
+termfield_install() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "termfield: installing ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+            sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    else
+        echo "termfield: these packages are missing; install them with:" >&2
+        echo "  apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+}
+
+TERMFIELD_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+    libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-wqy-microhei)
+TERMFIELD_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
