@@ -24,6 +24,10 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+
+    // Presentation wishes of the scene, honoured by the window backend.
+    bool hideCursor = false;       // hide the system pointer (the game draws its own hand)
+    bool pauseOnFocusLoss = false; // time scale 0 while the window has no focus
     Runtime& runtime() const { return runtime_; }
     Scheduler& scheduler() { return scheduler_; }
 

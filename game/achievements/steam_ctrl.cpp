@@ -1,0 +1,25 @@
+#include "game/achievements/steam_ctrl.h"
+
+#include "engine/core/instance.h"
+#include "engine/platform/log.h"
+
+namespace game {
+
+engine::Ref<SteamCtrl> SteamCtrl::instance;
+
+SteamCtrl* SteamCtrl::Instance() { return engine::sceneInstance(instance); }
+
+void SteamCtrl::UnlockAchievement(const std::string& ID) {
+    auto& platform = runtime().achievements();
+    if (!platform.initialised()) {
+        engine::log::info("连接失败");
+        return;
+    }
+    platform.unlock(ID);
+}
+
+void requestAchievement(const std::string& id) {
+    if (auto* steam = SteamCtrl::Instance()) steam->UnlockAchievement(id);
+}
+
+} // namespace game

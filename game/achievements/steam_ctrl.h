@@ -1,0 +1,39 @@
+// The achievement tracker of a match: the counters and once-only flags behind the eight
+// achievements, and the one unlock request. Callers update a counter or flag and then call
+// UnlockAchievement; the tracker itself only forwards the request.
+#pragma once
+
+#include "engine/content/fields.h"
+
+namespace game {
+
+class SteamCtrl : public engine::Component {
+    ENGINE_COMPONENT(SteamCtrl)
+public:
+    static SteamCtrl* Instance();
+
+    bool isSanji = false;
+    bool isNianshou = false;
+    bool isRich = false;
+    bool isTime = false;
+    int killNum = 0;
+    int plantNum = 0;
+    int groundNum = 0;
+    float AddHealthNum = 0;
+
+    // Without a platform connection the request is dropped after the log line "连接失败".
+    void UnlockAchievement(const std::string& ID);
+
+    void fields(engine::Fields& f) override {
+        f("isSanji", isSanji)("isNianshou", isNianshou)("isRich", isRich)("isTime", isTime)("killNum", killNum)(
+            "plantNum", plantNum)("groundNum", groundNum)("AddHealthNum", AddHealthNum);
+    }
+
+private:
+    static engine::Ref<SteamCtrl> instance;
+};
+
+// Requests an achievement through the scene's tracker; skipped when the scene has none.
+void requestAchievement(const std::string& id);
+
+} // namespace game

@@ -1,0 +1,37 @@
+#include "game/combat/attack_sense.h"
+
+#include "engine/core/instance.h"
+#include "engine/media/camera.h"
+
+namespace game {
+
+engine::Ref<AttackSense> AttackSense::instance;
+
+AttackSense* AttackSense::Instance() { return engine::sceneInstance(instance); }
+
+engine::Sequence AttackSense::hitPause(int duration) {
+    runtime().time().timeScale = 0;
+    co_await engine::realSeconds(static_cast<float>(duration) / 60.0f);
+    runtime().time().timeScale = 1;
+}
+
+engine::Sequence AttackSense::shake(float duration, float strength) {
+    isShake = true;
+    auto* main = scene().findObjectOfType<engine::Camera>();
+    engine::Ref<> camera(main ? &main->gameObject() : nullptr);
+    engine::Vec3 p0 = camera ? camera->position() : engine::Vec3{};
+    float remaining = duration;
+    while (remaining > 0) {
+        if (auto* cam = camera.get()) cam->setPosition(p0 + runtime().random().insideUnitSphere() * strength);
+        remaining -= time().deltaTime;
+        co_await engine::nextFrame();
+    }
+    if (auto* cam = camera.get()) cam->setPosition(p0);
+    isShake = false;
+}
+
+void refusalShake() {
+    if (auto* a = AttackSense::Instance()) a->CameraShake(0.12f, 0.11f);
+}
+
+} // namespace game

@@ -1,0 +1,125 @@
+#include "game/flow/mouse_ctrl.h"
+
+#include "engine/content/validator.h"
+#include "engine/core/instance.h"
+#include "engine/media/audio_source.h"
+#include "engine/media/sprite.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/group.h"
+#include "game/achievements/steam_ctrl.h"
+#include "game/combat/attack_sense.h"
+#include "game/crops/plant.h"
+#include "game/crops/plant_ctrl.h"
+#include "game/enemies/enemy_ins.h"
+#include "game/frontend/music.h"
+
+namespace game {
+
+engine::Ref<MouseCtrl> MouseCtrl::instance;
+
+MouseCtrl* MouseCtrl::Instance() { return engine::sceneInstance(instance); }
+
+void MouseCtrl::Awake() {
+    anim = gameObject().getComponent<engine::Animator>();
+    scene().hideCursor = true;
+    if (auto* pointer = gameObject().child(2)) pointer->setActive(!isMobile);
+}
+
+void MouseCtrl::validate(engine::Validator& v) const {
+    v.require(gameObject().getComponent<engine::Animator>() != nullptr, "the hand needs an Animator");
+    v.requireChild(gameObject(), 2);
+}
+
+bool MouseCtrl::lost() const {
+    auto* registry = PlantCtrl::Instance();
+    if (!registry) return false;
+    const auto& pool = registry->plantPool;
+    if (pool.empty()) return true;
+    if (pool.size() != 1) return false;
+    // A lone crop in the hand is no field at all; a removed entry counts as none.
+    auto* crop = pool.front().get();
+    auto* p = crop ? crop->getComponent<Plant>() : nullptr;
+    return !p || !p->isplant;
+}
+
+bool MouseCtrl::won() const {
+    auto* spawner = EnemyIns::Instance();
+    return spawner && spawner->isEnd && spawner->_boss.empty();
+}
+
+void MouseCtrl::showOutcome(engine::GameObject* panel, int cueNumber) {
+    if (panel) {
+        engine::tween::moveY(*panel, panel->position().y + 5, 2.0f).from();
+        engine::tween::fadeGroup(*panel, 1, 0.5f);
+        if (auto* g = panel->getComponent<engine::Group>()) g->blocksRaycasts = true;
+    }
+    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setEnabled(false);
+    if (auto* bgm = scene().find("bgm"))
+        if (auto* source = bgm->getComponent<engine::AudioSource>()) source->Stop();
+    playCue(cueNumber);
+}
+
+void MouseCtrl::Update() {
+    const auto& in = input();
+    gametimer += time().deltaTime;                           // 1
+    if (in.held()) isFollow = true;                          // 2
+    if (gametimer >= kGracePeriod && lost() && !isOver) {    // 3
+        showOutcome(deathMenu.get(), cue::Lose);
+        isOver = true;
+    }
+    if (won() && !isOver) {                                  // 4
+        showOutcome(winMenu.get(), cue::Win);
+        auto& settings = runtime().settings();
+        settings.setInt("winNum", settings.getInt("winNum") + 1);
+        isOver = true;
+    }
+    if (coin >= 300) {                                       // 5
+        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isRich) {
+            steam->isRich = true;
+            steam->UnlockAchievement("shangye");
+        }
+    }
+    if (isFollow) {                                          // 6
+        engine::Vec3 p = in.pointerWorld;
+        gameObject().setPosition({p.x, p.y, 0});
+    }
+    if (!havePlant) CreatGround();                           // 7
+    if (auto* ground = _ground.get(); ground && anim) {      // 8
+        // Watering happens only over plots, clearing only over wild tiles.
+        if (ground->tag == "ground") anim->SetBool("isWater", false);
+        else anim->SetBool("isCreat", false);
+    }
+    if (!havePlant && plant.get()) plant.reset();            // 9
+    if (!plant.get() && havePlant) havePlant = false;
+    if (!in.held()) {                                        // 10
+        if (anim) anim->SetBool("isWater", false);
+        stopCue(cue::Watering);
+    }
+}
+
+void MouseCtrl::CreatGround() {}
+
+engine::Sequence MouseCtrl::Error() {
+    isError = true;
+    playCue(cue::Refused);
+    refusalShake();
+    co_await engine::seconds(0.11f);
+}
+
+engine::Sequence MouseCtrl::HideBar() {
+    if (auto* bar = ProgressBar.get()) engine::tween::fadeGroup(*bar, 0, 0.3f);
+    co_await engine::seconds(0.3f);
+    if (auto* bar = ProgressBar.get()) bar->setActive(false);
+    _creatGroundTimer = 0;
+}
+
+void Mouse::Awake() { scene().hideCursor = true; }
+
+void Mouse::Update() {
+    if (auto* sprite = gameObject().getComponent<engine::Sprite>()) sprite->visible = !isMobile;
+    engine::Vec3 p = input().pointerWorld;
+    gameObject().setPosition({p.x, p.y, 0});
+}
+
+} // namespace game

@@ -1,0 +1,76 @@
+// The hand: the in-world pointer through which the player acts. It owns the purse, what the
+// hand carries, pointer following, the match clock and the end of the match (loss or win).
+// Land clearing runs from here as well (CreatGround and the hand's contact handlers).
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/core/sequence.h"
+#include "engine/media/animator.h"
+
+namespace game {
+
+class MouseCtrl : public engine::Component {
+    ENGINE_COMPONENT(MouseCtrl)
+public:
+    static MouseCtrl* Instance();
+
+    int coin = 0;
+    int creatPrice = 10;
+    engine::Ref<> ProgressBar;
+    engine::Ref<> creatPriceUI;
+    float creatGroundTimer = 1;
+    float _creatGroundTimer = 0;
+    bool isOnGround = false;
+    engine::Ref<> _ground;
+    bool havePlant = false;
+    engine::Ref<> plant;
+    engine::Ref<engine::Animator> anim;
+    bool isOver = false;
+    float gametimer = 0;
+    engine::Ref<> deathMenu;
+    engine::Ref<> winMenu;
+    bool isFollow = false;
+    bool isMobile = false;
+    bool isPlay = false;
+    bool isError = false;
+
+    // Seconds of play before an empty field loses the match.
+    static constexpr float kGracePeriod = 40;
+
+    void Awake() override;
+    void Update() override;
+    void validate(engine::Validator& v) const override;
+
+    // The per-frame land-clearing step (while the hand carries nothing).
+    void CreatGround();
+    // The short-of-coins refusal: cue, shake, and isError until the press ends.
+    engine::Sequence Error();
+    // Fades out and hides the clearing progress bar.
+    engine::Sequence HideBar();
+
+    void fields(engine::Fields& f) override {
+        f("coin", coin)("creatPrice", creatPrice)("ProgressBar", ProgressBar)("creatPriceUI", creatPriceUI)(
+            "creatGroundTimer", creatGroundTimer)("_creatGroundTimer", _creatGroundTimer)("isOnGround", isOnGround)(
+            "_ground", _ground)("havePlant", havePlant)("plant", plant)("anim", anim)("isOver", isOver)(
+            "gametimer", gametimer)("deathMenu", deathMenu)("winMenu", winMenu)("isFollow", isFollow)(
+            "isMobile", isMobile)("isPlay", isPlay)("isError", isError);
+    }
+
+private:
+    bool lost() const;
+    bool won() const;
+    void showOutcome(engine::GameObject* panel, int cueNumber);
+    static engine::Ref<MouseCtrl> instance;
+};
+
+// A sprite that follows the pointer from the first frame (menus' pointer image).
+class Mouse : public engine::Component {
+    ENGINE_COMPONENT(Mouse)
+public:
+    bool isMobile = false;
+    void Awake() override;
+    void Update() override;
+    void fields(engine::Fields& f) override { f("isMobile", isMobile); }
+};
+
+} // namespace game

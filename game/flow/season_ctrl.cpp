@@ -1,0 +1,219 @@
+#include "game/flow/season_ctrl.h"
+
+#include <cmath>
+
+#include "engine/content/validator.h"
+#include "engine/core/instance.h"
+#include "engine/media/animator.h"
+#include "engine/media/particle_emitter.h"
+#include "engine/media/sprite.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/abilities/crop_kinds.h"
+#include "game/achievements/steam_ctrl.h"
+#include "game/crops/plant.h"
+#include "game/crops/plant_ctrl.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/frontend/language_ctrl.h"
+#include "game/frontend/music.h"
+
+namespace game {
+
+engine::Ref<SeasonCtrl> SeasonCtrl::instance;
+
+SeasonCtrl* SeasonCtrl::Instance() { return engine::sceneInstance(instance); }
+
+namespace {
+constexpr float kFade = 3;
+
+void setText(engine::GameObject* o, const std::string& s) {
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = s;
+}
+void trigger(engine::GameObject* o, const char* name) {
+    if (auto* a = o ? o->getComponent<engine::Animator>() : nullptr) a->SetTrigger(name);
+}
+engine::ParticleEmitter* emitter(engine::GameObject* o) {
+    return o ? o->getComponent<engine::ParticleEmitter>() : nullptr;
+}
+void fadeLayer(engine::GameObject* parent, int index, float alpha) {
+    if (auto* layer = parent ? parent->child(static_cast<std::size_t>(index)) : nullptr)
+        engine::tween::fadeSprite(*layer, alpha, kFade);
+}
+} // namespace
+
+std::string SeasonCtrl::yearText(int year, bool english) {
+    return english ? "The " + std::to_string(year) + "th year" : "第" + std::to_string(year) + "年";
+}
+
+const std::string& SeasonCtrl::termName(bool english) const {
+    const auto& names = english ? termsName1 : termsName;
+    return names[static_cast<std::size_t>(((terms % 24) + 24) % 24)];
+}
+
+void SeasonCtrl::validate(engine::Validator& v) const {
+    v.require(termsName.size() == 24 && termsName1.size() == 24, "expected 24 term names in each language");
+    v.require(seasonImage.size() == 4, "expected 4 season images");
+    auto need = [&](const engine::Ref<>& r, const char* name) {
+        if (!r.get()) v.fail(std::string("expected \"") + name + "\" to name an object");
+        return r.get();
+    };
+    auto* record = need(termsRecord, "termsRecord");
+    v.requireChild<engine::Image>(*record, 0);
+    v.requireChild<engine::Image>(*record, 1);
+    v.requireChild<engine::Text>(*record, 2);
+    v.requireChild<engine::ParticleEmitter>(*record, 3);
+    v.requireChild<engine::Text>(*record, 4);
+    for (auto* layers : {need(backGround, "backGround"), need(guideboard, "guideboard")})
+        for (int i = 0; i < 4; ++i) v.requireChild<engine::Sprite>(*layers, i);
+    for (auto* group : need(AllGround, "AllGround")->children())
+        for (auto* tile : group->children())
+            for (int i = 0; i < 4; ++i) v.requireChild<engine::Sprite>(*tile, i);
+    v.requireChild<engine::ParticleEmitter>(gameObject(), 4);
+    v.requireChild<engine::ParticleEmitter>(gameObject(), 5);
+}
+
+void SeasonCtrl::Awake() {
+    timer = kTermLength;
+    startNum = 1;
+    bool english = runtime().settings().getInt("isEnglish") != 0;
+    if (auto* record = termsRecord.get()) setText(record->child(2), termName(english));
+    setText(yearNumUI.get(), yearText(year, english));
+}
+
+void SeasonCtrl::Update() {
+    auto* hand = MouseCtrl::Instance();
+    if (!hand || !hand->isOver) {
+        gameTimer += time().deltaTime;
+        timer -= time().deltaTime;
+    }
+    auto* record = termsRecord.get();
+    if (auto* progress = record ? record->child(1) : nullptr)
+        if (auto* image = progress->getComponent<engine::Image>()) image->fillAmount = 1 - timer / kTermLength;
+    if (auto* slider = yearProgress ? yearProgress->getComponent<engine::Slider>() : nullptr)
+        slider->value = std::fmod(gameTimer, kYearLength) / kYearLength;
+    if (timer > 0) return;
+    beginTerm();
+}
+
+void SeasonCtrl::beginTerm() {
+    timer = kTermLength; // the overshoot of this frame is dropped
+    terms += 1;
+    auto* record = termsRecord.get();
+    trigger(record, "attack");
+    trigger(record ? record->child(4) : nullptr, "add");
+    if (auto* burst = emitter(record ? record->child(3) : nullptr)) {
+        burst->emissionRate = 20;
+        burst->Play();
+    }
+    int pay = income(season);
+    if (auto* hand = MouseCtrl::Instance()) hand->coin += pay;
+    setText(record ? record->child(4) : nullptr, "+" + std::to_string(pay));
+    setText(record ? record->child(2) : nullptr, termName(englishNow()));
+
+    if (terms % 6 == 1) beginSeason();
+    if (terms % 24 == 1) beginYear();
+
+    switch (terms % 24) {
+    case 7:
+        if (!isPlay) {
+            isPlay = true;
+            if (auto* e = emitter(gameObject().child(4))) e->Play();
+            playCue(cue::Summer);
+        }
+        break;
+    case 13:
+        if (isPlay) {
+            isPlay = false;
+            if (auto* e = emitter(gameObject().child(4))) e->Stop();
+            stopCue(cue::Summer);
+        }
+        break;
+    case 19:
+        if (!isPlay) {
+            isPlay = true;
+            if (auto* e = emitter(gameObject().child(5))) e->Play();
+        }
+        break;
+    default: break;
+    }
+
+    if (year == 5)
+        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isTime) {
+            steam->isTime = true;
+            steam->UnlockAchievement("shiguang");
+        }
+    sugarcaneRule();
+    StartTerms();
+}
+
+void SeasonCtrl::beginSeason() {
+    season += 1;
+    seasonNum = seasonNum + 1 == 4 ? 0 : seasonNum + 1;
+    if (auto* record = termsRecord.get()) {
+        const auto* icon = seasonImage[static_cast<std::size_t>(seasonNum)].get();
+        for (int i = 0; i < 2; ++i)
+            if (auto* child = record->child(static_cast<std::size_t>(i)))
+                if (auto* image = child->getComponent<engine::Image>(); image && icon) image->sprite = icon->sprite;
+    }
+    if (auto* registry = PlantCtrl::Instance()) {
+        auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
+        for (auto& ref : crops) {
+            auto* crop = ref.get();
+            auto* gourd = crop ? crop->getComponent<Gourd>() : nullptr;
+            if (!gourd) continue;
+            gourd->Repair();
+            if (auto* p = crop->getComponent<Plant>()) p->AddAbblity(0);
+        }
+    }
+    int previous = seasonNum == 0 ? 3 : seasonNum - 1;
+    fadeLayer(backGround.get(), previous, 0);
+    fadeLayer(guideboard.get(), previous, 0);
+    SeasonChange(previous, 0);
+    fadeLayer(backGround.get(), seasonNum, 1);
+    fadeLayer(guideboard.get(), seasonNum, 1);
+    SeasonChange(seasonNum, 1);
+}
+
+void SeasonCtrl::beginYear() {
+    year += 1;
+    setText(yearNumUI.get(), yearText(year, englishNow()));
+    trigger(newYearUI.get(), "new");
+    if (isPlay) {
+        isPlay = false;
+        if (auto* e = emitter(gameObject().child(5))) e->Stop();
+    }
+}
+
+void SeasonCtrl::SeasonChange(int changeNum, float scale) {
+    auto* all = AllGround.get();
+    if (!all) return;
+    for (auto* group : all->children())
+        for (auto* tile : group->children()) fadeLayer(tile, changeNum, scale);
+}
+
+void SeasonCtrl::sugarcaneRule() {
+    auto* registry = PlantCtrl::Instance();
+    if (!registry) return;
+    for (auto& ref : registry->plantPool) {
+        auto* crop = ref.get();
+        if (!crop || !crop->getComponent<Sugarcane>()) continue;
+        auto* p = crop->getComponent<Plant>();
+        int level = p ? p->level : 0;
+        if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
+        if (level == 2 && startNum <= 1) startNum = 2;
+        else if (level == 3) startNum = 3;
+    }
+}
+
+engine::Sequence SeasonCtrl::StartTerms() {
+    for (int passes = 0; passes < startNum; ++passes) {
+        onePass();
+        co_await engine::seconds(1.2f);
+    }
+    startNum = 1;
+}
+
+void SeasonCtrl::onePass() { playCue(cue::TermPass); }
+
+} // namespace game

@@ -1,0 +1,52 @@
+#include "game/frontend/music.h"
+
+#include "engine/content/validator.h"
+#include "engine/core/instance.h"
+
+namespace game {
+
+engine::Ref<Music> Music::instance;
+
+Music* Music::Instance() { return engine::sceneInstance(instance); }
+
+void Music::Awake() {
+    music.clear();
+    sound.clear();
+    for (engine::GameObject* child : gameObject().children()) {
+        auto* source = child->getComponent<engine::AudioSource>();
+        music.emplace_back(source);
+        sound.push_back(source ? source->volume : 0.0f);
+    }
+    if (auto* b = bgm.get()) bgmSound = b->volume;
+}
+
+void Music::Update() {
+    float master = soundUI ? soundUI->value : 1.0f;
+    for (std::size_t i = 0; i < music.size(); ++i)
+        if (auto* source = music[i].get()) source->volume = master * sound[i];
+    if (auto* b = bgm.get()) b->volume = master * bgmSound;
+}
+
+void Music::validate(engine::Validator& v) const {
+    for (int i = 0; i < cue::kCount; ++i) v.requireChild<engine::AudioSource>(gameObject(), i);
+}
+
+void Music::play(int n) {
+    if (n < 0 || n >= static_cast<int>(music.size())) return;
+    if (auto* source = music[n].get()) source->Play();
+}
+
+void Music::stop(int n) {
+    if (n < 0 || n >= static_cast<int>(music.size())) return;
+    if (auto* source = music[n].get()) source->Stop();
+}
+
+void playCue(int n) {
+    if (auto* m = Music::Instance()) m->play(n);
+}
+
+void stopCue(int n) {
+    if (auto* m = Music::Instance()) m->stop(n);
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+// Scripted input: events apply in the first frame that begins at or after their time.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/headless/input_script.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+struct Edges {
+    int pressed = 0, released = 0, heldFrames = 0;
+};
+
+Edges run(const std::string& text, int frames, float dt = 1.0f / 60.0f) {
+    testing_support::TestRuntime t;
+    std::istringstream in(text);
+    engine::HeadlessBackend backend(dt, engine::InputScript::parse(in, "script"));
+    Edges e;
+    for (int i = 0; i < frames; ++i) {
+        backend.pollInput(t.rt());
+        const auto& in = t.rt().input();
+        e.pressed += in.pressed();
+        e.released += in.released();
+        e.heldFrames += in.held();
+        t.rt().frame(backend.frameDelta());
+    }
+    return e;
+}
+
+TEST(InputScript, APressAndReleaseAFrameApartGiveOneEdgeEach) {
+    Edges e = run("0 press primary\n0.0166667 release primary\n", 5);
+    EXPECT_EQ(e.pressed, 1);
+    EXPECT_EQ(e.released, 1);
+    EXPECT_EQ(e.heldFrames, 1);
+}
+
+TEST(InputScript, AnEventWaitsForTheFirstFrameBeginningAtOrAfterIt) {
+    // Frames begin at 0, 0.1, 0.2, ...: 0.15 lands in the frame that begins at 0.2.
+    Edges e = run("0.15 press primary\n", 3, 0.1f);
+    EXPECT_EQ(e.heldFrames, 1);
+    e = run("0.2 press primary\n", 3, 0.1f);
+    EXPECT_EQ(e.heldFrames, 1);
+}
+
+TEST(InputScript, MoveSetsTheWorldPointer) {
+    testing_support::TestRuntime t;
+    std::istringstream in("# a comment\n\n0 move 1.5 -2  # trailing comment\n");
+    engine::HeadlessBackend backend(0.1f, engine::InputScript::parse(in, "s"));
+    backend.pollInput(t.rt());
+    EXPECT_EQ(t.rt().input().pointerWorld, (engine::Vec3{1.5f, -2, 0}));
+}
+
+TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
+    for (const char* text : {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary"}) {
+        std::istringstream in(std::string("0 move 0 0\n") + text + "\n");
+        try {
+            engine::InputScript::parse(in, "moves.txt");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const engine::InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("moves.txt:2:"), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace

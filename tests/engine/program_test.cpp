@@ -1,0 +1,90 @@
+// The program as a user runs it: flags, exit status, messages and the state dump.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result runProgram(const std::string& args) {
+    std::string cmd = std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+const std::string kFixtures = TERMFIELD_FIXTURES_DIR;
+
+std::string tempFile(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
+TEST(Program, CommandLine) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", 0, "--headless"},
+        {"--version", 0, "termfield "},
+        {"--bogus", 2, "unknown option \"--bogus\""},
+        {"--headless --frames many", 2, "--frames expects"},
+        {"--headless --frames 1 --scene nowhere", 2, "no scene \"nowhere\""},
+        {"--headless --frames 1 --input /nonexistent/script.txt", 2, "cannot open"},
+    };
+    for (auto& c : cases) {
+        Result r = runProgram(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(Program, BrokenContentExitsWithTheFileAndPlace) {
+    Result r = runProgram("--headless --frames 1 --content " + kFixtures + "/broken/wrong_type");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("scenes/main.json: at /objects/1/components/0/sortingOrder: expected an integer"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
+    std::string dump = tempFile("demo.json");
+    Result r = runProgram("--headless --scene demo --frames 120 --dump " + dump);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frame"], 120);
+    int clones = 0, spawned = -1, caught = -1, runs = -1;
+    std::set<std::uint64_t> ids;
+    for (auto& o : j["objects"]) {
+        ids.insert(o["id"].get<std::uint64_t>());
+        if (o["name"] == "ball(Clone)") ++clones;
+        auto& c = o["components"];
+        if (c.contains("DemoSpawner")) spawned = c["DemoSpawner"]["spawned"];
+        if (c.contains("DemoGoal")) caught = c["DemoGoal"]["caught"];
+        if (c.contains("DemoCounter")) runs = c["DemoCounter"]["runs"];
+    }
+    EXPECT_EQ(ids.size(), j["objects"].size()) << "ids are unique";
+    EXPECT_EQ(spawned, 5) << "the spawner's sequence ran to its end";
+    EXPECT_GE(caught, 1) << "the goal's trigger caught balls";
+    EXPECT_GE(clones, 1);
+    EXPECT_GE(runs, 1);
+    std::filesystem::remove(dump);
+}
+
+} // namespace
