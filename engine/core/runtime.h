@@ -54,6 +54,7 @@ public:
     Settings& settings() { return *settings_; }
     Random& random() { return random_; }
     AchievementPlatform& achievements() { return *achievements_; }
+    void setAchievements(std::unique_ptr<AchievementPlatform> platform) { achievements_ = std::move(platform); }
 
     // --- scenes
     Scene* scene() const { return scene_.get(); }

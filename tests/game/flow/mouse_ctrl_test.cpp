@@ -1,0 +1,155 @@
+// The hand: the lose and win checks, the outcome, the rich achievement and the per-frame
+// carry and watering rules.
+#include "engine/media/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/group.h"
+#include "game/enemies/enemy_ins.h"
+#include "support/game_scene_fixture.h"
+
+namespace {
+
+using testing_support::GameScene;
+
+class Hand : public GameScene {};
+
+TEST_F(Hand, LoseCheckAfterTheGracePeriod) {
+    struct Case {
+        const char* name;
+        std::vector<bool> crops; // planted flag per registered crop
+        float seconds;
+        bool lost;
+    } cases[] = {
+        {"empty field before 40 s", {}, 39.9f, false},
+        {"empty field at 40 s", {}, 40.05f, true},
+        {"the only crop is carried", {false}, 40.05f, true},
+        {"one planted crop", {true}, 41, false},
+        {"two crops, one carried", {true, false}, 41, false},
+        {"two crops, both carried", {false, false}, 41, false},
+    };
+    for (auto& c : cases) {
+        SetUp();
+        for (bool planted : c.crops) addCrop(planted);
+        play(c.seconds);
+        EXPECT_EQ(hand().isOver, c.lost) << c.name;
+        auto* deathGroup = object("Canvas/deathMenu").getComponent<engine::Group>();
+        EXPECT_EQ(deathGroup->blocksRaycasts, c.lost) << c.name;
+    }
+}
+
+TEST_F(Hand, LosingShowsTheLosePanelStopsTheMusicAndTheHandsContacts) {
+    play(40.1f);
+    ASSERT_TRUE(hand().isOver);
+    EXPECT_TRUE(cueSource(game::cue::Lose).playing);
+    EXPECT_FALSE(object("bgm").getComponent<engine::AudioSource>()->playing);
+    EXPECT_FALSE(object("Hand").getComponent<engine::Collider>()->enabled);
+    auto& panel = object("Canvas/deathMenu");
+    EXPECT_GT(panel.position().y, 4.5f) << "the panel starts 5 units up and drops in";
+    play(2.1f);
+    EXPECT_FLOAT_EQ(panel.getComponent<engine::Group>()->alpha, 1);
+    EXPECT_NEAR(panel.position().y, 0, 1e-4);
+    EXPECT_FLOAT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->alpha, 0);
+}
+
+TEST_F(Hand, AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss) {
+    for (bool alsoLosing : {false, true}) {
+        SetUp();
+        t.rt().settings().setInt("winNum", 4);
+        if (!alsoLosing) addCrop(true);
+        auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
+        t.frame();
+        EXPECT_FALSE(hand().isOver);
+        hand().gametimer = 45; // both checks hold in the next frame when the field is empty
+        spawner.isEnd = true;
+        t.frame();
+        EXPECT_TRUE(hand().isOver);
+        EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "alsoLosing=" << alsoLosing;
+        EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, !alsoLosing);
+        EXPECT_EQ(object("Canvas/deathMenu").getComponent<engine::Group>()->blocksRaycasts, alsoLosing);
+        play(1);
+        EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "the outcome is shown once";
+    }
+}
+
+TEST_F(Hand, NoWinWhileABossStands) {
+    addCrop(true);
+    auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
+    spawner.isEnd = true;
+    spawner._boss.emplace_back(&scene().create("boss"));
+    play(1);
+    EXPECT_FALSE(hand().isOver);
+}
+
+TEST_F(Hand, ThreeHundredCoinsRequestShangyeOncePerMatch) {
+    addCrop(true);
+    hand().coin = 300;
+    t.frame();
+    EXPECT_TRUE(steam().isRich);
+    EXPECT_TRUE(t.rt().achievements().unlocked("shangye"));
+    hand().coin = 10;
+    t.frame();
+    testing_support::LogCapture log;
+    hand().coin = 400;
+    t.frames(3);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(Hand, WateringStopsWheneverThePrimaryButtonIsNotHeld) {
+    auto* anim = hand().anim.get();
+    ASSERT_NE(anim, nullptr);
+    anim->SetBool("isWater", true);
+    cueSource(game::cue::Watering).Play();
+    t.rt().input().press(engine::Button::Primary);
+    t.frame();
+    EXPECT_TRUE(anim->GetBool("isWater")) << "held: left alone";
+    t.rt().input().release(engine::Button::Primary);
+    t.frame();
+    EXPECT_FALSE(anim->GetBool("isWater"));
+    EXPECT_FALSE(cueSource(game::cue::Watering).playing);
+}
+
+TEST_F(Hand, CarryConsistency) {
+    auto& seed = scene().create("seed");
+    hand().plant = &seed;
+    hand().havePlant = false;
+    t.frame();
+    EXPECT_EQ(hand().plant.get(), nullptr) << "a stale carry ref is dropped";
+
+    hand().plant = &seed;
+    hand().havePlant = true;
+    t.frame();
+    EXPECT_TRUE(hand().havePlant);
+    scene().remove(&seed);
+    t.frames(2);
+    EXPECT_FALSE(hand().havePlant) << "a removed carried object ends the carry";
+}
+
+TEST_F(Hand, FollowsThePointerFromTheFirstPress) {
+    t.rt().input().pointerWorld = {2, 1, 0};
+    t.frame();
+    EXPECT_EQ(object("Hand").position(), (engine::Vec3{0, 0, 0}));
+    t.rt().input().press(engine::Button::Primary);
+    t.frame();
+    t.rt().input().release(engine::Button::Primary);
+    t.rt().input().pointerWorld = {-3, 2, 0};
+    t.frame();
+    EXPECT_EQ(object("Hand").position(), (engine::Vec3{-3, 2, 0})) << "desktop mode keeps following";
+}
+
+TEST_F(Hand, ErrorAndHideBarSequences) {
+    auto& bar = *hand().ProgressBar.get();
+    bar.setActive(true);
+    bar.getComponent<engine::Group>()->alpha = 1;
+    hand()._creatGroundTimer = 0.5f;
+    hand().Error();
+    EXPECT_TRUE(hand().isError);
+    EXPECT_TRUE(cueSource(game::cue::Refused).playing);
+    hand().HideBar();
+    play(0.25f);
+    EXPECT_TRUE(bar.activeSelf());
+    play(0.1f);
+    EXPECT_FALSE(bar.activeSelf());
+    EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0);
+    EXPECT_TRUE(hand().isError) << "isError stays until the clearing rules clear it";
+}
+
+} // namespace

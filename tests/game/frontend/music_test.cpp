@@ -1,0 +1,50 @@
+// The sound manager: cues come from its children in order, and the master volume scales
+// them and the background music relative to their designed volumes.
+#include "engine/ui/slider.h"
+#include "support/game_scene_fixture.h"
+
+namespace {
+
+using testing_support::GameScene;
+
+class Sound : public GameScene {};
+
+TEST_F(Sound, CuesAreTheChildrenInOrderWithTheirDesignedVolumes) {
+    auto* music = game::Music::Instance();
+    ASSERT_EQ(music->music.size(), 20u);
+    auto& manager = object("SoundManager");
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(music->music[i].object(), manager.child(i));
+        EXPECT_FLOAT_EQ(music->sound[i], 0.1f + 0.01f * i);
+    }
+}
+
+TEST_F(Sound, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
+    auto* slider = object("Canvas/volume").getComponent<engine::Slider>();
+    auto* bgm = object("bgm").getComponent<engine::AudioSource>();
+    game::playCue(7);
+    for (float master : {0.0f, 0.5f, 1.0f}) {
+        slider->value = master;
+        t.frame();
+        EXPECT_FLOAT_EQ(cueSource(7).volume, master * 0.17f);
+        EXPECT_FLOAT_EQ(bgm->volume, master * 0.5f);
+        EXPECT_TRUE(cueSource(7).playing) << "silent is not stopped";
+        EXPECT_TRUE(bgm->playing);
+    }
+}
+
+TEST_F(Sound, PlayingACueAgainRestartsItAndStopStopsIt) {
+    game::playCue(3);
+    game::playCue(3);
+    EXPECT_EQ(cueSource(3).playCount, 2);
+    game::stopCue(3);
+    EXPECT_FALSE(cueSource(3).playing);
+    game::playCue(25); // beyond the list: nothing
+}
+
+TEST_F(Sound, PlayMusicPlaysTheHoverCueWhenCreated) {
+    scene().create("button").addComponent<game::PlayMusic>();
+    EXPECT_TRUE(cueSource(game::cue::Hover).playing);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// A small game scene (tests/fixtures/game_min): the hand, the calendar and its widget, the
+// registry, the sound manager and the panels, without the art. Tests drive it frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/media/audio_source.h"
+#include "engine/platform/log.h"
+#include "game/achievements/steam_ctrl.h"
+#include "game/crops/plant.h"
+#include "game/crops/plant_ctrl.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
+#include "game/frontend/music.h"
+#include "support/test_runtime.h"
+
+namespace testing_support {
+
+class GameScene : public ::testing::Test {
+protected:
+    TestRuntime t{std::string(TERMFIELD_FIXTURES_DIR) + "/game_min"};
+
+    void SetUp() override { ASSERT_TRUE(t.rt().loadSceneNow(0)); }
+
+    engine::Scene& scene() { return t.scene(); }
+    engine::GameObject& object(const std::string& path) {
+        engine::GameObject* o = scene().find(path);
+        if (!o) throw std::runtime_error("fixture has no " + path);
+        return *o;
+    }
+    game::MouseCtrl& hand() { return *game::MouseCtrl::Instance(); }
+    game::SeasonCtrl& calendar() { return *game::SeasonCtrl::Instance(); }
+    game::PlantCtrl& registry() { return *game::PlantCtrl::Instance(); }
+    game::SteamCtrl& steam() { return *game::SteamCtrl::Instance(); }
+    engine::AudioSource& cueSource(int n) { return *game::Music::Instance()->music.at(n).get(); }
+
+    // A crop in the registry, planted (standing on a plot) or carried.
+    engine::GameObject& addCrop(bool planted, const std::string& name = "crop") {
+        auto& crop = scene().create(name);
+        crop.tag = "plant";
+        crop.addComponent<game::Plant>().isplant = planted;
+        registry().plantPool.emplace_back(&crop);
+        return crop;
+    }
+
+    // Runs until `seconds` of game time have passed, at 60 frames a second.
+    void play(float seconds) { t.frames(static_cast<int>(seconds * 60 + 0.5f)); }
+    // Runs frames until the calendar begins its next term.
+    void tick() {
+        int before = game::SeasonCtrl::Instance()->terms;
+        for (int i = 0; i < 1000 && game::SeasonCtrl::Instance()->terms == before; ++i) t.frame();
+    }
+    // Every achievement request logs "连接失败" from here on, so requests can be counted.
+    void goOffline() { t.rt().setAchievements(std::make_unique<engine::OfflineAchievements>()); }
+};
+
+// Collects log lines while alive.
+struct LogCapture {
+    std::vector<std::string> lines;
+    engine::log::Sink old;
+    LogCapture() {
+        old = engine::log::setSink([this](engine::log::Level, const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { engine::log::setSink(old); }
+};
+
+} // namespace testing_support
