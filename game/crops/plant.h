@@ -1,4 +1,5 @@
-// A grown crop standing on a plot or carried by the hand.
+// A grown crop: stands on a plot, carries its kind's turret, can be picked up, moved to a
+// free plot, or dropped on a crop of its kind to merge the two into the next level.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -6,17 +7,64 @@
 
 namespace game {
 
+// A crop's value in `season` and `year` for a template price `base`: season +
+// trunc((0.1 x season + 1 + 0.2 x year) x base), in single precision and in that order. Shop
+// cards price themselves the same way.
+int seasonalPrice(int base, int season, int year);
+
 class Plant : public engine::Component {
     ENGINE_COMPONENT(Plant)
 public:
+    bool isplant = false;
+    bool issell = false;
+    engine::Ref<> _shadow;
+    float timer = 0.2f;
+    engine::TemplateRef healthBar;
+    engine::Ref<> _healthBar;
+    float fullHealth = 0;
+    float startHealth = 0;
+    engine::TemplateRef shadow;
+    engine::Ref<> startGround;
+    engine::Ref<> _plantEffect;
+    int price = 0;
     int level = 1;
     int cardID = 0;
-    bool isplant = true; // standing on a plot (false while carried)
+    float health = 10;
+    engine::TemplateRef nextLevel;
+    engine::TemplateRef plantEffect;
+    bool isHurt = false;
 
-    // Shows the boost effect; the effect itself comes with crop damage and boosts.
-    void AddAbblity(float wait) { (void)wait; }
+    static constexpr float kPickUpGuard = 0.2f;
 
-    void fields(engine::Fields& f) override { f("level", level)("cardID", cardID)("isplant", isplant); }
+    // Creation steps run on the crop's first frame, so a merge can raise the new crop's health
+    // before its maximum is taken.
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void validate(engine::Validator& v) const override;
+
+    // Raises health by `_health` and the maximum by `_fullHealth`, with the heal effect.
+    void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }
+    // Shows the boost effect after `wait` seconds.
+    void AddAbblity(float wait) { _AddAblity(wait); }
+
+    void fields(engine::Fields& f) override {
+        f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
+            "_healthBar", _healthBar)("fullHealth", fullHealth)("startHealth", startHealth)("shadow", shadow)(
+            "startGround", startGround)("_plantEffect", _plantEffect)("price", price)("level", level)("cardID", cardID)(
+            "health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)("isHurt", isHurt);
+    }
+
+private:
+    void preview();
+    bool tryPlantOrMerge();
+    void mergeHint();
+    void healthBarStep();
+    void tryPutBack();
+    engine::Sequence addHealth(float amount, float maximum);
+    engine::Sequence _AddAblity(float wait);
+
+    bool barLeaving_ = false; // the full-health fade of the health bar has begun
 };
 
 } // namespace game

@@ -34,12 +34,25 @@ public:
     bool isPlay = false;
     bool isError = false;
 
+    // Clearing prices rise by 5 per plot up to this.
+    static constexpr int kMaxCreatPrice = 99;
     // Seconds of play before an empty field loses the match.
     static constexpr float kGracePeriod = 40;
+
+    // Where the hand rests in touch mode when no touch is held.
+    static constexpr engine::Vec3 kParkPosition{4.5f, 1.5f, 0};
 
     void Awake() override;
     void Update() override;
     void validate(engine::Validator& v) const override;
+    // Touching a tile or plot (the first frame counts like every later one).
+    void OnTriggerEnter(engine::GameObject& other) override { OnTriggerStay(other); }
+    void OnTriggerStay(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+
+    // Touch mode only: stop following until the next touch and rest the hand aside, so that
+    // hover effects end.
+    void ParkHand();
 
     // The per-frame land-clearing step (while the hand carries nothing).
     void CreatGround();

@@ -34,12 +34,12 @@ protected:
     game::SteamCtrl& steam() { return *game::SteamCtrl::Instance(); }
     engine::AudioSource& cueSource(int n) { return *game::Music::Instance()->music.at(n).get(); }
 
-    // A crop in the registry, planted (standing on a plot) or carried.
+    // A bare crop, planted (standing on a plot) or carried; it enters the registry on its
+    // first frame, like every crop.
     engine::GameObject& addCrop(bool planted, const std::string& name = "crop") {
         auto& crop = scene().create(name);
         crop.tag = "plant";
         crop.addComponent<game::Plant>().isplant = planted;
-        registry().plantPool.emplace_back(&crop);
         return crop;
     }
 

@@ -11,6 +11,8 @@ TEST_F(Registry, RemovedCropsLeaveOnTheNextFrameInOrder) {
     auto& a = addCrop(true, "a");
     auto& b = addCrop(true, "b");
     auto& c = addCrop(false, "c");
+    t.frame(); // crops register on their first frame, in creation order
+    ASSERT_EQ(registry().plantPool.size(), 3u);
     scene().remove(&b);
     EXPECT_EQ(registry().plantPool.size(), 3u) << "an object exists until the frame ends";
     t.frame(); // b is gone at the end of this frame

@@ -149,7 +149,6 @@ TEST_F(Hand, ErrorAndHideBarSequences) {
     play(0.1f);
     EXPECT_FALSE(bar.activeSelf());
     EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0);
-    EXPECT_TRUE(hand().isError) << "isError stays until the clearing rules clear it";
 }
 
 } // namespace

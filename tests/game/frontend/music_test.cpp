@@ -7,9 +7,9 @@ namespace {
 
 using testing_support::GameScene;
 
-class Sound : public GameScene {};
+class SoundCues : public GameScene {};
 
-TEST_F(Sound, CuesAreTheChildrenInOrderWithTheirDesignedVolumes) {
+TEST_F(SoundCues, CuesAreTheChildrenInOrderWithTheirDesignedVolumes) {
     auto* music = game::Music::Instance();
     ASSERT_EQ(music->music.size(), 20u);
     auto& manager = object("SoundManager");
@@ -19,7 +19,7 @@ TEST_F(Sound, CuesAreTheChildrenInOrderWithTheirDesignedVolumes) {
     }
 }
 
-TEST_F(Sound, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
+TEST_F(SoundCues, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
     auto* slider = object("Canvas/volume").getComponent<engine::Slider>();
     auto* bgm = object("bgm").getComponent<engine::AudioSource>();
     game::playCue(7);
@@ -33,7 +33,7 @@ TEST_F(Sound, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
     }
 }
 
-TEST_F(Sound, PlayingACueAgainRestartsItAndStopStopsIt) {
+TEST_F(SoundCues, PlayingACueAgainRestartsItAndStopStopsIt) {
     game::playCue(3);
     game::playCue(3);
     EXPECT_EQ(cueSource(3).playCount, 2);
@@ -42,7 +42,7 @@ TEST_F(Sound, PlayingACueAgainRestartsItAndStopStopsIt) {
     game::playCue(25); // beyond the list: nothing
 }
 
-TEST_F(Sound, PlayMusicPlaysTheHoverCueWhenCreated) {
+TEST_F(SoundCues, PlayMusicPlaysTheHoverCueWhenCreated) {
     scene().create("button").addComponent<game::PlayMusic>();
     EXPECT_TRUE(cueSource(game::cue::Hover).playing);
 }

@@ -1,0 +1,246 @@
+#include "game/crops/plant.h"
+
+#include "engine/content/instantiate.h"
+#include "engine/core/runtime.h"
+#include "engine/content/validator.h"
+#include "engine/media/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "game/abilities/crop_kinds.h"
+#include "game/achievements/steam_ctrl.h"
+#include "game/combat/shoot.h"
+#include "game/crops/flash.h"
+#include "game/crops/plant_ctrl.h"
+#include "game/crops/plant_ground.h"
+#include "game/crops/seed.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
+#include "game/frontend/music.h"
+#include "game/market/follow_mouse.h"
+
+namespace game {
+
+namespace {
+void removeRef(engine::Scene& scene, engine::Ref<>& ref) {
+    if (auto* o = ref.get()) scene.remove(o);
+    ref.reset();
+}
+PlantGround* plotOf(engine::GameObject* o) { return o && o->tag == "plantGround" ? o->getComponent<PlantGround>() : nullptr; }
+constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
+} // namespace
+
+int seasonalPrice(int base, int season, int year) {
+    float factor = 0.1f * static_cast<float>(season);
+    factor += 1.0f;
+    factor += 0.2f * static_cast<float>(year);
+    float value = factor * static_cast<float>(base);
+    return season + static_cast<int>(value);
+}
+
+void Plant::validate(engine::Validator& v) const {
+    v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
+    v.require(health > 0, "a crop needs positive \"health\"");
+    v.require(level == 3 || static_cast<bool>(nextLevel), "a level 1 or 2 crop needs \"nextLevel\"");
+    for (int i = 1; i <= 4; ++i) v.requireChild(gameObject(), static_cast<std::size_t>(i));
+}
+
+void Plant::Start() {
+    playCue(cue::CropGrown);
+    fullHealth = startHealth = health;
+    auto* calendar = SeasonCtrl::Instance();
+    price = seasonalPrice(price, calendar ? calendar->season : 0, calendar ? calendar->year : 0);
+    if (auto* registry = PlantCtrl::Instance()) registry->plantPool.emplace_back(&gameObject());
+    if (level == 3)
+        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isSanji) {
+            steam->isSanji = true;
+            steam->UnlockAchievement("sanji");
+        }
+}
+
+void Plant::OnDestroy() {
+    removeRef(scene(), _healthBar);
+    removeRef(scene(), _shadow);
+    removeRef(scene(), _plantEffect);
+}
+
+void Plant::Update() {
+    if (health > fullHealth) health = fullHealth;
+    if (isplant) removeRef(scene(), _plantEffect);
+    if (auto* collider = gameObject().getComponent<engine::Collider>(); collider && collider->enabled != isplant)
+        collider->setEnabled(isplant);
+    preview();
+    timer = timer > 0 ? timer - time().deltaTime : 0;
+    tryPlantOrMerge();
+    mergeHint();
+    healthBarStep();
+    tryPutBack();
+}
+
+void Plant::preview() {
+    auto* hand = MouseCtrl::Instance();
+    auto* follow = gameObject().getComponent<FollowMouse>();
+    engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
+    if (!(follow && follow->isFollowMouse && touched && !isplant)) {
+        removeRef(scene(), _shadow);
+        return;
+    }
+    PlantGround* plot = plotOf(touched);
+    engine::GameObject* held = plot ? plot->plant.get() : nullptr;
+    engine::Vec3 at = plot ? PlantGround::standPosition(*touched) : engine::Vec3{};
+    auto spawnOrMove = [&] {
+        if (auto* s = _shadow.get()) {
+            s->setPosition(at);
+            return;
+        }
+        _shadow = engine::instantiate(scene(), shadow, at);
+        if (auto* copy = _shadow.get()) {
+            auto* mine = mainSprite(gameObject());
+            auto* theirs = mainSprite(*copy);
+            if (mine && theirs) theirs->image = mine->image;
+        }
+    };
+    if (!plot) {
+        removeRef(scene(), _shadow);
+    } else if (!held) {
+        spawnOrMove();
+    } else if (auto* q = held->getComponent<Plant>()) {
+        if (level == 3 || q->level == 3) removeRef(scene(), _shadow);
+        else if (q->cardID == cardID && !_shadow.get() && nextLevel) spawnOrMove();
+        else if (_shadow.get()) spawnOrMove();
+    } // a seed on the plot: the preview stays as it is
+    if (!issell) setFlash(gameObject(), 0);
+}
+
+bool Plant::tryPlantOrMerge() {
+    auto* hand = MouseCtrl::Instance();
+    if (!hand || !_shadow.get() || isplant) return false;
+    bool press = hand->isMobile ? input().released() : input().pressed();
+    engine::GameObject* touched = hand->_ground.get();
+    PlantGround* plot = plotOf(touched);
+    if (!press || !plot) return false;
+    engine::GameObject* held = plot->plant.get();
+    auto* follow = gameObject().getComponent<FollowMouse>();
+    engine::Vec3 at = PlantGround::standPosition(*touched);
+
+    if (!held) {
+        playCue(cue::Plant);
+        isplant = true;
+        timer = kPickUpGuard;
+        hand->ParkHand();
+        plot->plant = &gameObject();
+        if (follow) follow->isFollowMouse = false;
+        gameObject().setPosition(at);
+        hand->havePlant = false;
+        if (hand->plant.get() == &gameObject()) hand->plant.reset();
+        removeRef(scene(), _shadow);
+        return true;
+    }
+    Plant* q = held->getComponent<Plant>();
+    if (!q || !nextLevel || level == 3 || q->cardID != cardID || q == this) return false;
+
+    engine::GameObject* merged = engine::instantiate(scene(), nextLevel, at);
+    Plant* n = merged ? merged->getComponent<Plant>() : nullptr;
+    if (n) n->isplant = true;
+    hand->ParkHand();
+    scene().remove(&gameObject());
+    scene().remove(held);
+    if (auto* turret = merged ? merged->getComponent<Shoot>() : nullptr) {
+        auto* mine = gameObject().getComponent<Shoot>();
+        auto* theirs = held->getComponent<Shoot>();
+        turret->extraDamage = (mine ? mine->extraDamage : 0) + (theirs ? theirs->extraDamage : 0);
+        turret->extraShootCD = (mine ? mine->extraShootCD : 0) + (theirs ? theirs->extraShootCD : 0);
+        if (n) n->health += (fullHealth - startHealth) + (q->fullHealth - q->startHealth);
+        if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
+    }
+    plot->plant = merged;
+    hand->havePlant = false;
+    removeRef(scene(), _shadow);
+    return true;
+}
+
+void Plant::mergeHint() {
+    auto* hint = gameObject().child(1);
+    if (!hint) return;
+    auto* hand = MouseCtrl::Instance();
+    engine::GameObject* carried = hand ? hand->plant.get() : nullptr;
+    Plant* other = carried ? carried->getComponent<Plant>() : nullptr;
+    bool show = other && other != this && other->cardID == cardID && nextLevel;
+    if (hint->activeSelf() != show) hint->setActive(show);
+}
+
+void Plant::healthBarStep() {
+    engine::Vec3 at = gameObject().position() + kHealthBarOffset;
+    if (health < fullHealth && !_healthBar.get()) {
+        _healthBar = engine::instantiate(scene(), healthBar, at, scene().find("Canvas"));
+        barLeaving_ = false;
+    }
+    auto* bar = _healthBar.get();
+    if (!bar) return;
+    if (auto* fill = bar->child(1))
+        if (auto* image = fill->getComponent<engine::Image>()) image->fillAmount = fullHealth > 0 ? health / fullHealth : 0;
+    bar->setPosition(at);
+    if (health == fullHealth && !barLeaving_) {
+        // Fade once; the bar follows the crop until it is gone.
+        barLeaving_ = true;
+        engine::tween::fadeGroup(*bar, 0, 0.5f);
+        scene().remove(bar, 0.6f);
+    }
+}
+
+void Plant::tryPutBack() {
+    auto* hand = MouseCtrl::Instance();
+    engine::GameObject* home = startGround.get();
+    PlantGround* plot = home ? home->getComponent<PlantGround>() : nullptr;
+    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant || issell) return;
+    isplant = true;
+    hand->ParkHand();
+    timer = kPickUpGuard;
+    plot->plant = &gameObject();
+    if (auto* follow = gameObject().getComponent<FollowMouse>()) follow->isFollowMouse = false;
+    gameObject().setPosition(PlantGround::standPosition(*home));
+    hand->havePlant = false;
+    startGround.reset();
+}
+
+engine::Sequence Plant::addHealth(float amount, float maximum) {
+    fullHealth += maximum;
+    health += amount;
+    if (auto* effect = gameObject().child(3)) {
+        effect->setActive(true);
+        if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
+    }
+    playCue(cue::Heal);
+    if (auto* steam = SteamCtrl::Instance()) {
+        steam->AddHealthNum += amount;
+        if (steam->AddHealthNum == 150) steam->UnlockAchievement("qiongjiang");
+    }
+    if (auto* turret = gameObject().getComponent<Shoot>())
+        if (auto* registry = PlantCtrl::Instance()) {
+            bool cotton = gameObject().getComponent<Cotton>() != nullptr;
+            auto entries = registry->plantPool;
+            for (auto& ref : entries) {
+                engine::GameObject* o = ref.get();
+                Plant* p = o && o->getComponent<Cotton>() ? o->getComponent<Plant>() : nullptr;
+                if (!p || !(p->level == 2 || p->level == 3 || (p->level == 1 && cotton))) continue;
+                turret->extraDamage += amount / 100;
+                AddAbblity(0.8f);
+            }
+        }
+    co_await engine::seconds(1.1f);
+    if (auto* effect = gameObject().child(3)) effect->setActive(false);
+}
+
+engine::Sequence Plant::_AddAblity(float wait) {
+    co_await engine::seconds(wait);
+    playCue(cue::Boost);
+    if (auto* effect = gameObject().child(4)) {
+        effect->setActive(true);
+        if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
+    }
+    co_await engine::seconds(1.1f);
+    if (auto* effect = gameObject().child(4)) effect->setActive(false);
+}
+
+} // namespace game

@@ -1,0 +1,152 @@
+#include "game/crops/plant_ground.h"
+
+#include "engine/content/instantiate.h"
+#include "engine/core/runtime.h"
+#include "game/achievements/steam_ctrl.h"
+#include "game/crops/flash.h"
+#include "game/crops/plant.h"
+#include "game/crops/seed.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
+#include "game/frontend/music.h"
+#include "game/market/follow_mouse.h"
+
+namespace game {
+
+namespace {
+bool summer() {
+    auto* calendar = SeasonCtrl::Instance();
+    return calendar && calendar->season % 4 == 2;
+}
+void removeRef(engine::Scene& scene, engine::Ref<>& ref) {
+    if (auto* o = ref.get()) scene.remove(o);
+    ref.reset();
+}
+} // namespace
+
+void PlantGround::Awake() {
+    playCue(cue::NewPlot);
+    if (auto* steam = SteamCtrl::Instance()) {
+        steam->groundNum += 1;
+        if (steam->groundNum == 28) steam->UnlockAchievement("kaiken");
+    }
+}
+
+void PlantGround::setHeldFlash(float amount) {
+    if (auto* held = plant.get()) setFlash(*held, amount);
+}
+
+void PlantGround::OnTriggerStay(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    auto* hand = MouseCtrl::Instance();
+    if (!hand || !plant.get() || hand->havePlant || hand->plant.get()) return;
+    if (!hand->isMobile) setHeldFlash(kHoverFlash);
+    isMouseOn = true;
+}
+
+void PlantGround::OnTriggerExit(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    if (auto* hand = MouseCtrl::Instance(); hand && hand->anim) {
+        hand->anim->SetBool("isWater", false);
+        hand->anim->SetBool("isCreat", false);
+    }
+    setHeldFlash(0);
+    isMouseOn = false;
+}
+
+void PlantGround::Update() {
+    reGet();
+    auto* hand = MouseCtrl::Instance();
+    if (!hand) return;
+    engine::GameObject* held = plant.get();
+    Seed* seed = held ? held->getComponent<Seed>() : nullptr;
+    Plant* crop = held ? held->getComponent<Plant>() : nullptr;
+    const float dt = time().deltaTime;
+
+    if (seed && seed->canWater && seed->isplant) {
+        if (summer()) seed->_waterTimer -= dt; // summer rain waters every waiting seed
+        if (seed->_waterTimer <= 0) {
+            isPlay = false;
+            stopCue(cue::Watering);
+            seed->_waterTimer = 0;
+            seed->needWater = false;
+            seed->canWater = false;
+            removeRef(scene(), seed->_waterBar);
+        }
+    }
+
+    if (isMouseOn && held) {
+        if (seed) {
+            bool creating = hand->anim && hand->anim->GetBool("isCreat");
+            if (!seed->canWater || !seed->isplant || creating) {
+                isPlay = false;
+                stopCue(cue::Watering);
+                if (hand->anim) hand->anim->SetBool("isWater", false);
+            } else if (input().held()) {
+                if (hand->anim) hand->anim->SetBool("isWater", true);
+                seed->_waterTimer -= dt;
+                if (!isPlay) {
+                    isPlay = true;
+                    playCue(cue::Watering);
+                }
+            }
+        }
+        if (crop && !hand->isMobile && !_plantEffect.get()) {
+            _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
+        }
+        if (crop && hand->isMobile) {
+            if (input().held() && crop->timer <= 0) {
+                if (_plantEffect.get()) return;
+                _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
+                crop->_plantEffect = _plantEffect;
+            } else if (!isGet) {
+                hand->ParkHand();
+                return;
+            }
+        }
+    } else if (!hand->isMobile) {
+        removeRef(scene(), _plantEffect);
+    }
+}
+
+void PlantGround::reGet() {
+    auto* hand = MouseCtrl::Instance();
+    engine::GameObject* held = plant.get();
+    bool press = hand && (hand->isMobile ? input().held() : input().pressed());
+    if (!isMouseOn || !held || !press || hand->havePlant || hand->plant.get()) {
+        isGet = false;
+        return;
+    }
+    isGet = true;
+    if (auto* seed = held->getComponent<Seed>(); seed && seed->timer <= 0 && !seed->canWater) {
+        playCue(cue::PickUp);
+        _reGet();
+        seed->startGround = &gameObject();
+    } else if (auto* crop = held->getComponent<Plant>(); crop && crop->timer <= 0) {
+        playCue(cue::PickUp);
+        _reGet();
+        crop->startGround = &gameObject();
+    }
+}
+
+engine::Sequence PlantGround::_reGet() {
+    if (auto* held = plant.get()) {
+        if (auto* follow = held->getComponent<FollowMouse>()) {
+            follow->isFollowMouse = true;
+            if (auto* hand = MouseCtrl::Instance()) hand->havePlant = true;
+        }
+        if (auto* seed = held->getComponent<Seed>(); seed && seed->isplant) {
+            seed->isplant = false;
+            removeRef(scene(), seed->_growBar);
+            removeRef(scene(), seed->_waterBar);
+        }
+        if (auto* crop = held->getComponent<Plant>(); crop && crop->isplant) {
+            crop->isplant = false;
+            setFlash(*held, 0);
+        }
+    }
+    co_await engine::nextFrame();
+    plant.reset();
+}
+
+} // namespace game

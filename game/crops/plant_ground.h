@@ -1,0 +1,42 @@
+// A plot: holds at most one sown seed or planted crop. The hand waters a waiting seed here,
+// picks a seed or crop up again, and (on desktops) sees the info panel of the crop.
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/core/sequence.h"
+
+namespace game {
+
+class PlantGround : public engine::Component {
+    ENGINE_COMPONENT(PlantGround)
+public:
+    engine::Ref<> plant;
+    engine::Ref<> _plantEffect;
+    bool isMouseOn = false;
+    bool isPlay = false;
+    bool isGet = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerStay(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+
+    // The pick-up check, run at the start of every frame's step.
+    void reGet();
+    // Hands the held object to the hand, then frees the plot a frame later.
+    engine::Sequence _reGet();
+
+    // Where sown, planted and merged objects stand on a plot.
+    static engine::Vec3 standPosition(const engine::GameObject& plot) {
+        return plot.position() + engine::Vec3{0, -0.2f, 0};
+    }
+
+    void fields(engine::Fields& f) override {
+        f("plant", plant)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)("isPlay", isPlay)("isGet", isGet);
+    }
+
+private:
+    void setHeldFlash(float amount);
+};
+
+} // namespace game

@@ -1,0 +1,101 @@
+#include "game/market/move_obj.h"
+
+#include "engine/content/instantiate.h"
+#include "engine/core/runtime.h"
+#include "engine/content/validator.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/text.h"
+#include "game/combat/attack_sense.h"
+#include "game/crops/plant.h"
+#include "game/crops/seed.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
+#include "game/frontend/music.h"
+#include "game/market/follow_mouse.h"
+
+namespace game {
+
+int MoveObj::basePrice(const engine::TemplateRef& seedTemplate) {
+    const engine::GameObject* seed = seedTemplate.get();
+    const Seed* s = seed ? seed->getComponent<Seed>() : nullptr;
+    const engine::GameObject* crop = s ? s->plant.get() : nullptr;
+    const Plant* p = crop ? crop->getComponent<Plant>() : nullptr;
+    return p ? p->price : 0;
+}
+
+void MoveObj::validate(engine::Validator& v) const {
+    v.requireChild<engine::Text>(gameObject(), 2);
+    v.require(static_cast<bool>(obj), "a shop card needs \"obj\", the seed template it sells");
+}
+
+void MoveObj::Awake() {
+    auto* calendar = SeasonCtrl::Instance();
+    price = seasonalPrice(basePrice(obj), calendar ? calendar->season : 0, calendar ? calendar->year : 0);
+}
+
+void MoveObj::Update() {
+    if (auto* label = gameObject().child(2))
+        if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
+    auto* hand = MouseCtrl::Instance();
+    if (!hand) return;
+    bool buyInput = hand->isMobile ? input().held() : input().pressed();
+    if (buyInput) Buy();
+    if (hand->isMobile && isMouseOn && !input().held()) {
+        hand->ParkHand();
+        leave();
+    }
+}
+
+void MoveObj::leave() {
+    if (auto* panel = _plantEffect.get()) scene().remove(panel);
+    _plantEffect.reset();
+    engine::tween::scale(gameObject(), 1, 0.35f);
+    isMouseOn = false;
+}
+
+void MoveObj::OnTriggerEnter(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    auto* hand = MouseCtrl::Instance();
+    bool touch = hand && hand->isMobile;
+    if (touch && !input().held()) return;
+    if (auto* old = _plantEffect.get()) scene().remove(old);
+    _plantEffect = engine::instantiate(scene(), plantEffect, scene().find("Canvas"));
+    playCue(cue::Hover);
+    engine::tween::scale(gameObject(), 1.1f, 0.35f);
+    isMouseOn = true;
+    if (touch) {
+        // Touching another card hands back the seed bought from the first one.
+        auto* carried = hand->plant.get();
+        auto* seed = carried ? carried->getComponent<Seed>() : nullptr;
+        auto* follow = carried ? carried->getComponent<FollowMouse>() : nullptr;
+        if (seed && follow && follow->card.get() && follow->card.get() != &gameObject() && !seed->isplant)
+            follow->Cancel();
+    }
+}
+
+void MoveObj::OnTriggerExit(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    // The hover ends with the contact, also for a card without a hover panel.
+    if (isMouseOn || _plantEffect.get()) leave();
+}
+
+void MoveObj::Buy() {
+    auto* hand = MouseCtrl::Instance();
+    if (!hand || !isMouseOn || isGet || hand->havePlant || hand->plant.get()) return;
+    if (hand->coin < price) {
+        playCue(cue::Refused);
+        refusalShake();
+        return;
+    }
+    hand->coin -= price;
+    hand->havePlant = true;
+    playCue(cue::PickUp);
+    isGet = true;
+    _obj = engine::instantiate(scene(), obj, gameObject().position());
+    if (auto* follow = _obj.get() ? _obj->getComponent<FollowMouse>() : nullptr) {
+        follow->card = &gameObject();
+        follow->isFollowMouse = true;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,40 @@
+// A shop card: prices itself from its seed's crop, the season and the year, shows a hover
+// panel while the hand is over it, and sells one copy of its seed on the buy input.
+#pragma once
+
+#include "engine/content/fields.h"
+
+namespace game {
+
+class MoveObj : public engine::Component {
+    ENGINE_COMPONENT(MoveObj)
+public:
+    engine::TemplateRef obj;
+    engine::TemplateRef plantEffect;
+    bool isGet = false;
+    int price = 0;
+    bool isOnsale = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+    void validate(engine::Validator& v) const override;
+    void Buy();
+
+    // The template price of the crop a seed template grows into (0 when there is none).
+    static int basePrice(const engine::TemplateRef& seedTemplate);
+
+    void fields(engine::Fields& f) override {
+        f("obj", obj)("plantEffect", plantEffect)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)("isGet", isGet)(
+            "price", price)("isOnsale", isOnsale)("_obj", _obj);
+    }
+
+private:
+    void leave();
+    engine::Ref<> _plantEffect;
+    bool isMouseOn = false;
+    engine::Ref<> _obj;
+};
+
+} // namespace game
