@@ -2,10 +2,12 @@
 
 #include "engine/content/registry.h"
 #include "engine/core/runtime.h"
+#include "engine/media/animation_playback.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
 #include "engine/media/particle_emitter.h"
+#include "engine/media/particle_simulation.h"
 #include "engine/media/sprite.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button_binding.h"
@@ -29,7 +31,11 @@ void registerEngineComponents() {
     ComponentRegistry::add<ButtonBinding>();
 }
 
-void installStandardSystems(Scene& scene) { scene.addSystem<Tweens>(); }
+void installStandardSystems(Scene& scene) {
+    scene.addSystem<Tweens>();
+    scene.addSystem<AnimationPlayback>();
+    scene.addSystem<ParticleSimulation>();
+}
 
 void setUpRuntime(Runtime& runtime) {
     registerEngineComponents();

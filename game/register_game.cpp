@@ -18,6 +18,7 @@
 #include "game/market/follow_mouse.h"
 #include "game/market/move_obj.h"
 #include "game/showcase/demo_pieces.h"
+#include "game/showcase/showcase_beat.h"
 #include "game/showcase/showcase_button.h"
 
 namespace game {
@@ -71,6 +72,7 @@ void registerGameComponents() {
     ComponentRegistry::add<DemoSpawner>();
     ComponentRegistry::add<DemoGoal>();
     ComponentRegistry::add<ShowcaseButton>();
+    ComponentRegistry::add<ShowcaseBeat>();
     ComponentRegistry::method<ShowcaseButton>("Press", &ShowcaseButton::Press);
 }
 

@@ -1,4 +1,8 @@
 // A particle emitter's state: playing or not, emission rate and the look of its particles.
+// While playing, the ParticleSimulation system emits `emissionRate` particles a second at the
+// emitter's world position, each flying off in a random direction in the plane at `speed`,
+// and drops each after `lifetime` seconds; Stop ends emission and lets the live ones run out.
+// A deactivated emitter loses its live particles.
 #pragma once
 
 #include <vector>
@@ -21,6 +25,7 @@ public:
     Asset sprite;
     int sortingOrder = 0;
     int playCount = 0;
+    int maxParticles = 500; // live at once; a full emitter skips emission until some expire
 
     // Live particles, simulated in world space by the particle system (not content).
     struct Particle {
@@ -40,11 +45,12 @@ public:
     void Awake() override {
         if (playOnAwake) Play();
     }
+    void OnDisable() override { particles.clear(); }
 
     void fields(Fields& f) override {
         f("playing", playing)("playOnAwake", playOnAwake)("emissionRate", emissionRate)("lifetime", lifetime)(
             "speed", speed)("size", size)("startColor", startColor)("endColor", endColor)("sprite", sprite)(
-            "sortingOrder", sortingOrder)("playCount", playCount);
+            "sortingOrder", sortingOrder)("playCount", playCount)("maxParticles", maxParticles);
     }
 };
 

@@ -1,9 +1,249 @@
 #include "engine/backend/sdl/audio_player.h"
 
+#include "engine/content/library.h"
+#include "engine/core/scene.h"
+#include "engine/media/audio_source.h"
+#include "engine/platform/log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
 namespace engine {
 
-AudioPlayer::~AudioPlayer() = default;
-bool AudioPlayer::init() { return false; }
-void AudioPlayer::sync(Scene&) { (void)library_; (void)ready_; }
+namespace {
+constexpr int kFirstChannels = 64;
+constexpr int kMostChannels = 512;
+constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS; // events: to hear of a lost device
+} // namespace
+
+struct AudioPlayer::State {
+    struct Voice {
+        ObjectHandle object; // tells a source apart from a new one at a reused address
+        int channel = -1;
+        int playCount = 0;
+        std::string clip;
+        bool loop = false;
+        bool paused = false;
+        int volume = -1;
+        bool ended = false; // the mixer finished it, or gave its channel to another voice
+        std::uint64_t seen = 0;
+    };
+
+    std::unordered_map<const AudioSource*, Voice> voices;
+    std::vector<const AudioSource*> owners;   // by channel: the source whose sound it carries
+    std::map<std::string, Mix_Chunk*> chunks; // null for clips that failed to load
+    std::set<std::string> warned;
+    std::uint64_t syncs = 0;
+    bool mixInit = false;
+    std::atomic<bool> deviceLost{false};
+
+    // Runs on whichever thread posts the event (the audio thread for a lost device).
+    static int watch(void* self, SDL_Event* event) {
+        if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture)
+            static_cast<State*>(self)->deviceLost = true;
+        return 0;
+    }
+
+    void warnOnce(const std::string& key, const std::string& line) {
+        if (warned.insert(key).second) log::warning(line);
+    }
+
+    Mix_Chunk* chunk(Library& library, const Asset& clip) {
+        auto it = chunks.find(clip.path);
+        if (it != chunks.end()) return it->second;
+        std::string file = library.resolve(clip).string();
+        Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+        if (!c) warnOnce("clip:" + clip.path, "cannot play sound \"" + clip.path + "\": " + Mix_GetError());
+        chunks[clip.path] = c;
+        return c;
+    }
+
+    // Frees the voice's channel, unless the mixer already handed it to another voice.
+    void release(const AudioSource* key, Voice& v) {
+        if (v.channel >= 0 && v.channel < static_cast<int>(owners.size()) && owners[v.channel] == key) {
+            if (!v.ended) Mix_HaltChannel(v.channel);
+            owners[v.channel] = nullptr;
+        }
+        v.channel = -1;
+    }
+
+    int playOnFreeChannel(Mix_Chunk* c, bool loop) {
+        int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        if (channel < 0 && static_cast<int>(owners.size()) < kMostChannels) {
+            owners.resize(std::min(owners.size() * 2, static_cast<std::size_t>(kMostChannels)), nullptr);
+            Mix_AllocateChannels(static_cast<int>(owners.size()));
+            channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        }
+        return channel;
+    }
+
+    // Starts the source's clip from its beginning; false when it cannot sound at all.
+    bool start(Library& library, const AudioSource* key, Voice& v, const AudioSource& s) {
+        release(key, v);
+        v.ended = false;
+        v.playCount = s.playCount;
+        v.clip = s.clip.path;
+        v.loop = s.loop;
+        v.paused = false;
+        v.volume = -1;
+        if (s.clip.empty()) return false;
+        Mix_Chunk* c = chunk(library, s.clip);
+        if (!c) return false;
+        int channel = playOnFreeChannel(c, s.loop);
+        if (channel < 0) {
+            warnOnce("channels",
+                     "all " + std::to_string(owners.size()) + " sound channels are busy; sounds are dropped");
+            return false;
+        }
+        if (channel >= static_cast<int>(owners.size())) owners.resize(channel + 1, nullptr);
+        // A channel the mixer hands out is free: whoever held it has finished.
+        if (const AudioSource* previous = owners[channel]; previous && previous != key) {
+            if (auto it = voices.find(previous); it != voices.end()) {
+                it->second.ended = true;
+                it->second.channel = -1;
+            }
+        }
+        owners[channel] = key;
+        v.channel = channel;
+        return true;
+    }
+};
+
+AudioPlayer::AudioPlayer(Library& library) : library_(library), state_(std::make_unique<State>()) {}
+
+AudioPlayer::~AudioPlayer() {
+    shutDown();
+}
+
+bool AudioPlayer::init() {
+    if (ready_) return true;
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        log::warning(std::string("no audio device (") + SDL_GetError() + "); the game plays silent");
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log::warning(std::string("no audio device (") + Mix_GetError() + "); the game plays silent");
+        SDL_QuitSubSystem(kSubsystems);
+        return false;
+    }
+    // OGG clips need the decoder; WAV works without it, so a missing one only shows per clip.
+    state_->mixInit = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+    state_->owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+    state_->deviceLost = false;
+    SDL_AddEventWatch(&State::watch, state_.get());
+    ready_ = true;
+    return true;
+}
+
+void AudioPlayer::shutDown() {
+    if (!ready_) return;
+    ready_ = false;
+    SDL_DelEventWatch(&State::watch, state_.get());
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : state_->chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    state_->chunks.clear();
+    state_->voices.clear();
+    state_->owners.clear();
+    Mix_CloseAudio();
+    if (state_->mixInit) Mix_Quit();
+    state_->mixInit = false;
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+std::size_t AudioPlayer::voiceCount() const {
+    return state_->voices.size();
+}
+
+void AudioPlayer::sync(Scene& scene) {
+    if (!ready_) return;
+    State& st = *state_;
+    if (st.deviceLost) {
+        log::warning("the audio device went away; the game plays silent");
+        shutDown();
+        return;
+    }
+    const std::uint64_t now = ++st.syncs;
+
+    // First every finished sound, before any new one can take its channel.
+    for (auto& [key, v] : st.voices)
+        if (!v.ended && (v.channel < 0 || !Mix_Playing(v.channel))) v.ended = true;
+
+    for (GameObject* o : scene.allInHierarchyOrder()) {
+        for (auto& component : o->components()) {
+            auto* s = dynamic_cast<AudioSource*>(component.get());
+            if (!s) continue;
+            auto it = st.voices.find(s);
+            if (it != st.voices.end() && it->second.object != o->handle()) {
+                st.release(s, it->second); // the old source is gone; this one is new
+                st.voices.erase(it);
+                it = st.voices.end();
+            }
+            if (!s->playing) {
+                if (it != st.voices.end()) {
+                    st.release(s, it->second);
+                    st.voices.erase(it);
+                }
+                continue;
+            }
+            if (it == st.voices.end()) {
+                State::Voice fresh;
+                fresh.object = o->handle();
+                it = st.voices.emplace(s, std::move(fresh)).first;
+            }
+            State::Voice& v = it->second;
+            v.seen = now;
+            bool restart = v.channel < 0 && !v.ended; // new voice
+            restart = restart || v.playCount != s->playCount || v.clip != s->clip.path;
+            if (!restart && v.ended) {
+                if (!v.loop) {
+                    // Played to its end: the source reads as stopped, as rules expect.
+                    s->playing = false;
+                    s->paused = false;
+                    st.release(s, v);
+                    st.voices.erase(it);
+                    continue;
+                }
+                restart = true; // a loop never ends by itself; its channel was lost, start again
+            }
+            if (restart && !st.start(library_, s, v, *s)) {
+                s->playing = false; // cannot sound at all (no clip, bad file, no channel)
+                s->paused = false;
+                st.voices.erase(it);
+                continue;
+            }
+            bool hold = s->paused || !o->activeInHierarchy();
+            if (hold != v.paused) {
+                if (hold)
+                    Mix_Pause(v.channel);
+                else
+                    Mix_Resume(v.channel);
+                v.paused = hold;
+            }
+            int volume = static_cast<int>(std::clamp(s->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+            if (volume != v.volume) {
+                Mix_Volume(v.channel, volume);
+                v.volume = volume;
+            }
+        }
+    }
+
+    // Sources no longer in the scene (removed, or another scene loaded) fall silent.
+    for (auto it = st.voices.begin(); it != st.voices.end();) {
+        if (it->second.seen == now) {
+            ++it;
+            continue;
+        }
+        st.release(it->first, it->second);
+        it = st.voices.erase(it);
+    }
+}
 
 } // namespace engine

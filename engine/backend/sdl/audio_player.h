@@ -1,7 +1,19 @@
 // Plays the scene's AudioSources through SDL2_mixer. Without an audio device the game goes
-// on silent after one warning line.
+// on silent after one warning line; a device that goes away mid-game does the same.
+//
+// Every playing source gets a mixer channel of its own (64 to start, more when they run out).
+// Each sync matches the mixer to the sources' state:
+//   - Play (playCount changes) or a new clip restarts the sound from its beginning;
+//   - Stop, or the source's object being removed, silences it;
+//   - Pause / UnPause pause and resume it; an inactive object's sound is held paused too;
+//   - volume applies at once; loop applies at the next Play (the mixer cannot change the
+//     loop count of a sound already playing);
+//   - a sound that is not looping and has ended sets the source's `playing` to false.
+// Clips (WAV or OGG under content/) are loaded on first use and kept for the player's life.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -11,16 +23,28 @@ class Scene;
 
 class AudioPlayer {
 public:
-    explicit AudioPlayer(Library& library) : library_(library) {}
+    explicit AudioPlayer(Library& library);
     ~AudioPlayer();
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
     // Opens the audio device; false (and a warning already logged) when there is none.
     bool init();
     // Matches the mixer to every AudioSource of the scene (play, stop, pause, volume, loop).
     void sync(Scene& scene);
 
+    // True while a device is open and working.
+    bool ready() const { return ready_; }
+    // Sources with a mixer channel now (playing or paused).
+    std::size_t voiceCount() const;
+
 private:
+    struct State;
+    void shutDown();
+
     Library& library_;
     bool ready_ = false;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace engine

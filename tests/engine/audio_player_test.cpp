@@ -1,0 +1,186 @@
+// The SDL2_mixer sound player: no device means one warning and silence; with a device (SDL's
+// dummy driver) the mixer follows the sources' play, pause, stop, volume and removal.
+#include "support/test_runtime.h"
+#include "tools/synth/synth.h"
+
+#include "engine/backend/sdl/audio_player.h"
+#include "engine/content/library.h"
+#include "engine/media/audio_source.h"
+#include "engine/platform/log.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioSource;
+
+// Sets an environment variable for the scope of a test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct Sound : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("termfield_audio_" + std::to_string(getpid()));
+    testing_support::TestRuntime t;
+    std::vector<std::string> warnings;
+    engine::log::Sink previous;
+
+    void SetUp() override {
+        fs::create_directories(dir / "sounds");
+        std::vector<std::int16_t> tone(22050);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.1));
+        auto bytes = synth::wavFile(tone, 22050);
+        std::ofstream(dir / "sounds/tone.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / "sounds/broken.wav", std::ios::binary) << "RIFF, but not really";
+        previous = engine::log::setSink([this](engine::log::Level level, const std::string& line) {
+            if (level == engine::log::Level::Warning) warnings.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::log::setSink(previous);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    AudioSource& source(const std::string& clip, bool loop = true) {
+        auto& s = t.scene().create("speaker").addComponent<AudioSource>();
+        s.clip = {clip};
+        s.loop = loop;
+        return s;
+    }
+};
+
+// The mixer channel that is sounding, or -1.
+int busyChannel() {
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_Playing(c)) return c;
+    return -1;
+}
+
+TEST_F(Sound, WithoutADeviceItWarnsOnceAndTheGameGoesOnSilent) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "termfield-no-such-driver");
+    engine::Library library(dir);
+    engine::AudioPlayer player(library);
+    auto& s = source("sounds/tone.wav", false);
+    s.Play();
+
+    EXPECT_FALSE(player.init());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no audio device"), std::string::npos) << warnings[0];
+    for (int i = 0; i < 3; ++i) {
+        player.sync(t.scene());
+        t.frame();
+    }
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(player.voiceCount(), 0u);
+    EXPECT_TRUE(s.playing) << "the sources' state stays as headless runs keep it";
+}
+
+TEST_F(Sound, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    engine::Library library(dir);
+    engine::AudioPlayer player(library);
+    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    auto& s = source("sounds/tone.wav");
+    s.volume = 0.5f;
+
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 0) << "nothing sounds before Play";
+
+    s.Play();
+    player.sync(t.scene());
+    int channel = busyChannel();
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    s.Play();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "Play while playing restarts the one sound, never stacks a second";
+
+    s.Pause();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    s.UnPause();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    s.gameObject().setActive(false);
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Paused(-1), 1) << "an inactive object's sound is held";
+    s.gameObject().setActive(true);
+
+    s.volume = 1;
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_Volume(busyChannel(), -1), MIX_MAX_VOLUME);
+
+    s.Stop();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(player.voiceCount(), 0u);
+
+    s.Play();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    t.scene().remove(&s.gameObject());
+    t.frame();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a removed source falls silent";
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(Sound, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    engine::Library library(dir);
+    engine::AudioPlayer player(library);
+    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    for (int i = 0; i < 100; ++i)
+        source("sounds/tone.wav").Play();
+    player.sync(t.scene());
+    EXPECT_EQ(player.voiceCount(), 100u);
+    EXPECT_EQ(Mix_Playing(-1), 100);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(Sound, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    engine::Library library(dir);
+    engine::AudioPlayer player(library);
+    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    auto& a = source("sounds/broken.wav");
+    auto& b = source("sounds/broken.wav");
+    a.Play();
+    b.Play();
+    player.sync(t.scene());
+    player.sync(t.scene());
+    EXPECT_FALSE(a.playing);
+    EXPECT_FALSE(b.playing);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("sounds/broken.wav"), std::string::npos) << warnings[0];
+}
+
+} // namespace
