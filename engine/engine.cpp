@@ -9,6 +9,9 @@
 #include "engine/media/particle_emitter.h"
 #include "engine/media/particle_simulation.h"
 #include "engine/media/sprite.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button_binding.h"
 #include "engine/ui/group.h"
@@ -29,9 +32,13 @@ void registerEngineComponents() {
     ComponentRegistry::add<Slider>();
     ComponentRegistry::add<Group>();
     ComponentRegistry::add<ButtonBinding>();
+    ComponentRegistry::add<BoxCollider>();
+    ComponentRegistry::add<CircleCollider>();
+    ComponentRegistry::add<RigidBody>();
 }
 
 void installStandardSystems(Scene& scene) {
+    scene.addSystem<PhysicsWorld>();
     scene.addSystem<Tweens>();
     scene.addSystem<AnimationPlayback>();
     scene.addSystem<ParticleSimulation>();

@@ -1,0 +1,79 @@
+// Colliders: a box or a circle, offset from the object's origin, trigger or solid, and an
+// enabled flag. Sizes are in the object's local units and grow with its world scale.
+//
+// A collider on an object without a RigidBody is static; two static colliders never touch.
+// Contacts raise OnTrigger* (either collider is a trigger) or OnCollision* on every component
+// of both objects; PhysicsWorld explains when.
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+
+// A collider's shape in its body's frame, after the object's world scale. A shape that is not
+// valid (zero, negative or non-finite size) takes part in nothing.
+struct ColliderShape {
+    enum class Kind { Box, Circle };
+    Kind kind = Kind::Box;
+    bool valid = false;
+    Vec2 center{};
+    Vec2 halfSize{}; // boxes
+    float radius = 0; // circles
+    bool operator==(const ColliderShape&) const = default;
+};
+
+class Collider : public Component {
+public:
+    Vec2 offset{};
+    bool isTrigger = false;
+    bool enabled = true;
+
+    // Turns the collider on or off. Turning it off ends its contacts now: the exit events are
+    // delivered before this returns. Turning it on lets contacts start at the next step.
+    // (Writing `enabled` directly takes effect at the next step.)
+    void setEnabled(bool on);
+
+    // The shape this collider has on an object of the given world scale.
+    virtual ColliderShape shapeFor(Vec3 worldScale) const = 0;
+
+    // True while the collider is in the physics world and can touch others.
+    bool inWorld() const { return fixture_ != nullptr; }
+
+private:
+    friend class PhysicsWorld;
+    b2Fixture* fixture_ = nullptr; // owned by the world; only the world touches it
+    ColliderShape built_{};
+    bool builtTrigger_ = false;
+};
+
+class BoxCollider : public Collider {
+    ENGINE_COMPONENT(BoxCollider)
+public:
+    Vec2 size{1, 1};
+
+    void fields(Fields& f) override {
+        f("size", size)("offset", offset)("isTrigger", isTrigger)("enabled", enabled);
+    }
+    ColliderShape shapeFor(Vec3 worldScale) const override;
+};
+
+class CircleCollider : public Collider {
+    ENGINE_COMPONENT(CircleCollider)
+public:
+    float radius = 0.5f;
+
+    void fields(Fields& f) override {
+        f("radius", radius)("offset", offset)("isTrigger", isTrigger)("enabled", enabled);
+    }
+    // The radius grows with the larger of the two scale axes, so a squashed circle never
+    // shrinks below what is drawn along its long side.
+    ColliderShape shapeFor(Vec3 worldScale) const override;
+};
+
+} // namespace engine

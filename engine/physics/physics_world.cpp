@@ -1,0 +1,294 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+
+#include <box2d/box2d.h>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kGravity = -9.81f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+Collider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
+
+// Counts how deep contact delivery is, also when a handler throws.
+struct DeliveryScope {
+    explicit DeliveryScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DeliveryScope() { --depth_; }
+    int& depth_;
+};
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) {
+    // A sleeping body stops updating its contacts, and a static collider moved onto a
+    // resting body would never be noticed.
+    world_->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene drops its systems before its objects: leave no collider pointing into the
+    // world that is about to go.
+    for (Body& b : bodies_)
+        if (b.object.resolve())
+            for (Collider* c : b.colliders) c->fixture_ = nullptr;
+}
+
+PhysicsWorld::Body* PhysicsWorld::find(ObjectHandle object) {
+    auto it = index_.find(object);
+    return it == index_.end() ? nullptr : &bodies_[it->second];
+}
+
+PhysicsWorld::Body& PhysicsWorld::bodyFor(GameObject& object) {
+    if (Body* b = find(object.handle())) return *b;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    Vec2 p = object.position().xy();
+    if (finite(p)) def.position.Set(p.x, p.y);
+    def.angle = finiteOr(object.rotation(), 0) * kDegToRad;
+    def.enabled = object.activeInHierarchy();
+    Body entry;
+    entry.object = object.handle();
+    entry.body = world_->CreateBody(&def);
+    index_[entry.object] = bodies_.size();
+    bodies_.push_back(std::move(entry));
+    return bodies_.back();
+}
+
+void PhysicsWorld::onComponentAdded(Component& component) {
+    auto* collider = dynamic_cast<Collider*>(&component);
+    auto* rigid = dynamic_cast<RigidBody*>(&component);
+    if (!collider && !rigid) return;
+    GameObject& object = component.gameObject();
+    // It goes at the end of this frame, before any step; a body now would outlive it.
+    if (object.removing()) return;
+    Body& b = bodyFor(object);
+    if (collider && std::find(b.colliders.begin(), b.colliders.end(), collider) == b.colliders.end())
+        b.colliders.push_back(collider); // its fixture is made at the next step, fields final
+    if (rigid && !b.rigid) {
+        b.rigid = rigid;
+        b.body->SetType(b2_dynamicBody);
+    }
+}
+
+void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
+    Body* b = find(object.handle());
+    if (!b) return;
+    b->body->SetEnabled(activeNow);
+    b->synced = false; // it may have been moved while away
+    if (activeNow) return;
+    ObjectHandle h = object.handle();
+    endContacts([h](const Touch& t) { return t.involves(h); });
+}
+
+void PhysicsWorld::onRemoving(GameObject& object) {
+    ObjectHandle h = object.handle();
+    auto it = index_.find(h);
+    if (it == index_.end()) return;
+    std::size_t i = it->second;
+    index_.erase(it);
+    for (Collider* c : bodies_[i].colliders) c->fixture_ = nullptr;
+    world_->DestroyBody(bodies_[i].body);
+    if (i + 1 != bodies_.size()) {
+        bodies_[i] = std::move(bodies_.back());
+        index_[bodies_[i].object] = i;
+    }
+    bodies_.pop_back();
+    endContacts([h](const Touch& t) { return t.involves(h); });
+}
+
+void PhysicsWorld::applyEnabled(Collider& collider) {
+    if (collider.enabled) return; // the fixture comes back at the next step
+    destroyFixture(collider);
+    std::uint64_t serial = collider.serial();
+    endContacts([serial](const Touch& t) { return t.involves(serial); });
+}
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+    std::uint64_t x = a.serial(), y = b.serial();
+    return contacts_.contains(TouchKey{std::min(x, y), std::max(x, y)});
+}
+
+void PhysicsWorld::destroyFixture(Collider& collider) {
+    if (!collider.fixture_) return;
+    collider.fixture_->GetBody()->DestroyFixture(collider.fixture_);
+    collider.fixture_ = nullptr;
+}
+
+// ---- the step ------------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(const Time& time) {
+    float dt = time.deltaTime;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+
+    for (Body& b : bodies_) {
+        GameObject* o = b.object.resolve();
+        if (!o) continue;
+        bool active = o->activeInHierarchy();
+        if (b.body->IsEnabled() != active) {
+            b.body->SetEnabled(active);
+            b.synced = false;
+        }
+        if (active) syncToBody(b, *o);
+    }
+
+    int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
+    for (int i = 0; i < steps; ++i) world_->Step(dt / steps, kVelocityIterations, kPositionIterations);
+
+    for (Body& b : bodies_)
+        if (GameObject* o = b.object.resolve(); o && b.rigid && o->activeInHierarchy()) syncFromBody(b, *o);
+
+    // Events last: handlers may create and remove bodies, so no loop above is still running.
+    deliverStep(contacts_.update(touchingNow()));
+}
+
+void PhysicsWorld::syncToBody(Body& b, GameObject& object) {
+    Vec3 scale = object.lossyScale();
+    for (Collider* c : b.colliders) syncCollider(b, *c, scale);
+
+    Vec2 p = object.position().xy();
+    float r = object.rotation();
+    RigidBody* rb = b.rigid;
+    bool frozen = rb && rb->positionFrozen();
+    bool moved = !b.synced || p != b.position || r != b.rotation;
+    // Solid contacts may have pushed a frozen body during the last step; put it back.
+    if (frozen && !moved) {
+        b2Vec2 at = b.body->GetPosition();
+        moved = at.x != p.x || at.y != p.y;
+    }
+    if (moved && finite(p) && std::isfinite(r)) b.body->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
+    b.synced = true;
+    b.position = p;
+    b.rotation = r;
+
+    if (!rb) return;
+    Vec2 v = frozen || !finite(rb->velocity) ? Vec2{} : rb->velocity;
+    b.body->SetLinearVelocity(b2Vec2(v.x, v.y));
+    b.body->SetLinearDamping(std::max(0.0f, finiteOr(rb->linearDamping, 0)));
+    b.body->SetGravityScale(frozen ? 0 : finiteOr(rb->gravityScale, 0));
+    b.body->SetFixedRotation(rb->rotationFrozen());
+    if (rb->rotationFrozen()) b.body->SetAngularVelocity(0);
+}
+
+void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
+    if (!c.enabled) {
+        // Written directly rather than through setEnabled: the step's comparison reports
+        // the exits.
+        destroyFixture(c);
+        return;
+    }
+    ColliderShape want = c.shapeFor(worldScale);
+    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_) return;
+    // Resized, rescaled or turned trigger: a new fixture. The pair set is keyed by collider,
+    // not fixture, so contacts that go on through the change stay contacts.
+    destroyFixture(c);
+    if (!want.valid) return;
+
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef def;
+    if (want.kind == ColliderShape::Kind::Box) {
+        box.SetAsBox(want.halfSize.x, want.halfSize.y, b2Vec2(want.center.x, want.center.y), 0);
+        def.shape = &box;
+    } else {
+        circle.m_radius = want.radius;
+        circle.m_p.Set(want.center.x, want.center.y);
+        def.shape = &circle;
+    }
+    def.density = 1;
+    def.isSensor = c.isTrigger;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    c.fixture_ = b.body->CreateFixture(&def);
+    c.built_ = want;
+    c.builtTrigger_ = c.isTrigger;
+}
+
+void PhysicsWorld::syncFromBody(Body& b, GameObject& object) {
+    RigidBody& rb = *b.rigid;
+    if (!rb.positionFrozen()) {
+        b2Vec2 p = b.body->GetPosition();
+        object.setPosition({p.x, p.y, object.position().z});
+    }
+    if (!rb.rotationFrozen()) {
+        float angle = b.body->GetAngle();
+        // Only a turn Box2D made is written back; re-deriving an unchanged angle would
+        // nudge the object's rotation by rounding every frame.
+        if (angle != b.rotation * kDegToRad) {
+            GameObject* parent = object.parent();
+            object.localRotation = angle / kDegToRad - (parent ? parent->rotation() : 0);
+        }
+    }
+    b2Vec2 v = b.body->GetLinearVelocity();
+    rb.velocity = rb.positionFrozen() ? Vec2{} : Vec2{v.x, v.y};
+    b.position = object.position().xy();
+    b.rotation = object.rotation();
+}
+
+std::vector<Touch> PhysicsWorld::touchingNow() {
+    std::vector<Touch> now;
+    now.reserve(contacts_.size() + 16);
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        // Two colliders without a rigid body never touch (Box2D agrees; say so anyway).
+        if (fa->GetBody()->GetType() != b2_dynamicBody && fb->GetBody()->GetType() != b2_dynamicBody) continue;
+        Collider* a = colliderOf(fa);
+        Collider* b = colliderOf(fb);
+        if (!a || !b) continue;
+        now.push_back(Touch::between(*a, *b, fa->IsSensor() || fb->IsSensor()));
+    }
+    return now;
+}
+
+// ---- delivery ------------------------------------------------------------------------------
+
+void PhysicsWorld::deliverStep(ContactSet::Changes changes) {
+    pendingExits_.insert(pendingExits_.end(), changes.exits.begin(), changes.exits.end());
+    flushExits();
+    for (const Touch& t : changes.enters)
+        // An earlier handler may have switched one side off; then this pair never began.
+        if (contacts_.begin(t)) deliver(t, ContactPhase::Enter);
+    for (const Touch& t : changes.stays)
+        if (contacts_.contains(t)) deliver(t, ContactPhase::Stay);
+}
+
+template <class Pred> void PhysicsWorld::endContacts(Pred pred) {
+    std::vector<Touch> ended = contacts_.takeIf(pred);
+    pendingExits_.insert(pendingExits_.end(), ended.begin(), ended.end());
+    flushExits();
+}
+
+void PhysicsWorld::deliver(const Touch& touch, ContactPhase phase) {
+    {
+        DeliveryScope scope(delivering_);
+        sendContact(touch, phase);
+    }
+    flushExits();
+}
+
+void PhysicsWorld::flushExits() {
+    if (delivering_ > 0) return; // after the event being delivered now
+    // Exit handlers may end more contacts; those join the end of the queue.
+    for (std::size_t i = 0; i < pendingExits_.size(); ++i) {
+        Touch t = pendingExits_[i];
+        DeliveryScope scope(delivering_);
+        sendContact(t, ContactPhase::Exit);
+    }
+    pendingExits_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+// The scene's physics: one Box2D world, one body per object that has colliders or a rigid
+// body, and the contact events the game's rules are written against.
+//
+// Contact rules (kept here even where Box2D's own differ):
+//   - two colliders touch when both are enabled, their objects are active in the hierarchy,
+//     their shapes overlap, and at least one of the objects has a RigidBody;
+//   - a trigger on either side makes it a trigger contact (OnTrigger*), otherwise a solid one
+//     (OnCollision*, and Box2D pushes the bodies apart);
+//   - Enter on the first step of overlap, Stay on every later step, Exit on the first step
+//     without it; disabling a collider, deactivating or removing its object ends its contacts
+//     at once with Exit;
+//   - every component of both objects hears each event, with the other object.
+//
+// Each step (frame step 4): every body takes its object's world transform (so objects moved
+// by setting their position keep their contacts current), Box2D steps, dynamic bodies write
+// their position, rotation and velocity back, then the touching pairs are compared with the
+// previous step's and the events go out. Nothing runs inside Box2D's callbacks, so handlers
+// may create, deactivate or remove objects and toggle colliders freely.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/fields.h"
+#include "engine/core/scene_system.h"
+#include "engine/physics/contacts.h"
+
+class b2Body;
+class b2World;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    // Longest Box2D step: longer frames are split, because Box2D caps how far a body may move
+    // in one step and fast bodies would otherwise slow down on long frames.
+    static constexpr float kMaxStep = 1.0f / 30.0f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void onComponentAdded(Component& component) override;
+    void onActivityChanged(GameObject& object, bool activeNow) override;
+    void onRemoving(GameObject& object) override;
+    void physicsStep(const Time& time) override;
+
+    // Applies a collider's enabled flag now; when it is off, its contacts end with exit
+    // events before this returns. Collider::setEnabled calls this.
+    void applyEnabled(Collider& collider);
+
+    // Collider pairs touching now (after the last step and any contacts ended since).
+    std::size_t contactCount() const { return contacts_.size(); }
+    bool touching(const Collider& a, const Collider& b) const;
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+    // The Box2D world, for queries the engine does not wrap. Do not create or destroy bodies
+    // or fixtures in it: the engine owns them.
+    b2World& box2d() { return *world_; }
+
+private:
+    struct Body {
+        ObjectHandle object;
+        b2Body* body = nullptr;
+        RigidBody* rigid = nullptr; // first RigidBody of the object, if any
+        std::vector<Collider*> colliders;
+        // The object's world transform as last given to (or taken from) the body; a
+        // difference at the next step means game code moved the object.
+        bool synced = false;
+        Vec2 position{};
+        float rotation = 0;
+    };
+
+    Body* find(ObjectHandle object);
+    Body& bodyFor(GameObject& object);
+    void syncToBody(Body& body, GameObject& object);
+    void syncCollider(Body& body, Collider& collider, Vec3 worldScale);
+    void syncFromBody(Body& body, GameObject& object);
+    void destroyFixture(Collider& collider);
+    std::vector<Touch> touchingNow();
+    void deliverStep(ContactSet::Changes changes);
+
+    // Contact delivery. Exits that arise while an event is being delivered (a handler
+    // disables a collider) wait until that event has reached every component, so nobody
+    // hears a pair's exit before its enter.
+    template <class Pred> void endContacts(Pred pred);
+    void deliver(const Touch& touch, ContactPhase phase);
+    void flushExits();
+
+    std::unique_ptr<b2World> world_;
+    std::vector<Body> bodies_;
+    std::unordered_map<ObjectHandle, std::size_t, ObjectHandleHash> index_;
+    ContactSet contacts_;
+    std::vector<Touch> pendingExits_;
+    int delivering_ = 0;
+};
+
+} // namespace engine
