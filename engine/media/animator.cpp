@@ -102,7 +102,8 @@ std::string Animator::firedTrigger() {
         int& seen = seenTriggers_[name];
         if (count == seen) continue;
         seen = count;
-        if (!triggerClips.count(name)) continue;
+        auto clip = triggerClips.find(name);
+        if (clip == triggerClips.end() || !clip->second) continue;
         // Of several fired in one frame, the last one fired wins.
         if (fired.empty() || name == lastTrigger) fired = name;
     }
