@@ -38,6 +38,8 @@ public:
     LoadContext(std::string file, Library* library) : file_(std::move(file)), library_(library) {}
 
     const std::string& file() const { return file_; }
+    // Errors of a part merged in from a base template name the file it was written in.
+    void setFile(std::string file) { file_ = std::move(file); }
     Library* library() const { return library_; }
     std::string jsonPath() const;
     void push(const std::string& key) { path_.push_back(key); }

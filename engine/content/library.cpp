@@ -286,6 +286,8 @@ void Library::loadComponent(GameObject& object, const Json& entry, LoadContext& 
         ctx.push("type");
         ctx.fail("unknown component type \"" + type + "\"");
     }
+    std::string outer = ctx.file();
+    ctx.setFile(file);
     Fields loader = Fields::loader(entry, ctx);
     component->fields(loader);
     for (auto& [key, value] : entry.items()) {
@@ -298,11 +300,12 @@ void Library::loadComponent(GameObject& object, const Json& entry, LoadContext& 
             ctx.fail("unknown field \"" + key + "\" of " + type);
         }
     }
+    ctx.setFile(outer);
     out.components.push_back({component.get(), file, ctx.jsonPath()});
     object.attach(std::move(component));
 }
 
-void Library::finish(LoadContext& ctx, Scene* scene, Built& out) {
+void Library::finish(LoadContext& ctx, Scene* scene, Built& out, bool validate) {
     for (auto& ref : ctx.pendingRefs()) {
         GameObject* target = nullptr;
         const std::string& p = ref.path;
@@ -332,6 +335,7 @@ void Library::finish(LoadContext& ctx, Scene* scene, Built& out) {
         *ref.slot = target->handle();
     }
     ctx.pendingRefs().clear();
+    if (!validate) return;
     for (auto& e : out.components) {
         Validator v(e.file, e.jsonPath);
         e.component->validate(v);
@@ -352,7 +356,8 @@ const GameObject& Library::prototype(const std::string& name) {
         // The root is the scope of every relative ref in the template.
         for (auto& r : ctx.pendingRefs())
             if (!r.scope) r.scope = root;
-        finish(ctx, nullptr, built);
+        bool skeleton = std::filesystem::path(name).filename().string().starts_with("_");
+        finish(ctx, nullptr, built, !skeleton);
     } catch (...) {
         building_.pop_back();
         throw;

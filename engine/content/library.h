@@ -7,7 +7,9 @@
 // "base" names a template whose tree this node starts from: keys of the node replace the
 // base's, a component entry merges into the base's entry of the same type (or is added),
 // a child merges into the base's child of the same name (or is added).
-// Templates live in templates/<name>.json (one root node); scenes in scenes/<name>.json
+// Templates live in templates/<name>.json (one root node); a template whose file name starts
+// with "_" is a skeleton for others to base on, checked through the templates made from it;
+// scenes in scenes/<name>.json
 // ({"objects": [...]}); scenes.json lists scene names by build index ({"scenes": [...]}).
 #pragma once
 
@@ -58,7 +60,7 @@ private:
     Json resolveBase(const Json& node, LoadContext& ctx, int depth);
     GameObject* buildNode(const Json& node, LoadContext& ctx, Scene* scene, GameObject* parent, Built& out);
     void loadComponent(GameObject& object, const Json& entry, LoadContext& ctx, Built& out);
-    void finish(LoadContext& ctx, Scene* scene, Built& out);
+    void finish(LoadContext& ctx, Scene* scene, Built& out, bool validate = true);
     static std::string templateFile(const std::string& name, LoadContext* ctx);
 
     std::filesystem::path dir_;

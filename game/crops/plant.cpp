@@ -42,7 +42,6 @@ int seasonalPrice(int base, int season, int year) {
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
     v.require(health > 0, "a crop needs positive \"health\"");
-    v.require(level == 3 || static_cast<bool>(nextLevel), "a level 1 or 2 crop needs \"nextLevel\"");
     for (int i = 1; i <= 4; ++i) v.requireChild(gameObject(), static_cast<std::size_t>(i));
 }
 

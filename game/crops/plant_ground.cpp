@@ -89,6 +89,9 @@ void PlantGround::Update() {
                     isPlay = true;
                     playCue(cue::Watering);
                 }
+            } else {
+                // The hand stops the watering sound on release; the next press starts it again.
+                isPlay = false;
             }
         }
         if (crop && !hand->isMobile && !_plantEffect.get()) {

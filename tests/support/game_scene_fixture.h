@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/instantiate.h"
 #include "engine/media/audio_source.h"
 #include "engine/platform/log.h"
 #include "game/achievements/steam_ctrl.h"
@@ -50,6 +51,30 @@ protected:
         int before = game::SeasonCtrl::Instance()->terms;
         for (int i = 0; i < 1000 && game::SeasonCtrl::Instance()->terms == before; ++i) t.frame();
     }
+    // --- the player's hand and button
+    // Points at a world position and lets the hand follow there and touch what lies under it.
+    void pointAt(engine::Vec3 p) {
+        hand().isFollow = true;
+        t.rt().input().pointerWorld = p;
+        t.frames(2); // the hand moves in one frame, its contacts update in the next
+    }
+    void pointAt(const engine::GameObject& o) { pointAt(o.position()); }
+    void press(engine::Button b = engine::Button::Primary) {
+        t.rt().input().press(b);
+        t.frame();
+    }
+    void release(engine::Button b = engine::Button::Primary) {
+        t.rt().input().release(b);
+        t.frame();
+    }
+    void click(engine::Button b = engine::Button::Primary) {
+        press(b);
+        release(b);
+    }
+    engine::GameObject* spawn(const std::string& templateName, engine::Vec3 at) {
+        return engine::instantiate(scene(), t.library().ref(templateName), at);
+    }
+
     // Every achievement request logs "连接失败" from here on, so requests can be counted.
     void goOffline() { t.rt().setAchievements(std::make_unique<engine::OfflineAchievements>()); }
 };

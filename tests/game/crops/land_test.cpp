@@ -1,0 +1,163 @@
+// Clearing wild ground into plots: the held press, its price, its bar and its refusals.
+#include "engine/media/animator.h"
+#include "engine/media/sprite.h"
+#include "engine/ui/text.h"
+#include "game/crops/ground.h"
+#include "game/crops/plant_ground.h"
+#include "support/game_scene_fixture.h"
+
+namespace {
+
+using testing_support::GameScene;
+
+class Clearing : public GameScene {
+protected:
+    void SetUp() override {
+        GameScene::SetUp();
+        addCrop(true); // keep the match alive past 40 s
+    }
+    engine::GameObject& tile() { return object("AllGround/row0/tile00"); }
+    engine::GameObject* plotAt(engine::Vec3 p) {
+        for (auto* plot : scene().findAllWithTag("plantGround"))
+            if (engine::distance(plot->position(), p) < 0.01f) return plot;
+        return nullptr;
+    }
+    int refusals() { return cueSource(game::cue::Refused).playCount; }
+};
+
+TEST_F(Clearing, HoldingLongEnoughReplacesTheTileByAPlotAndRaisesThePrice) {
+    engine::Vec3 at = tile().position();
+    pointAt(tile());
+    press();
+    play(0.9f);
+    EXPECT_EQ(hand().coin, 20) << "charged only when the bar completes";
+    EXPECT_TRUE(hand().ProgressBar->activeSelf());
+    EXPECT_TRUE(cueSource(game::cue::Clearing).playing);
+    play(0.2f);
+    EXPECT_EQ(hand().coin, 10);
+    EXPECT_EQ(hand().creatPrice, 15);
+    t.frame();
+    EXPECT_NE(plotAt(at), nullptr);
+    EXPECT_EQ(scene().find("AllGround/row0/tile00"), nullptr);
+    EXPECT_EQ(steam().groundNum, 3) << "two plots stood in the scene, one more now";
+}
+
+TEST_F(Clearing, PricesRiseByFiveUpToNinetyNine) {
+    hand().coin = 100000;
+    scene().remove(&calendar().gameObject()); // no term income in the sums
+    std::vector<int> paid;
+    engine::Vec3 at{-8, -2, 0};
+    for (int i = 0; i < 20; ++i) {
+        auto* wild = spawn("field/wild_tile", at);
+        ASSERT_NE(wild, nullptr);
+        pointAt(at);
+        int before = hand().coin;
+        press();
+        play(1.1f);
+        release();
+        paid.push_back(before - hand().coin);
+        // The plot that replaced the tile goes, so the next tile can take its place; the
+        // bar of the last clearing hides before the next one starts.
+        scene().remove(plotAt(at));
+        pointAt({-8, -4, 0});
+        play(0.5f);
+    }
+    std::vector<int> expected{10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 99, 99};
+    EXPECT_EQ(paid, expected);
+}
+
+TEST_F(Clearing, CompletesWhenTheHoldEqualsTheClearingTime) {
+    hand().creatGroundTimer = 0.25f;
+    pointAt(tile());
+    t.rt().input().press(engine::Button::Primary);
+    t.frames(3, 0.0625f); // 0.1875 s, exact in binary
+    EXPECT_EQ(hand().coin, 20);
+    t.frame(0.0625f); // 0.25 s
+    EXPECT_EQ(hand().coin, 10);
+}
+
+TEST_F(Clearing, PriceLabelOffsetAndColour) {
+    struct Case {
+        int price, coins;
+        float dx;
+        engine::Color colour;
+    } cases[] = {{9, 20, -0.35f, {0, 0, 0, 1}}, {10, 20, -0.25f, {0, 0, 0, 1}}, {10, 9, -0.25f, {1, 0, 0, 1}}};
+    for (auto& c : cases) {
+        SetUp();
+        hand().creatPrice = c.price;
+        hand().coin = c.coins;
+        pointAt(tile());
+        auto* label = hand().creatPriceUI.get();
+        ASSERT_TRUE(label->activeSelf());
+        EXPECT_FLOAT_EQ(label->position().x, tile().position().x + c.dx) << c.price;
+        EXPECT_EQ(label->getComponent<engine::Text>()->text, std::to_string(c.price));
+        EXPECT_EQ(label->getComponent<engine::Text>()->color, c.colour) << c.price << "/" << c.coins;
+    }
+}
+
+TEST_F(Clearing, ReleasingDrainsThreeTimesAsFastAndAResumeKeepsWhatIsLeft) {
+    pointAt(tile());
+    press();
+    play(0.5f);
+    float held = hand()._creatGroundTimer;
+    release();
+    play(0.1f); // 7 frames without the button drain 7 x 3 frame times
+    EXPECT_NEAR(hand()._creatGroundTimer, held - 7 * 3 / 60.0f, 1e-4);
+    press();
+    play(0.85f); // a fresh hold would need the full second
+    EXPECT_EQ(hand().coin, 10);
+
+    // Waiting longer empties the bar, which is then hidden.
+    auto& next = object("AllGround/row0/tile01");
+    pointAt(next);
+    press();
+    play(0.3f);
+    release();
+    play(0.6f);
+    EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0);
+    EXPECT_FALSE(hand().ProgressBar->activeSelf());
+}
+
+TEST_F(Clearing, MovingToANeighbouringTileDropsTheProgress) {
+    pointAt(tile());
+    press();
+    play(0.6f);
+    pointAt(object("AllGround/row0/tile01"));
+    EXPECT_LT(hand()._creatGroundTimer, 0.1f);
+    play(0.6f);
+    EXPECT_EQ(hand().coin, 20) << "a fresh second of holding is needed";
+}
+
+TEST_F(Clearing, ShortOfCoinsRefusesOncePerPress) {
+    hand().coin = 5;
+    pointAt(tile());
+    press();
+    play(1.5f);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(hand().coin, 5);
+    EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0) << "no progress without coins";
+    release();
+    press();
+    EXPECT_EQ(refusals(), 2) << "a new press refuses again";
+}
+
+TEST_F(Clearing, APlotIsNeverCleared) {
+    auto& plot = object("plot_start");
+    pointAt(plot);
+    press();
+    play(2);
+    EXPECT_EQ(hand().coin, 20);
+    EXPECT_FALSE(hand().ProgressBar->activeSelf());
+}
+
+TEST_F(Clearing, TheTwentyEighthPlotUnlocksKaikenOnce) {
+    goOffline();
+    testing_support::LogCapture log;
+    // Two plots stood in the scene at the start.
+    for (int i = 3; i <= 29; ++i) {
+        spawn("field/plot", {20.0f + i, 20, 0});
+        EXPECT_EQ(log.lines.size(), i >= 28 ? 1u : 0u) << "plot " << i;
+    }
+}
+
+} // namespace
