@@ -17,6 +17,7 @@
 #include "game/frontend/music.h"
 #include "game/market/follow_mouse.h"
 #include "game/market/move_obj.h"
+#include "game/market/purse_label.h"
 #include "game/showcase/demo_pieces.h"
 #include "game/showcase/showcase_beat.h"
 #include "game/showcase/showcase_button.h"
@@ -43,6 +44,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Seed>(-45);
     ComponentRegistry::add<Plant>(-45);
     ComponentRegistry::add<MoveObj>(-40);
+    ComponentRegistry::add<PurseLabel>();
     ComponentRegistry::add<Ground>();
     ComponentRegistry::add<SeasonCtrl>(0);
     ComponentRegistry::add<Mouse>();

@@ -53,6 +53,9 @@ public:
     const Input& input() const { return input_; }
     Settings& settings() { return *settings_; }
     Random& random() { return random_; }
+    // A second stream for looks only (particles), so what is drawn on screen never changes
+    // the game's own draws for a given seed.
+    Random& effectsRandom() { return effectsRandom_; }
     AchievementPlatform& achievements() { return *achievements_; }
     void setAchievements(std::unique_ptr<AchievementPlatform> platform) { achievements_ = std::move(platform); }
 
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<AchievementPlatform> achievements_;
     Random random_;
+    Random effectsRandom_;
     std::unique_ptr<Scene> scene_;
     SceneFactory factory_;
     std::vector<std::string> sceneNames_;

@@ -33,7 +33,7 @@ void ParticleSimulation::tweenStep(const Time& time) {
             continue;
         }
         if (time.deltaTime > 0)
-            step(*entry.emitter, entry.carry, time.deltaTime, entry.emitter->runtime().random());
+            step(*entry.emitter, entry.carry, time.deltaTime, entry.emitter->runtime().effectsRandom());
     }
     std::erase_if(emitters_, [](const Entry& e) { return !e.object.resolve(); });
 }
