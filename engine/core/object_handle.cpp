@@ -2,16 +2,6 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::slots() {
-    static std::vector<Slot> table;
-    return table;
-}
-
-std::vector<std::uint32_t>& ObjectTable::freeSlots() {
-    static std::vector<std::uint32_t> list;
-    return list;
-}
-
 ObjectHandle ObjectTable::add(GameObject* object) {
     auto& table = slots();
     auto& free = freeSlots();

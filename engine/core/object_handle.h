@@ -35,8 +35,11 @@ private:
         GameObject* object = nullptr;
         std::uint32_t generation = 0;
     };
-    static std::vector<Slot>& slots();
-    static std::vector<std::uint32_t>& freeSlots();
+    // Inline so that resolving a handle (the hottest call of the engine) inlines too.
+    static std::vector<Slot>& slots() { return slots_; }
+    static std::vector<std::uint32_t>& freeSlots() { return freeSlots_; }
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<std::uint32_t> freeSlots_;
 };
 
 inline GameObject* ObjectHandle::resolve() const { return ObjectTable::lookup(*this); }

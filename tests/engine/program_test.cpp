@@ -1,38 +1,15 @@
 // The program as a user runs it: flags, exit status, messages and the state dump.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
+#include <set>
 
-#include <nlohmann/json.hpp>
+#include "support/program.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result runProgram(const std::string& args) {
-    std::string cmd = std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
-    Result r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using testing_support::runProgram;
 
 const std::string kFixtures = TERMFIELD_FIXTURES_DIR;
-
-std::string tempFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name)).string();
-}
 
 TEST(Program, CommandLine) {
     struct Case {
@@ -48,14 +25,14 @@ TEST(Program, CommandLine) {
         {"--headless --frames 1 --input /nonexistent/script.txt", 2, "cannot open"},
     };
     for (auto& c : cases) {
-        Result r = runProgram(c.args);
+        auto r = runProgram(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
 }
 
 TEST(Program, BrokenContentExitsWithTheFileAndPlace) {
-    Result r = runProgram("--headless --frames 1 --content " + kFixtures + "/broken/wrong_type");
+    auto r = runProgram("--headless --frames 1 --content " + kFixtures + "/broken/wrong_type");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("scenes/main.json: at /objects/1/components/0/sortingOrder: expected an integer"),
               std::string::npos)
@@ -63,11 +40,10 @@ TEST(Program, BrokenContentExitsWithTheFileAndPlace) {
 }
 
 TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
-    std::string dump = tempFile("demo.json");
-    Result r = runProgram("--headless --scene demo --frames 120 --dump " + dump);
+    std::string dump = testing_support::tempPath("demo.json");
+    auto r = runProgram("--headless --scene demo --frames 120 --dump " + dump);
     ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(dump);
-    auto j = nlohmann::json::parse(in);
+    auto j = testing_support::Dump::read(dump).j;
     EXPECT_EQ(j["frame"], 120);
     int clones = 0, spawned = -1, caught = -1, runs = -1;
     std::set<std::uint64_t> ids;

@@ -102,8 +102,9 @@ TEST_F(Crops, MergingTwoOfAKindMakesTheNextLevelWithTheirGains) {
         pointAt(object("plot_start"));
         bool hint = theirs.gameObject().child(1)->activeSelf();
         EXPECT_EQ(hint, c.result != nullptr) << c.carried << " over " << c.standing;
-        if (std::string(c.standing) == "crops/wheat_3")
+        if (std::string(c.standing) == "crops/wheat_3") {
             EXPECT_EQ(mine._shadow.get(), nullptr) << "no preview over a level 3 crop";
+        }
         click();
         t.frame();
         auto* now = standingOn("plot_start");

@@ -1,0 +1,40 @@
+// The shipped game scene, run by the program as a player would start it.
+#include <gtest/gtest.h>
+
+#include "support/program.h"
+
+namespace {
+
+using testing_support::Dump;
+
+Dump runGame(int frames, const std::string& extra = "") {
+    std::string file = testing_support::tempPath("game-" + std::to_string(frames) + ".json");
+    auto r = testing_support::runProgram("--headless --scene game --frames " + std::to_string(frames) + " --dump " + file +
+                                         " " + extra);
+    EXPECT_EQ(r.status, 0) << r.output;
+    Dump d = Dump::read(file);
+    std::filesystem::remove(file);
+    return d;
+}
+
+TEST(GameScene, ThirtyFiveSecondsInThreeTermsHavePaidTheirIncome) {
+    Dump d = runGame(2100);
+    auto& calendar = (*d.withComponent("SeasonCtrl"))["components"]["SeasonCtrl"];
+    EXPECT_EQ(calendar["terms"], 3);
+    EXPECT_EQ(calendar["year"], 1);
+    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
+    EXPECT_EQ(hand["coin"], 20 + 10 + 12 + 12);
+    EXPECT_EQ(hand["isOver"], false);
+}
+
+TEST(GameScene, AnEmptyFieldLosesAfterFortySeconds) {
+    Dump d = runGame(2460);
+    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
+    EXPECT_EQ(hand["isOver"], true);
+    auto* panel = d.byId(hand["deathMenu"]);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ((*panel)["components"]["Group"]["alpha"].get<float>(), 1.0f);
+    EXPECT_EQ((*panel)["components"]["Group"]["blocksRaycasts"], true);
+}
+
+} // namespace

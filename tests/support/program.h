@@ -1,0 +1,66 @@
+// Runs the built program and reads what it left behind (exit status, output, state dump).
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+struct ProgramResult {
+    int status = -1;
+    std::string output;
+};
+
+inline ProgramResult runProgram(const std::string& args) {
+    std::string cmd = std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
+    ProgramResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+inline std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
+// A parsed dump with lookups by object name and path.
+struct Dump {
+    nlohmann::json j;
+    static Dump read(const std::string& file) {
+        std::ifstream in(file);
+        return {nlohmann::json::parse(in)};
+    }
+    const nlohmann::json* byName(const std::string& name) const {
+        for (auto& o : j["objects"])
+            if (o["name"] == name) return &o;
+        return nullptr;
+    }
+    const nlohmann::json* byPath(const std::string& path) const {
+        for (auto& o : j["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    const nlohmann::json* byId(const nlohmann::json& id) const {
+        for (auto& o : j["objects"])
+            if (o["id"] == id) return &o;
+        return nullptr;
+    }
+    const nlohmann::json* withComponent(const std::string& type) const {
+        for (auto& o : j["objects"])
+            if (o["components"].contains(type)) return &o;
+        return nullptr;
+    }
+};
+
+} // namespace testing_support
