@@ -50,16 +50,21 @@ int run(const app::Options& o) {
     library.checkAll(); // broken content stops here, before any frame runs
 
     std::unique_ptr<engine::Backend> backend;
-    if (o.headless) {
-        std::optional<engine::InputScript> script;
-        if (!o.inputFile.empty()) script = engine::InputScript::load(o.inputFile);
+    std::optional<engine::InputScript> script;
+    if (!o.inputFile.empty()) script = engine::InputScript::load(o.inputFile);
+    // A headless run that wants a screenshot draws into a hidden window, on the same fixed
+    // steps and scripted input as any headless run.
+    if (o.headless && o.screenshotFile.empty()) {
         backend = std::make_unique<engine::HeadlessBackend>(o.dt, std::move(script));
     } else {
         engine::WindowOptions w;
         w.fullscreen = o.fullscreen.value_or(false);
         w.touch = o.touch;
+        w.hiddenWindow = o.headless;
+        if (o.headless) w.fixedDelta = o.dt;
+        w.script = std::move(script);
         std::string error;
-        backend = engine::makeWindowBackend(w, library, error);
+        backend = engine::makeWindowBackend(std::move(w), library, error);
         if (!backend) {
             std::cerr << "termfield: " << error << "\n";
             return 1;

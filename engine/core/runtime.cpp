@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/ui_pointer.h"
+
 namespace engine {
 
 namespace {
@@ -62,6 +64,7 @@ void Runtime::frame(float realDelta) {
     ++time_.frameCount;
 
     if (Scene* s = scene_.get()) {
+        UiPointer::of(*s).step(input_); // 1b: canvas clicks and drags, before any rule runs
         s->runStarts(); // 3
         const auto& steps = s->systems();
         if (time_.deltaTime > 0)

@@ -1,10 +1,335 @@
 #include "engine/backend/sdl/window_backend.h"
 
+#include "engine/backend/sdl/audio_player.h"
+#include "engine/backend/sdl/event_translator.h"
+#include "engine/backend/sdl/font_locator.h"
+#include "engine/backend/sdl/image_cache.h"
+#include "engine/backend/sdl/letterbox.h"
+#include "engine/backend/sdl/scene_drawer.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/text_cache.h"
+#include "engine/content/library.h"
+#include "engine/core/runtime.h"
+#include "engine/media/camera.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <ctime>
+
 namespace engine {
 
-std::unique_ptr<Backend> makeWindowBackend(const WindowOptions&, Library&, std::string& error) {
-    error = "the window backend is not available in this build; run with --headless";
-    return nullptr;
+namespace {
+
+constexpr float kDefaultRefresh = 60;
+
+class WindowBackend final : public Backend {
+public:
+    WindowBackend(WindowOptions options, Library& library)
+        : options_(std::move(options)), library_(library) {}
+    ~WindowBackend() override;
+
+    bool init(std::string& error);
+    void pollInput(Runtime& runtime) override;
+    float frameDelta() override;
+    void present(Runtime& runtime) override;
+    bool open() const override { return open_; }
+    bool screenshot(Runtime& runtime, const std::string& file, std::string& error) override;
+
+private:
+    void handle(const SDL_Event& e, Runtime& runtime);
+    void toggleFullscreen();
+    bool capture(Scene* scene, const std::string& file, std::string& error);
+    void pace();
+    void updatePointer(Runtime& runtime);
+    Vec2 windowSize() const;
+    Vec2 outputSize() const;
+
+    WindowOptions options_;
+    Library& library_;
+    bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* shot_ = nullptr; // the view at its logical size, for screenshots
+    std::unique_ptr<ImageCache> images_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SceneDrawer> drawer_;
+    std::unique_ptr<AudioPlayer> audio_;
+    EventTranslator translator_;
+    bool open_ = true;
+    bool cursorHidden_ = false;
+    bool pausedForFocus_ = false;
+    float scaleBeforePause_ = 1;
+    bool screenshotWanted_ = false;
+    float period_ = 1 / kDefaultRefresh;
+    std::uint64_t lastFrame_ = 0;  // performance counter at the start of the last frame
+    std::uint64_t frameStart_ = 0; // performance counter at the start of this frame
+};
+
+WindowBackend::~WindowBackend() {
+    audio_.reset();
+    drawer_.reset();
+    texts_.reset();
+    images_.reset();
+    if (shot_) SDL_DestroyTexture(shot_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttfStarted_) TTF_Quit();
+    if (imageStarted_) IMG_Quit();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool WindowBackend::init(std::string& error) {
+    // One tap is one press: no mouse copies of touches, no touch copies of the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Headless screenshots still draw, so they need a display too (a virtual one will do).
+    const char* instead = options_.hiddenWindow ? "; screenshots need a display, e.g. run under xvfb-run"
+                                                : "; run with --headless";
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError() + instead;
+        return false;
+    }
+    sdlStarted_ = true;
+    imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
+    std::optional<FontFile> font = findCjkFont(error);
+    if (!font) return false;
+
+    // A window that fits the screen with room to spare, at the view's shape; hidden windows
+    // take the view's own size so screenshots need no scaling.
+    int w = static_cast<int>(kViewSize.x), h = static_cast<int>(kViewSize.y);
+    SDL_Rect usable;
+    if (!options_.hiddenWindow && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        float fit = std::min({usable.w * 0.85f / kViewSize.x, usable.h * 0.85f / kViewSize.y, 1.0f});
+        w = std::max(320, static_cast<int>(kViewSize.x * fit));
+        h = std::max(180, static_cast<int>(kViewSize.y * fit));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options_.hiddenWindow ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options_.fullscreen && !options_.hiddenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Termfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + instead;
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+
+    bool paced = !options_.fixedDelta;
+    Uint32 rflags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (paced ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, (rflags & ~SDL_RENDERER_ACCELERATED) | SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) period_ = 1.0f / mode.refresh_rate;
+
+    images_ = std::make_unique<ImageCache>(renderer_, library_.dir());
+    texts_ = std::make_unique<TextCache>(renderer_, *font);
+    if (!texts_->open(error)) return false;
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, *images_, *texts_);
+
+    if (!options_.hiddenWindow) {
+        audio_ = std::make_unique<AudioPlayer>(library_);
+        audio_->init(); // no device: silent, it has said why
+    }
+    lastFrame_ = SDL_GetPerformanceCounter();
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    if (SDL_GetMouseFocus() == window_) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = mx;
+        e.motion.y = my;
+        Input ignored;
+        translator_.feed(e, ignored, windowSize());
+    }
+    return true;
+}
+
+Vec2 WindowBackend::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 WindowBackend::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void WindowBackend::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
+}
+
+void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
+    switch (e.type) {
+    case SDL_QUIT:
+        open_ = false;
+        return;
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) return;
+        SDL_Keycode k = e.key.keysym.sym;
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
+            toggleFullscreen();
+        else if (k == SDLK_F12)
+            screenshotWanted_ = true;
+        return;
+    }
+    case SDL_WINDOWEVENT: {
+        if (options_.script) return; // scripted runs do not depend on the desktop
+        Scene* scene = runtime.scene();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            translator_.releaseAll(runtime.input());
+            if (scene && scene->pauseOnFocusLoss && !pausedForFocus_) {
+                pausedForFocus_ = true;
+                scaleBeforePause_ = runtime.time().timeScale;
+                runtime.time().timeScale = 0;
+            }
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pausedForFocus_) {
+            pausedForFocus_ = false;
+            // The game may have set its own time scale meanwhile (a pause menu); that one stays.
+            if (runtime.time().timeScale == 0) runtime.time().timeScale = scaleBeforePause_;
+        }
+        return;
+    }
+    default:
+        if (!options_.script) translator_.feed(e, runtime.input(), windowSize());
+    }
+}
+
+void WindowBackend::updatePointer(Runtime& runtime) {
+    Input& input = runtime.input();
+    if (options_.script) {
+        options_.script->apply(runtime, runtime.time().unscaledTime);
+        return;
+    }
+    auto at = translator_.pointer();
+    if (!at) return;
+    input.pointerScreen = windowToView(*at, windowSize(), outputSize(), kViewSize);
+    Scene* scene = runtime.scene();
+    if (Camera* camera = scene ? scene->findObjectOfType<Camera>() : nullptr)
+        input.pointerWorld = camera->screenToWorld(input.pointerScreen, kViewSize);
+}
+
+void WindowBackend::pollInput(Runtime& runtime) {
+    runtime.input().beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e, runtime);
+    // Minimised: nothing to draw, so sleep on the event queue instead of spinning.
+    while (open_ && !options_.hiddenWindow && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+        if (SDL_WaitEvent(&e)) handle(e, runtime);
+        lastFrame_ = SDL_GetPerformanceCounter(); // the time away is no frame time
+    }
+    updatePointer(runtime);
+}
+
+float WindowBackend::frameDelta() {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    float real = static_cast<float>(now - lastFrame_) / static_cast<float>(SDL_GetPerformanceFrequency());
+    lastFrame_ = now;
+    frameStart_ = now;
+    if (options_.fixedDelta) return *options_.fixedDelta;
+    return real;
+}
+
+void WindowBackend::present(Runtime& runtime) {
+    Scene* scene = runtime.scene();
+    if (audio_ && scene) audio_->sync(*scene);
+    // A hidden window shows nothing; its one picture is the screenshot taken at the end.
+    if (!options_.hiddenWindow) {
+        Viewport box = letterbox(outputSize(), kViewSize);
+        if (scene)
+            drawer_->draw(*scene, box);
+        else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+    if (screenshotWanted_) {
+        screenshotWanted_ = false;
+        std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+        std::string file =
+            (paths::dataDir() / "screenshots" / ("termfield-" + std::string(stamp) + ".png")).string();
+        std::string error;
+        if (capture(scene, file, error))
+            log::info("screenshot saved to " + file);
+        else
+            log::warning("screenshot: " + error);
+    }
+
+    bool hide = scene && scene->hideCursor;
+    if (hide != cursorHidden_) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        cursorHidden_ = hide;
+    }
+    images_->endFrame();
+    texts_->endFrame();
+    pace();
+}
+
+void WindowBackend::pace() {
+    if (options_.fixedDelta) return; // stepped runs go as fast as they can
+    // Vsync already waited in present when the driver honours it; otherwise (or when it returns
+    // early) sleep out the rest of the display's period instead of spinning.
+    float spent = static_cast<float>(SDL_GetPerformanceCounter() - frameStart_) /
+                  static_cast<float>(SDL_GetPerformanceFrequency());
+    float left = period_ - spent;
+    if (left > 0.001f) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& error) {
+    // Drawn afresh at the logical view's own size, so a screenshot is the same picture
+    // whatever the window's size; the state has not changed since the frame was shown.
+    if (!shot_) {
+        shot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                  static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y));
+        if (!shot_) {
+            error = std::string("cannot make the screenshot picture: ") + SDL_GetError();
+            return false;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, shot_);
+    if (scene)
+        drawer_->draw(*scene,
+                      Viewport{0, 0, static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y), 1});
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return writeScreenshot(renderer_, shot_, file, error);
+}
+
+bool WindowBackend::screenshot(Runtime& runtime, const std::string& file, std::string& error) {
+    return capture(runtime.scene(), file, error);
+}
+
+} // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(WindowOptions options, Library& library, std::string& error) {
+    auto backend = std::make_unique<WindowBackend>(std::move(options), library);
+    if (!backend->init(error)) return nullptr;
+    return backend;
 }
 
 } // namespace engine

@@ -1,11 +1,18 @@
 // The window backend: an SDL2 window that draws the scene's presentation state, plays its
 // sounds and reads the mouse and touch screen.
+//
+// The scene is drawn straight into the window at the letterboxed view's size in output pixels
+// (HiDPI screens get their full resolution), between black bars. Screenshots draw the same
+// state once more into an off-screen picture of the logical view's size and save that.
+// Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/backend/backend.h"
+#include "engine/backend/headless/input_script.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -14,10 +21,14 @@ class Library;
 struct WindowOptions {
     bool fullscreen = false;
     bool touch = false;
-    bool hiddenWindow = false; // render without showing a window (screenshots in CI)
+    bool hiddenWindow = false; // render without showing a window (screenshots in CI); silent
+    // Step at this fixed delta without pacing (with hiddenWindow: headless runs with pictures).
+    std::optional<float> fixedDelta;
+    // Scripted input instead of the mouse and touch screen.
+    std::optional<InputScript> script;
 };
 
-// Null, with the reason in `error`, when no window can be made.
-std::unique_ptr<Backend> makeWindowBackend(const WindowOptions& options, Library& library, std::string& error);
+// Null, with the reason in `error`, when no window can be made (no display, no usable font).
+std::unique_ptr<Backend> makeWindowBackend(WindowOptions options, Library& library, std::string& error);
 
 } // namespace engine

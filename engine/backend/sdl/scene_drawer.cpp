@@ -1,0 +1,290 @@
+#include "engine/backend/sdl/scene_drawer.h"
+
+#include "engine/backend/sdl/image_cache.h"
+#include "engine/backend/sdl/text_cache.h"
+#include "engine/core/scene.h"
+#include "engine/media/camera.h"
+#include "engine/media/particle_emitter.h"
+#include "engine/media/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// A square texture whose alpha follows `coverage(r)`, r the distance from the centre in
+// radii; white everywhere, so a tint gives it any colour.
+SDL_Texture* roundTexture(SDL_Renderer* renderer, int side, float (*coverage)(float r, int side)) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    float half = side * 0.5f;
+    for (int y = 0; y < side; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < side; ++x) {
+            float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+            Uint8* p = row + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = channel(coverage(std::sqrt(dx * dx + dy * dy), side));
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+float softDot(float r, int) {
+    float t = std::clamp(1 - r, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+float solidDisc(float r, int side) {
+    return std::clamp((1 - r) * side * 0.5f + 0.5f, 0.0f, 1.0f);
+}
+
+struct WorldItem {
+    int order;
+    Component* component;
+    float alpha;
+};
+
+// The world's drawables outside the canvas, in hierarchy order, with the Group alpha above them.
+void collectWorld(GameObject& object, float alpha, const GameObject* canvas, std::vector<WorldItem>& out) {
+    if (!object.activeInHierarchy() || &object == canvas) return;
+    if (auto* g = object.getComponent<Group>()) alpha *= g->alpha;
+    for (auto& c : object.components()) {
+        if (auto* s = dynamic_cast<Sprite*>(c.get()))
+            out.push_back({s->sortingOrder, s, alpha});
+        else if (auto* p = dynamic_cast<ParticleEmitter*>(c.get()))
+            out.push_back({p->sortingOrder, p, alpha});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (GameObject* child = object.child(i)) collectWorld(*child, alpha, canvas, out);
+}
+
+} // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, ImageCache& images, TextCache& texts)
+    : renderer_(renderer), images_(images), texts_(texts) {
+    white_ = roundTexture(renderer_, 1, [](float, int) { return 1.0f; });
+    dot_ = roundTexture(renderer_, 64, softDot);
+    disc_ = roundTexture(renderer_, 96, solidDisc);
+}
+
+SceneDrawer::~SceneDrawer() {
+    for (SDL_Texture* t : {white_, dot_, disc_})
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_FPoint SceneDrawer::toPixels(Vec3 w) const {
+    return {static_cast<float>(view_.x) +
+                ((w.x - camera_.x) / (2 * halfWidth_) + 0.5f) * static_cast<float>(view_.w),
+            static_cast<float>(view_.y) +
+                (0.5f - (w.y - camera_.y) / (2 * halfHeight_)) * static_cast<float>(view_.h)};
+}
+
+SceneDrawer::Quad SceneDrawer::quadOf(const Component& component, Vec2 size) {
+    const GameObject& o = component.gameObject();
+    Vec3 s = o.lossyScale();
+    return {o.position(), {size.x * s.x, size.y * s.y}, o.rotation()};
+}
+
+void SceneDrawer::blit(SDL_Texture* texture, int texW, int texH, const Quad& quad, Part part, Color tint,
+                       float alpha) {
+    float a = tint.a * alpha;
+    if (!texture || a <= 0 || part.u1 <= part.u0 || part.v1 <= part.v0) return;
+    float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
+    float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
+    float w = std::abs(quad.size.x) * (part.u1 - part.u0) * ppuX;
+    float h = std::abs(quad.size.y) * (part.v1 - part.v0) * ppuY;
+    if (w < 0.05f || h < 0.05f) return;
+
+    // The part's centre relative to the quad's, in the quad's frame, then turned with it.
+    Vec3 offset{((part.u0 + part.u1) * 0.5f - 0.5f) * quad.size.x,
+                ((part.v0 + part.v1) * 0.5f - 0.5f) * quad.size.y, 0};
+    SDL_FPoint c = toPixels(quad.centre + rotateZ(offset, quad.degrees));
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    if (dst.x > static_cast<float>(view_.x + view_.w) + w + h ||
+        dst.x + w < static_cast<float>(view_.x) - w - h ||
+        dst.y > static_cast<float>(view_.y + view_.h) + w + h ||
+        dst.y + h < static_cast<float>(view_.y) - w - h)
+        return; // off screen, however it is turned
+    SDL_Rect src{static_cast<int>(std::lround(part.u0 * static_cast<float>(texW))),
+                 static_cast<int>(std::lround((1 - part.v1) * static_cast<float>(texH))), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(part.u1 * static_cast<float>(texW))) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround((1 - part.v0) * static_cast<float>(texH))) - src.y);
+
+    int flip = SDL_FLIP_NONE;
+    if (quad.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (quad.size.y < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(a));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -quad.degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneDrawer::drawSprite(const Sprite& sprite, float alpha) {
+    if (!sprite.visible || sprite.image.empty()) return;
+    Quad q = quadOf(sprite, sprite.size);
+    float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
+    float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
+    ImageCache::Picture* pic =
+        images_.get(sprite.image.path, std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY);
+    if (!pic) return;
+    blit(pic->texture, pic->w, pic->h, q, {}, sprite.color, alpha);
+    float flash = std::clamp(sprite.getFloat("_FlashAmount"), 0.0f, 1.0f);
+    if (flash > 0)
+        if (SDL_Texture* white = images_.silhouette(sprite.image.path, *pic))
+            blit(white, pic->w, pic->h, q, {}, {1, 1, 1, sprite.color.a}, alpha * flash);
+}
+
+void SceneDrawer::drawParticles(const ParticleEmitter& emitter, float alpha) {
+    if (emitter.particles.empty()) return;
+    float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
+    for (const auto& p : emitter.particles) {
+        float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        Color c{lerp(emitter.startColor.r, emitter.endColor.r, t),
+                lerp(emitter.startColor.g, emitter.endColor.g, t),
+                lerp(emitter.startColor.b, emitter.endColor.b, t),
+                lerp(emitter.startColor.a, emitter.endColor.a, t)};
+        Quad q{p.position, {p.size, p.size}, 0};
+        if (!emitter.sprite.empty()) {
+            if (ImageCache::Picture* pic = images_.get(emitter.sprite.path, p.size * ppuY, p.size * ppuY))
+                blit(pic->texture, pic->w, pic->h, q, {}, c, alpha);
+        } else {
+            blit(dot_, 64, 64, q, {}, c, alpha);
+        }
+    }
+}
+
+void SceneDrawer::drawImage(const Image& image, float alpha) {
+    float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    Part part;
+    switch (image.fillMethod) {
+    case FillMethod::None:
+        break;
+    case FillMethod::Horizontal:
+        part = image.fillFromEnd ? Part{1 - f, 1, 0, 1} : Part{0, f, 0, 1};
+        break;
+    case FillMethod::Vertical:
+        part = image.fillFromEnd ? Part{0, 1, 1 - f, 1} : Part{0, 1, 0, f};
+        break;
+    }
+    Quad q = quadOf(image, image.size);
+    if (image.sprite.empty()) {
+        blit(white_, 1, 1, q, part, image.color, alpha);
+        return;
+    }
+    float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
+    float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
+    if (ImageCache::Picture* pic =
+            images_.get(image.sprite.path, std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY))
+        blit(pic->texture, pic->w, pic->h, q, part, image.color, alpha);
+}
+
+void SceneDrawer::drawText(const Text& text, float alpha) {
+    if (text.text.empty() || text.color.a * alpha <= 0) return;
+    const GameObject& o = text.gameObject();
+    Vec3 s = o.lossyScale();
+    float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
+    float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
+    float line = text.size * std::abs(s.y);
+    float linePx = line * ppuY;
+    if (linePx < 1) return;
+    float boxW = text.box.x * std::abs(s.x);
+    const TextCache::Picture* pic = texts_.get(text.text, linePx, boxW > 0 ? boxW / line : 0, text.alignment);
+    if (!pic || !pic->texture) return;
+    // Within a few percent of the wanted height the picture is drawn pixel for pixel: the
+    // difference does not show, blurring by resampling would.
+    float k = linePx / pic->lineHeight;
+    float degrees = o.rotation();
+    bool native = degrees == 0 && std::abs(k - 1) < 0.05f;
+    if (native) k = 1;
+    float w = static_cast<float>(pic->w) * k / ppuX, h = static_cast<float>(pic->h) * k / ppuY;
+    float x = text.alignment == TextAlign::Left    ? (w - boxW) * 0.5f
+              : text.alignment == TextAlign::Right ? (boxW - w) * 0.5f
+                                                   : 0.0f;
+    Quad q{o.position() + rotateZ({x, 0, 0}, degrees), {w, h}, degrees};
+    if (native) { // land on whole pixels so the glyphs stay sharp
+        SDL_FPoint c = toPixels(q.centre);
+        float left = std::round(c.x - static_cast<float>(pic->w) * 0.5f) + static_cast<float>(pic->w) * 0.5f;
+        float top = std::round(c.y - static_cast<float>(pic->h) * 0.5f) + static_cast<float>(pic->h) * 0.5f;
+        q.centre.x += (left - c.x) / ppuX;
+        q.centre.y -= (top - c.y) / ppuY;
+    }
+    blit(pic->texture, pic->w, pic->h, q, {}, text.color, alpha);
+}
+
+void SceneDrawer::drawSlider(const Slider& slider, float alpha) {
+    Quad q = quadOf(slider, slider.size);
+    float n = std::clamp(slider.normalized(), 0.0f, 1.0f);
+    blit(white_, 1, 1, q, {}, slider.trackColor, alpha);
+    blit(white_, 1, 1, q, {0, n, 0, 1}, slider.fillColor, alpha);
+    float d = std::abs(q.size.y) * 1.8f;
+    Vec3 at = q.centre + rotateZ({(n - 0.5f) * q.size.x, 0, 0}, q.degrees);
+    blit(disc_, 96, 96, {at, {d, d}, 0}, {}, {0.16f, 0.13f, 0.1f, 1}, alpha);
+    blit(disc_, 96, 96, {at, {d * 0.72f, d * 0.72f}, 0}, {}, {0.97f, 0.95f, 0.89f, 1}, alpha);
+}
+
+void SceneDrawer::drawCanvasElement(Component* c, float alpha) {
+    if (auto* i = dynamic_cast<Image*>(c))
+        drawImage(*i, alpha);
+    else if (auto* t = dynamic_cast<Text*>(c))
+        drawText(*t, alpha);
+    else if (auto* s = dynamic_cast<Slider*>(c))
+        drawSlider(*s, alpha);
+    else if (auto* sp = dynamic_cast<Sprite*>(c))
+        drawSprite(*sp, alpha);
+    else if (auto* p = dynamic_cast<ParticleEmitter*>(c))
+        drawParticles(*p, alpha);
+}
+
+void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
+    view_ = view;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Camera* camera = scene.findObjectOfType<Camera>();
+    if (!camera || view.w <= 0 || view.h <= 0 || camera->halfHeight <= 0 || camera->aspect <= 0) return;
+    camera_ = camera->gameObject().position();
+    halfHeight_ = camera->halfHeight;
+    halfWidth_ = camera->halfWidth();
+
+    SDL_Rect clip{view.x, view.y, view.w, view.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const Color& bg = camera->background;
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+
+    GameObject* canvas = canvasRoot(scene);
+    std::vector<WorldItem> world;
+    for (GameObject* root : scene.roots())
+        collectWorld(*root, 1.0f, canvas, world);
+    std::stable_sort(world.begin(), world.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    for (const WorldItem& item : world) {
+        if (auto* s = dynamic_cast<Sprite*>(item.component))
+            drawSprite(*s, item.alpha);
+        else
+            drawParticles(*static_cast<ParticleEmitter*>(item.component), item.alpha);
+    }
+    for (const CanvasElement& e : canvasElements(scene))
+        drawCanvasElement(e.component, e.alpha);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+} // namespace engine

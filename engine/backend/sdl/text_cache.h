@@ -1,0 +1,55 @@
+// Texts as textures through SDL2_ttf. A text is laid out (wrapped to its box) and rendered in
+// white once per string, font size and wrap width; colour and alpha are applied when drawing,
+// so a colour tween costs nothing. Font sizes are whole points; texts not drawn for a while
+// are dropped.
+#pragma once
+
+#include "engine/backend/sdl/font_locator.h"
+#include "engine/ui/text.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace engine {
+
+class TextCache {
+public:
+    struct Picture {
+        SDL_Texture* texture = nullptr; // null for an empty text
+        int w = 0, h = 0;
+        float lineHeight = 1; // pixels per line in the texture
+        std::uint64_t lastUsed = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, FontFile font) : renderer_(renderer), font_(std::move(font)) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Opens the font once to check it works; false with the reason.
+    bool open(std::string& error);
+
+    // The text for a line height of about `lineHeight` output pixels, wrapped at `wrapWidth`
+    // line heights (0: no wrapping). Null when the font fails.
+    const Picture* get(const std::string& text, float lineHeight, float wrapWidth, TextAlign align);
+
+    void endFrame();
+    std::size_t size() const { return pictures_.size(); }
+
+private:
+    TTF_Font* fontFor(int pointSize);
+
+    SDL_Renderer* renderer_;
+    FontFile font_;
+    float heightPerPoint_ = 1; // font height in pixels per point, measured at open
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int, int>, Picture> pictures_;
+    std::uint64_t frame_ = 1;
+};
+
+} // namespace engine

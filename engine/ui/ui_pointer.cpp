@@ -1,0 +1,77 @@
+#include "engine/ui/ui_pointer.h"
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/platform/input.h"
+#include "engine/ui/button_binding.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/group.h"
+#include "engine/ui/slider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+void dragTo(Slider& slider, Vec3 pointerWorld) {
+    float width = std::abs(slider.size.x);
+    if (width <= 0) return;
+    float local = slider.gameObject().toLocal(pointerWorld).x;
+    float t = std::clamp(local / width + 0.5f, 0.0f, 1.0f);
+    slider.setValue(slider.minValue + t * (slider.maxValue - slider.minValue));
+}
+
+// The binding of the pressed object or of an ancestor, stopping at the first Group.
+ButtonBinding* bindingFor(GameObject* object) {
+    for (GameObject* o = object; o; o = o->parent()) {
+        if (auto* b = o->getComponent<ButtonBinding>()) return b;
+        if (o->getComponent<Group>()) break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+UiPointer& UiPointer::of(Scene& scene) {
+    if (auto* existing = scene.system<UiPointer>()) return *existing;
+    return scene.addSystem<UiPointer>(scene);
+}
+
+void UiPointer::step(const Input& input) {
+    GameObject* held = dragging();
+    Slider* slider = held ? held->getComponent<Slider>() : nullptr;
+    if (slider && input.held() && held->activeInHierarchy() && slider->interactable)
+        dragTo(*slider, input.pointerWorld);
+    else
+        dragging_ = {};
+
+    std::vector<CanvasElement> elements = canvasElements(scene_);
+    const CanvasElement* top = nullptr;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (isPointerTarget(*it) && containsPoint(*it, input.pointerWorld)) {
+            top = &*it;
+            break;
+        }
+    // A drag keeps the pointer on the UI even when it slides off the slider.
+    over_ = top != nullptr || dragging() != nullptr;
+    hovered_ = top ? top->component->gameObject().handle() : ObjectHandle{};
+    if (!top || !input.pressed() || !top->interactable) return;
+
+    if (auto* pressed = dynamic_cast<Slider*>(top->component)) {
+        if (!pressed->interactable) return;
+        dragging_ = pressed->gameObject().handle();
+        dragTo(*pressed, input.pointerWorld);
+        return;
+    }
+    if (ButtonBinding* binding = bindingFor(&top->component->gameObject())) binding->click();
+}
+
+bool pointerOverUi() {
+    Runtime* rt = Runtime::current();
+    Scene* scene = rt ? rt->scene() : nullptr;
+    UiPointer* ui = scene ? scene->system<UiPointer>() : nullptr;
+    return ui && ui->pointerOverUi();
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+// Pointer input for the canvas, the same headless and in a window so scripted runs can click.
+//
+// The frame loop steps it once per frame right after input (before Start and physics):
+//   - the pointer is over the UI when a pointer target of the canvas lies under it: an Image
+//     or Text with raycastTarget, a Slider, or a blocking Group with a nonzero size, on active
+//     objects whose Groups all block raycasts;
+//   - on a primary press the topmost such target (searched in reverse draw order) takes the
+//     press, so nothing drawn below it sees it; if the target or one of its ancestors, up to
+//     and including the first one carrying a Group, has a ButtonBinding, that binding clicks;
+//   - a press on an interactable Slider drags it while the button is held.
+// Groups that are not interactable still catch the press but click and drag nothing.
+// Game code asks pointerOverUi() before treating a press as a press on the world.
+#pragma once
+
+#include "engine/core/object_handle.h"
+#include "engine/core/scene_system.h"
+
+namespace engine {
+
+struct Input;
+class Scene;
+
+class UiPointer : public SceneSystem {
+public:
+    explicit UiPointer(Scene& scene) : scene_(scene) {}
+    // The scene's UI pointer, added to the scene on first use (the frame loop's first step).
+    static UiPointer& of(Scene& scene);
+
+    // Hit-tests the pointer, clicks bindings on a press and drags the held slider.
+    void step(const Input& input);
+
+    bool pointerOverUi() const { return over_; }
+    // The object whose element lay topmost under the pointer this frame (null: none).
+    GameObject* hovered() const { return hovered_.resolve(); }
+    // The object of the slider being dragged (null: none).
+    GameObject* dragging() const { return dragging_.resolve(); }
+
+private:
+    Scene& scene_;
+    bool over_ = false;
+    ObjectHandle hovered_;
+    ObjectHandle dragging_;
+};
+
+// Whether the pointer is over the current scene's UI this frame (false without a scene).
+bool pointerOverUi();
+
+} // namespace engine

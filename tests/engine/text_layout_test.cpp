@@ -1,0 +1,39 @@
+// Breaking texts into lines for a box: words, Chinese characters, punctuation, newlines.
+#include "engine/backend/sdl/text_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every character (UTF-8 code point) is 10 pixels wide.
+int measure(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n * 10;
+}
+
+TEST(TextLayout, LinesBreakWhereTheyMay) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"sow and reap", 0, {"sow and reap"}},
+        {"sow and reap", 120, {"sow and reap"}},
+        {"sow and reap", 80, {"sow and", "reap"}},
+        {"sow and reap", 30, {"sow", "and", "reap"}}, // a word wider than the box keeps its line
+        {"sow   and", 40, {"sow", "and"}},            // spaces at a break go
+        {"first\nsecond", 0, {"first", "second"}},
+        {"a\n\nb", 0, {"a", "", "b"}},
+        {"春种秋收守住田野", 40, {"春种秋收", "守住田野"}},
+        {"春种秋收，守住田野", 40, {"春种秋收，", "守住田野"}}, // the comma never starts a line
+        {"金币 coin 12", 70, {"金币 coin", "12"}},
+        {"金币coin", 30, {"金币", "coin"}}, // a word right after Chinese still breaks off
+        {"", 50, {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::wrapText(c.text, c.width, measure), c.lines) << c.text << " @" << c.width;
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The window backend's own handling of SDL events: pointer mapping, focus, keys, cursor.
+// Events are pushed into SDL's queue the way the desktop would deliver them.
+#include "window/window_support.h"
+
+#include "engine/backend/sdl/window_backend.h"
+#include "engine/content/library.h"
+#include "engine/core/runtime.h"
+#include "engine/engine.h"
+#include "engine/media/camera.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace engine;
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!window_support::haveDisplay())
+            GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+        dataHome_ = window_support::tempFile("data");
+        setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+        setUpRuntime(rt_);
+        Scene& s = rt_.newScene("events");
+        GameObject& cam = s.create("camera");
+        cam.localPosition = {2, 1, 0};
+        cam.addComponent<Camera>();
+        WindowOptions options;
+        options.hiddenWindow = true; // no desktop focus or pointer of its own to interfere
+        options.fixedDelta = 1.0f / 60;
+        std::string error;
+        backend_ = makeWindowBackend(std::move(options), library_, error);
+        ASSERT_TRUE(backend_) << error;
+    }
+    void TearDown() override {
+        backend_.reset();
+        if (!dataHome_.empty()) std::filesystem::remove_all(dataHome_);
+    }
+
+    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    }
+    void frame() {
+        backend_->pollInput(rt_);
+        rt_.frame(backend_->frameDelta());
+        backend_->present(rt_);
+    }
+
+    std::string dataHome_;
+    Library library_{TERMFIELD_CONTENT_DIR};
+    Runtime rt_;
+    std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(WindowBackendTest, ThePointerLandsInViewAndWorldUnits) {
+    // The hidden window has the view's size, so window points are view pixels.
+    struct Case {
+        int x, y;
+        Vec2 screen;
+        Vec3 world; // the camera stands at (2, 1), half-height 5
+    } cases[] = {
+        {960, 540, {960, 540}, {2, 1, 0}},
+        {0, 0, {0, 0}, {2 - 5 * 16.0f / 9, 6, 0}},
+        {1920, 1080, {1920, 1080}, {2 + 5 * 16.0f / 9, -4, 0}},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = c.x;
+        e.motion.y = c.y;
+        push(e);
+        backend_->pollInput(rt_);
+        const Input& in = rt_.input();
+        EXPECT_NEAR(in.pointerScreen.x, c.screen.x, 1) << c.x << "," << c.y;
+        EXPECT_NEAR(in.pointerScreen.y, c.screen.y, 1) << c.x << "," << c.y;
+        EXPECT_NEAR(in.pointerWorld.x, c.world.x, 0.01f) << c.x << "," << c.y;
+        EXPECT_NEAR(in.pointerWorld.y, c.world.y, 0.01f) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(WindowBackendTest, FocusLossPausesOnlyScenesThatAskAndLetsGoOfButtons) {
+    for (bool optIn : {false, true}) {
+        rt_.scene()->pauseOnFocusLoss = optIn;
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        push(down);
+        frame();
+        ASSERT_TRUE(rt_.input().held());
+
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        frame();
+        EXPECT_FALSE(rt_.input().held()) << "opted in: " << optIn;
+        EXPECT_EQ(rt_.time().timeScale, optIn ? 0.0f : 1.0f) << "opted in: " << optIn;
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        frame();
+        EXPECT_EQ(rt_.time().timeScale, 1.0f) << "opted in: " << optIn;
+    }
+    // A time scale the game set while away (its own pause) is not overridden on return.
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frame();
+    rt_.time().timeScale = 0.5f;
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frame();
+    EXPECT_EQ(rt_.time().timeScale, 0.5f);
+}
+
+TEST_F(WindowBackendTest, F12SavesAScreenshotIntoTheDataFolder) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F12;
+    push(key);
+    frame();
+    int pngs = 0;
+    std::filesystem::path folder = std::filesystem::path(dataHome_) / "termfield" / "screenshots";
+    if (std::filesystem::exists(folder))
+        for (auto& f : std::filesystem::directory_iterator(folder))
+            pngs += f.path().extension() == ".png";
+    EXPECT_EQ(pngs, 1);
+}
+
+TEST_F(WindowBackendTest, TheCursorHidesWhileTheSceneAsks) {
+    rt_.scene()->hideCursor = true;
+    frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    rt_.scene()->hideCursor = false;
+    frame();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+} // namespace
