@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_pointer.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ void registerEngineComponents() {
 }
 
 void installStandardSystems(Scene& scene) {
+    scene.addSystem<UiPointer>(scene);
     scene.addSystem<PhysicsWorld>();
     scene.addSystem<Tweens>();
     scene.addSystem<AnimationPlayback>();

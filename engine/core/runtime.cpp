@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ui/ui_pointer.h"
-
 namespace engine {
 
 namespace {
@@ -14,7 +12,7 @@ Runtime::Runtime() : Runtime(Services{}) {}
 
 Runtime::Runtime(Services services)
     : settings_(std::move(services.settings)), achievements_(std::move(services.achievements)),
-      random_(services.seed) {
+      random_(services.seed), effectsRandom_(services.seed ^ 0x9e3779b9u) {
     if (!settings_) settings_ = std::make_unique<Settings>();
     if (!achievements_) achievements_ = std::make_unique<LocalAchievements>();
     running = this;
@@ -46,6 +44,11 @@ int Runtime::sceneIndex(const std::string& name) const {
 
 bool Runtime::loadSceneNow(int buildIndex) {
     if (!factory_ || buildIndex < 0 || buildIndex >= sceneCount()) return false;
+    if (inFrame_) {
+        // The running frame still uses this scene: swap it at the frame's end instead.
+        pendingLoad_ = buildIndex;
+        return true;
+    }
     // The new scene is current before its objects wake, so singletons looked up in Awake
     // find the new scene's instances.
     newScene(sceneNames_[buildIndex]);
@@ -63,10 +66,11 @@ void Runtime::frame(float realDelta) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    inFrame_ = true;
     if (Scene* s = scene_.get()) {
-        UiPointer::of(*s).step(input_); // 1b: canvas clicks and drags, before any rule runs
-        s->runStarts(); // 3
-        const auto& steps = s->systems();
+        const std::vector<SceneSystem*> steps = s->systems(); // a rule may add a system mid-frame
+        for (SceneSystem* f : steps) f->inputStep(input_); // 1b: canvas clicks, before any rule runs
+        s->runStarts();                                      // 3
         if (time_.deltaTime > 0)
             for (SceneSystem* f : steps) f->physicsStep(time_); // 4
         s->runUpdates();                                        // 5
@@ -74,6 +78,7 @@ void Runtime::frame(float realDelta) {
         for (SceneSystem* f : steps) f->tweenStep(time_);        // 7
         s->endFrame();                                          // 8
     }
+    inFrame_ = false;
     if (pendingLoad_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();

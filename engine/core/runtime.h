@@ -4,6 +4,7 @@
 // One frame, in this order (tests rely on it):
 //   1 input   the backend fed this frame's events into input() before frame() was called
 //   2 time    real delta (capped), scaled delta = real x time scale
+//   2b canvas the UI pointer hit-tests the canvas: button clicks, slider drags
 //   3 Start   for components created since the last frame
 //   4 physics step with the scaled delta (none at scale 0), then contact events
 //   5 Update  of active components, by execution order
@@ -69,7 +70,8 @@ public:
     void prepare(Scene& scene) {
         if (prepare_) prepare_(scene);
     }
-    // Loads at the end of this frame (the game's way); loadSceneNow replaces the scene at once.
+    // Loads at the end of this frame (the game's way); loadSceneNow replaces the scene at once
+    // (or, called from inside a frame, at that frame's end).
     void loadScene(int buildIndex) { pendingLoad_ = buildIndex; }
     bool loadSceneNow(int buildIndex);
     int sceneIndex(const std::string& name) const;
@@ -95,6 +97,7 @@ private:
     std::function<void(Scene&)> prepare_;
     int sceneIndex_ = -1;
     std::optional<int> pendingLoad_;
+    bool inFrame_ = false;
     bool quit_ = false;
 };
 

@@ -7,6 +7,7 @@ namespace engine {
 class GameObject;
 class Component;
 struct Time;
+struct Input;
 
 class SceneSystem {
 public:
@@ -14,6 +15,7 @@ public:
     virtual void onActivityChanged(GameObject&, bool /*activeNow*/) {}
     virtual void onRemoving(GameObject&) {}
     virtual void onComponentAdded(Component&) {}
+    virtual void inputStep(const Input&) {}  // right after input, before Start (UI pointer)
     virtual void physicsStep(const Time&) {} // frame step 4
     virtual void tweenStep(const Time&) {}   // frame step 7
 };

@@ -1,6 +1,7 @@
 // Pointer input for the canvas, the same headless and in a window so scripted runs can click.
 //
-// The frame loop steps it once per frame right after input (before Start and physics):
+// The frame loop steps it once per frame right after input (before Start and physics); every
+// scene gets one with the standard systems:
 //   - the pointer is over the UI when a pointer target of the canvas lies under it: an Image
 //     or Text with raycastTarget, a Slider, or a blocking Group with a nonzero size, on active
 //     objects whose Groups all block raycasts;
@@ -28,6 +29,7 @@ public:
 
     // Hit-tests the pointer, clicks bindings on a press and drags the held slider.
     void step(const Input& input);
+    void inputStep(const Input& input) override { step(input); }
 
     bool pointerOverUi() const { return over_; }
     // The object whose element lay topmost under the pointer this frame (null: none).
