@@ -13,21 +13,18 @@
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/crops/placement.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_bar.h"
 #include "game/market/follow_mouse.h"
 
 namespace game {
 
 namespace {
-void removeRef(engine::Scene& scene, engine::Ref<>& ref) {
-    if (auto* o = ref.get()) scene.remove(o);
-    ref.reset();
-}
-PlantGround* plotOf(engine::GameObject* o) { return o && o->tag == "plantGround" ? o->getComponent<PlantGround>() : nullptr; }
 constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 } // namespace
 
@@ -59,14 +56,14 @@ void Plant::Start() {
 }
 
 void Plant::OnDestroy() {
-    removeRef(scene(), _healthBar);
-    removeRef(scene(), _shadow);
-    removeRef(scene(), _plantEffect);
+    removeAndForget(scene(), _healthBar);
+    removeAndForget(scene(), _shadow);
+    removeAndForget(scene(), _plantEffect);
 }
 
 void Plant::Update() {
     if (health > fullHealth) health = fullHealth;
-    if (isplant) removeRef(scene(), _plantEffect);
+    if (isplant) removeAndForget(scene(), _plantEffect);
     if (auto* collider = gameObject().getComponent<engine::Collider>(); collider && collider->enabled != isplant)
         collider->setEnabled(isplant);
     preview();
@@ -82,30 +79,19 @@ void Plant::preview() {
     auto* follow = gameObject().getComponent<FollowMouse>();
     engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
     if (!(follow && follow->isFollowMouse && touched && !isplant)) {
-        removeRef(scene(), _shadow);
+        removeAndForget(scene(), _shadow);
         return;
     }
     PlantGround* plot = plotOf(touched);
     engine::GameObject* held = plot ? plot->plant.get() : nullptr;
     engine::Vec3 at = plot ? PlantGround::standPosition(*touched) : engine::Vec3{};
-    auto spawnOrMove = [&] {
-        if (auto* s = _shadow.get()) {
-            s->setPosition(at);
-            return;
-        }
-        _shadow = engine::instantiate(scene(), shadow, at);
-        if (auto* copy = _shadow.get()) {
-            auto* mine = mainSprite(gameObject());
-            auto* theirs = mainSprite(*copy);
-            if (mine && theirs) theirs->image = mine->image;
-        }
-    };
+    auto spawnOrMove = [&] { placePreview(_shadow, shadow, at, gameObject()); };
     if (!plot) {
-        removeRef(scene(), _shadow);
+        removeAndForget(scene(), _shadow);
     } else if (!held) {
         spawnOrMove();
     } else if (auto* q = held->getComponent<Plant>()) {
-        if (level == 3 || q->level == 3) removeRef(scene(), _shadow);
+        if (level == 3 || q->level == 3) removeAndForget(scene(), _shadow);
         else if (q->cardID == cardID && !_shadow.get() && nextLevel) spawnOrMove();
         else if (_shadow.get()) spawnOrMove();
     } // a seed on the plot: the preview stays as it is
@@ -133,7 +119,7 @@ bool Plant::tryPlantOrMerge() {
         gameObject().setPosition(at);
         hand->havePlant = false;
         if (hand->plant.get() == &gameObject()) hand->plant.reset();
-        removeRef(scene(), _shadow);
+        removeAndForget(scene(), _shadow);
         return true;
     }
     Plant* q = held->getComponent<Plant>();
@@ -155,7 +141,7 @@ bool Plant::tryPlantOrMerge() {
     }
     plot->plant = merged;
     hand->havePlant = false;
-    removeRef(scene(), _shadow);
+    removeAndForget(scene(), _shadow);
     return true;
 }
 
@@ -177,8 +163,7 @@ void Plant::healthBarStep() {
     }
     auto* bar = _healthBar.get();
     if (!bar) return;
-    if (auto* fill = bar->child(1))
-        if (auto* image = fill->getComponent<engine::Image>()) image->fillAmount = fullHealth > 0 ? health / fullHealth : 0;
+    setBarFill(bar, fullHealth > 0 ? health / fullHealth : 0);
     bar->setPosition(at);
     if (health == fullHealth && !barLeaving_) {
         // Fade once; the bar follows the crop until it is gone.

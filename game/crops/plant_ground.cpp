@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
+#include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
 #include "game/flow/mouse_ctrl.h"
@@ -17,10 +18,6 @@ namespace {
 bool summer() {
     auto* calendar = SeasonCtrl::Instance();
     return calendar && calendar->season % 4 == 2;
-}
-void removeRef(engine::Scene& scene, engine::Ref<>& ref) {
-    if (auto* o = ref.get()) scene.remove(o);
-    ref.reset();
 }
 } // namespace
 
@@ -71,7 +68,7 @@ void PlantGround::Update() {
             seed->_waterTimer = 0;
             seed->needWater = false;
             seed->canWater = false;
-            removeRef(scene(), seed->_waterBar);
+            removeAndForget(scene(), seed->_waterBar);
         }
     }
 
@@ -108,7 +105,7 @@ void PlantGround::Update() {
             }
         }
     } else if (!hand->isMobile) {
-        removeRef(scene(), _plantEffect);
+        removeAndForget(scene(), _plantEffect);
     }
 }
 
@@ -140,8 +137,8 @@ engine::Sequence PlantGround::_reGet() {
         }
         if (auto* seed = held->getComponent<Seed>(); seed && seed->isplant) {
             seed->isplant = false;
-            removeRef(scene(), seed->_growBar);
-            removeRef(scene(), seed->_waterBar);
+            removeAndForget(scene(), seed->_growBar);
+            removeAndForget(scene(), seed->_waterBar);
         }
         if (auto* crop = held->getComponent<Plant>(); crop && crop->isplant) {
             crop->isplant = false;

@@ -14,25 +14,15 @@
 #include "game/crops/flash.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/crops/placement.h"
 #include "game/crops/plant_ground.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_bar.h"
 #include "game/market/follow_mouse.h"
 
 namespace game {
-
-namespace {
-void removeRef(engine::Scene& scene, engine::Ref<>& ref) {
-    if (auto* o = ref.get()) scene.remove(o);
-    ref.reset();
-}
-void setFill(engine::GameObject* bar, float amount) {
-    if (auto* fill = bar ? bar->child(1) : nullptr)
-        if (auto* image = fill->getComponent<engine::Image>()) image->fillAmount = amount;
-}
-PlantGround* plotOf(engine::GameObject* o) { return o && o->tag == "plantGround" ? o->getComponent<PlantGround>() : nullptr; }
-} // namespace
 
 void Seed::validate(engine::Validator& v) const {
     v.require(static_cast<bool>(plant), "a seed needs \"plant\", the crop it grows into");
@@ -50,9 +40,9 @@ void Seed::Awake() {
 }
 
 void Seed::OnDestroy() {
-    removeRef(scene(), _shadow);
-    removeRef(scene(), _growBar);
-    removeRef(scene(), _waterBar);
+    removeAndForget(scene(), _shadow);
+    removeAndForget(scene(), _growBar);
+    removeAndForget(scene(), _waterBar);
 }
 
 void Seed::Update() {
@@ -61,8 +51,8 @@ void Seed::Update() {
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
     if (!trySow()) tryPutBack();
-    setFill(_growBar.get(), 1 - _growTimer / growTimer);
-    setFill(_waterBar.get(), 1 - _waterTimer / waterTimer);
+    setBarFill(_growBar.get(), 1 - _growTimer / growTimer);
+    setBarFill(_waterBar.get(), 1 - _waterTimer / waterTimer);
     grow();
     countDown();
 }
@@ -73,21 +63,11 @@ void Seed::preview() {
     engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
     PlantGround* plot = plotOf(touched);
     if (!(follow && follow->isFollowMouse && touched && !isplant && plot)) {
-        removeRef(scene(), _shadow);
+        removeAndForget(scene(), _shadow);
         return;
     }
     if (plot->plant.get()) return; // occupied: the preview stays where it was
-    engine::Vec3 at = PlantGround::standPosition(*touched);
-    if (auto* s = _shadow.get()) {
-        s->setPosition(at);
-        return;
-    }
-    _shadow = engine::instantiate(scene(), shadow, at);
-    if (auto* copy = _shadow.get()) {
-        auto* mine = mainSprite(gameObject());
-        auto* theirs = mainSprite(*copy);
-        if (mine && theirs) theirs->image = mine->image;
-    }
+    placePreview(_shadow, shadow, PlantGround::standPosition(*touched), gameObject());
 }
 
 void Seed::standOn(engine::GameObject& plot) {
@@ -125,7 +105,7 @@ bool Seed::trySow() {
         follow->card.reset();
     }
     standOn(*touched);
-    removeRef(scene(), _shadow);
+    removeAndForget(scene(), _shadow);
     showGrowBar();
     return true;
 }
@@ -186,7 +166,7 @@ void Seed::countDown() {
         _waterTimer = waterTimer;
         _waterBar = engine::instantiate(scene(), waterBar, gameObject().position() + engine::Vec3{0, 1, 0},
                                         scene().find("Canvas"));
-        removeRef(scene(), _growBar);
+        removeAndForget(scene(), _growBar);
         canWater = true;
     } else {
         _growTimer = 0; // grows on the next frame

@@ -16,6 +16,7 @@
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy_ins.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_bar.h"
 
 namespace game {
 
@@ -192,9 +193,7 @@ void MouseCtrl::CreatGround() {
             Error();
         }
     }
-    if (bar && bar->activeSelf())
-        if (auto* fill = bar->child(1))
-            if (auto* image = fill->getComponent<engine::Image>()) image->fillAmount = _creatGroundTimer / creatGroundTimer;
+    if (bar && bar->activeSelf()) setBarFill(bar, _creatGroundTimer / creatGroundTimer);
 }
 
 engine::Sequence MouseCtrl::Error() {
