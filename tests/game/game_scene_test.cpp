@@ -37,4 +37,22 @@ TEST(GameScene, AnEmptyFieldLosesAfterFortySeconds) {
     EXPECT_EQ((*panel)["components"]["Group"]["blocksRaycasts"], true);
 }
 
+// A new player clears the tile under the field's centre, buys the wheat card, sows it on
+// the new plot and waits: a crop stands there well before the 40 s check.
+TEST(GameScene, ANewPlayersFirstCropGrowsOnTheirFirstPlot) {
+    Dump d = runGame(1500, "--input " + std::string(TERMFIELD_FIXTURES_DIR) + "/scripts/new_player.txt");
+    const nlohmann::json* plot = nullptr;
+    for (auto& o : d.j["objects"])
+        if (o["components"].contains("PlantGround") && o["name"] == "plot(Clone)") plot = &o;
+    ASSERT_NE(plot, nullptr) << "the cleared tile became a plot";
+    auto* crop = d.byId((*plot)["components"]["PlantGround"]["plant"]);
+    ASSERT_NE(crop, nullptr) << "something stands on the plot";
+    ASSERT_TRUE((*crop)["components"].contains("Plant")) << (*crop)["name"];
+    EXPECT_EQ((*crop)["components"]["Plant"]["isplant"], true);
+    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
+    // 20 to start, 10 for the clearing, 8 for the wheat, then 10 and 12 of income.
+    EXPECT_EQ(hand["coin"], 20 - 10 - 8 + 10 + 12);
+    EXPECT_EQ(hand["isOver"], false);
+}
+
 } // namespace
