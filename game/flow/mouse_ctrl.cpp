@@ -2,6 +2,7 @@
 
 #include "engine/content/validator.h"
 #include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/sprite.h"
 #include "engine/physics/collider.h"
@@ -25,6 +26,7 @@ engine::Ref<MouseCtrl> MouseCtrl::instance;
 MouseCtrl* MouseCtrl::Instance() { return engine::sceneInstance(instance); }
 
 void MouseCtrl::Awake() {
+    if (input().touchMode) isMobile = true; // started with --touch (or on a touch screen)
     anim = gameObject().getComponent<engine::Animator>();
     scene().hideCursor = true;
     if (auto* pointer = gameObject().child(2)) pointer->setActive(!isMobile);
@@ -210,7 +212,10 @@ engine::Sequence MouseCtrl::HideBar() {
     _creatGroundTimer = 0;
 }
 
-void Mouse::Awake() { scene().hideCursor = true; }
+void Mouse::Awake() {
+    if (input().touchMode) isMobile = true;
+    scene().hideCursor = true;
+}
 
 void Mouse::Update() {
     if (auto* sprite = gameObject().getComponent<engine::Sprite>()) sprite->visible = !isMobile;

@@ -39,8 +39,10 @@ TEST(GameScene, AnEmptyFieldLosesAfterFortySeconds) {
 
 // A new player clears the tile under the field's centre, buys the wheat card, sows it on
 // the new plot and waits: a crop stands there well before the 40 s check.
-TEST(GameScene, ANewPlayersFirstCropGrowsOnTheirFirstPlot) {
-    Dump d = runGame(1500, "--input " + std::string(TERMFIELD_FIXTURES_DIR) + "/scripts/new_player.txt");
+class FirstCrop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FirstCrop, ANewPlayersFirstCropGrowsOnTheirFirstPlot) {
+    Dump d = runGame(1500, std::string(GetParam()));
     const nlohmann::json* plot = nullptr;
     for (auto& o : d.j["objects"])
         if (o["components"].contains("PlantGround") && o["name"] == "plot(Clone)") plot = &o;
@@ -54,5 +56,11 @@ TEST(GameScene, ANewPlayersFirstCropGrowsOnTheirFirstPlot) {
     EXPECT_EQ(hand["coin"], 20 - 10 - 8 + 10 + 12);
     EXPECT_EQ(hand["isOver"], false);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    InputModes, FirstCrop,
+    ::testing::Values("--input " TERMFIELD_FIXTURES_DIR "/scripts/new_player.txt",
+                      "--touch --input " TERMFIELD_FIXTURES_DIR "/scripts/touch_player.txt"),
+    [](const auto& info) { return info.index == 0 ? std::string("Desktop") : std::string("Touch"); });
 
 } // namespace
