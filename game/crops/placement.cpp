@@ -25,7 +25,10 @@ void placePreview(engine::Ref<>& preview, const engine::TemplateRef& tmpl, engin
     if (auto* copy = preview.get()) {
         auto* mine = mainSprite(carried);
         auto* theirs = mainSprite(*copy);
-        if (mine && theirs) theirs->image = mine->image;
+        if (mine && theirs) {
+            theirs->image = mine->image;
+            theirs->size = mine->size; // the preview shows the object at its own size
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/market/follow_mouse.h"
 
+#include "game/crops/flash.h"
 #include "game/crops/seed.h"
 #include "engine/core/runtime.h"
 #include "game/flow/mouse_ctrl.h"
@@ -7,7 +8,14 @@
 
 namespace game {
 
+void FollowMouse::lift(bool up) {
+    if (lifted_ == up) return;
+    lifted_ = up;
+    if (auto* sprite = mainSprite(gameObject())) sprite->sortingOrder += up ? kCarryLift : -kCarryLift;
+}
+
 void FollowMouse::Update() {
+    lift(isFollowMouse);
     auto* hand = MouseCtrl::Instance();
     if (!hand) return;
     if (!isFollowMouse) {

@@ -17,6 +17,13 @@ public:
     void Cancel();
 
     void fields(engine::Fields& f) override { f("isFollowMouse", isFollowMouse)("card", card); }
+
+    // How far above the field a carried object is drawn, so it shows over the crops it passes.
+    static constexpr int kCarryLift = 40;
+
+private:
+    void lift(bool up);
+    bool lifted_ = false;
 };
 
 } // namespace game
