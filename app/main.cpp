@@ -1,9 +1,6 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
-#include <chrono>
-#include <fstream>
-#include <iostream>
-
 #include "app/options.h"
+
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/window_backend.h"
 #include "engine/content/dump.h"
@@ -12,7 +9,12 @@
 #include "engine/engine.h"
 #include "engine/platform/achievements.h"
 #include "engine/platform/settings.h"
+
 #include "game/register_game.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -26,7 +28,8 @@ int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& 
     bool digits = !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos;
     if (digits && wanted.size() < 6 && std::stoi(wanted) < rt.sceneCount()) return std::stoi(wanted);
     error = "no scene \"" + wanted + "\"; the scenes are:";
-    for (int i = 0; i < rt.sceneCount(); ++i) error += " " + std::to_string(i) + "=" + library.sceneNames()[i];
+    for (int i = 0; i < rt.sceneCount(); ++i)
+        error += " " + std::to_string(i) + "=" + library.sceneNames()[i];
     return -1;
 }
 
@@ -35,12 +38,16 @@ int run(const app::Options& o) {
 
     engine::Runtime::Services services;
     services.settings = std::make_unique<engine::Settings>(engine::Settings::defaultFile());
-    if (o.noAchievements) services.achievements = std::make_unique<engine::OfflineAchievements>();
-    else services.achievements = std::make_unique<engine::LocalAchievements>(engine::LocalAchievements::defaultFile());
-    services.seed = o.seedGiven ? o.seed
-                    : o.headless ? 1u
-                                 : static_cast<std::uint32_t>(
-                                       std::chrono::steady_clock::now().time_since_epoch().count());
+    if (o.noAchievements)
+        services.achievements = std::make_unique<engine::OfflineAchievements>();
+    else
+        services.achievements =
+            std::make_unique<engine::LocalAchievements>(engine::LocalAchievements::defaultFile());
+    services.seed =
+        o.seedGiven ? o.seed
+        : o.headless
+            ? 1u
+            : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
     game::registerGameComponents();

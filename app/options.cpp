@@ -47,13 +47,20 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--windowed") o.fullscreen = false;
-        else if (a == "--touch") o.touch = true;
-        else if (a == "--no-achievements") o.noAchievements = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--windowed")
+            o.fullscreen = false;
+        else if (a == "--touch")
+            o.touch = true;
+        else if (a == "--no-achievements")
+            o.noAchievements = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

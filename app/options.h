@@ -8,11 +8,11 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::optional<long> frames;   // run this many frames, then stop
-    float dt = 1.0f / 60.0f;      // headless frame delta
+    std::optional<long> frames; // run this many frames, then stop
+    float dt = 1.0f / 60.0f;    // headless frame delta
     std::uint32_t seed = 0;
     bool seedGiven = false;
-    std::string scene;            // name or build index; empty: the content's start scene
+    std::string scene; // name or build index; empty: the content's start scene
     std::string inputFile;
     std::string dumpFile;
     std::string contentDir;

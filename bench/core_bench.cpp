@@ -1,10 +1,10 @@
 // Costs of the engine core: per-frame updates, template copies and removal.
-#include <benchmark/benchmark.h>
-
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/media/sprite.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -24,12 +24,15 @@ void FrameWithUpdatingComponents(benchmark::State& state) {
     engine::setUpRuntime(rt);
     auto& scene = rt.newScene("bench");
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) scene.create("o").addComponent<Counter>();
+    for (int i = 0; i < n; ++i)
+        scene.create("o").addComponent<Counter>();
     rt.frame(1 / 60.0f);
-    for (auto _ : state) rt.frame(1 / 60.0f);
+    for (auto _ : state)
+        rt.frame(1 / 60.0f);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,13 +1,13 @@
 // Cost of the physics step: a frame with a thousand moving trigger bodies, spread out (the
 // usual case: bullets and enemies mostly apart) and crowded (every body overlapping its eight
 // neighbours, so the contact events dominate).
-#include <benchmark/benchmark.h>
-
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -46,7 +46,10 @@ void FrameWithMovingTriggers(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(scene.system<engine::PhysicsWorld>()->contactCount());
 }
 // Spacing in tenths: 2.0 keeps the unit boxes apart, 0.9 overlaps each with its neighbours.
-BENCHMARK(FrameWithMovingTriggers)->ArgNames({"bodies", "spacing_x10"})->Args({1000, 20})->Args({1000, 9})
+BENCHMARK(FrameWithMovingTriggers)
+    ->ArgNames({"bodies", "spacing_x10"})
+    ->Args({1000, 20})
+    ->Args({1000, 9})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

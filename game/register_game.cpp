@@ -1,15 +1,16 @@
 #include "game/register_game.h"
 
 #include "engine/content/registry.h"
+
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/attack_sense.h"
 #include "game/combat/shoot.h"
 #include "game/crops/ground.h"
 #include "game/crops/plant.h"
+#include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
-#include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"

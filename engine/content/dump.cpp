@@ -26,7 +26,8 @@ Json dumpObject(const GameObject& o) {
         c->fields(d);
         // Two components of one type on an object keep both entries apart.
         std::string key = c->typeName();
-        for (int n = 2; comps.contains(key); ++n) key = std::string(c->typeName()) + "#" + std::to_string(n);
+        for (int n = 2; comps.contains(key); ++n)
+            key = std::string(c->typeName()) + "#" + std::to_string(n);
         comps[key] = std::move(fields);
     }
     j["components"] = std::move(comps);
@@ -41,7 +42,8 @@ Json dumpScene(const Scene& scene, const Time& time) {
     j["realTime"] = time.unscaledTime;
     j["timeScale"] = time.timeScale;
     Json objects = Json::array();
-    for (GameObject* o : scene.allInHierarchyOrder()) objects.push_back(dumpObject(*o));
+    for (GameObject* o : scene.allInHierarchyOrder())
+        objects.push_back(dumpObject(*o));
     j["objects"] = std::move(objects);
     return j;
 }

@@ -6,7 +6,8 @@ namespace engine {
 
 std::string LoadContext::jsonPath() const {
     std::string out;
-    for (auto& p : path_) out += "/" + p;
+    for (auto& p : path_)
+        out += "/" + p;
     return out;
 }
 
@@ -51,8 +52,10 @@ void FieldTraits<Color>::load(const Json& j, Color& v, LoadContext& c) {
         float ch[4] = {1, 1, 1, 1};
         for (std::size_t i = 1; ok && i < s.size(); i += 2) {
             int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) ok = false;
-            else ch[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            if (hi < 0 || lo < 0)
+                ok = false;
+            else
+                ch[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         if (!ok) c.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         v = {ch[0], ch[1], ch[2], ch[3]};
@@ -103,6 +106,8 @@ Json dumpRef(ObjectHandle h) {
     return o ? Json(o->serial()) : Json(nullptr);
 }
 
-const GameObject* TemplateRef::get() const { return library_ && !name_.empty() ? &library_->prototype(name_) : nullptr; }
+const GameObject* TemplateRef::get() const {
+    return library_ && !name_.empty() ? &library_->prototype(name_) : nullptr;
+}
 
 } // namespace engine

@@ -7,6 +7,13 @@
 // The value types a field may have are those with a FieldTraits specialisation below.
 #pragma once
 
+#include "engine/content/asset.h"
+#include "engine/content/content_error.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,13 +21,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include "engine/content/asset.h"
-#include "engine/content/content_error.h"
-#include "engine/core/math.h"
-#include "engine/core/ref.h"
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -45,7 +45,9 @@ public:
     void push(const std::string& key) { path_.push_back(key); }
     void push(std::size_t index) { path_.push_back(std::to_string(index)); }
     void pop() { path_.pop_back(); }
-    [[noreturn]] void fail(const std::string& expected) const { throw ContentError(file_, jsonPath(), expected); }
+    [[noreturn]] void fail(const std::string& expected) const {
+        throw ContentError(file_, jsonPath(), expected);
+    }
 
     // A ref written as a path; resolved after the tree is built.
     struct PendingRef {
@@ -68,7 +70,8 @@ private:
 };
 
 // Names of an enum's values in content, e.g.
-//   template <> struct EnumNames<FillMethod> { static constexpr std::pair<const char*, FillMethod> values[] = ...; };
+//   template <> struct EnumNames<FillMethod> { static constexpr std::pair<const char*, FillMethod> values[] =
+//   ...; };
 template <class E> struct EnumNames;
 
 template <class T, class = void> struct FieldTraits;
@@ -96,8 +99,12 @@ public:
                 ctx_->pop();
             }
             break;
-        case Mode::Dump: (*out_)[name] = FieldTraits<T>::dump(value); break;
-        case Mode::Remap: FieldTraits<T>::remap(value, *remap_); break;
+        case Mode::Dump:
+            (*out_)[name] = FieldTraits<T>::dump(value);
+            break;
+        case Mode::Remap:
+            FieldTraits<T>::remap(value, *remap_);
+            break;
         case Mode::Collect:
             collected_.push_back({&value, [](void* dst, const void* src) {
                                       *static_cast<T*>(dst) = *static_cast<const T*>(src);
@@ -114,7 +121,8 @@ public:
     static void copy(Component& from, Component& to);
 
 private:
-    explicit Fields(Mode m, const Json* in = nullptr, LoadContext* ctx = nullptr) : mode_(m), in_(in), ctx_(ctx) {}
+    explicit Fields(Mode m, const Json* in = nullptr, LoadContext* ctx = nullptr)
+        : mode_(m), in_(in), ctx_(ctx) {}
     Fields(Mode m, Json* out) : mode_(m), out_(out) {}
 
     struct Slot {
@@ -208,7 +216,8 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : 
                     return;
                 }
             }
-        for (auto& [name, value] : EnumNames<E>::values) options += std::string(options.empty() ? "" : ", ") + '"' + name + '"';
+        for (auto& [name, value] : EnumNames<E>::values)
+            options += std::string(options.empty() ? "" : ", ") + '"' + name + '"';
         c.fail("expected one of " + options);
     }
     static Json dump(const E& v) {
@@ -254,11 +263,13 @@ template <class T> struct FieldTraits<std::vector<T>> {
     }
     static Json dump(const std::vector<T>& v) {
         Json out = Json::array();
-        for (auto& e : v) out.push_back(FieldTraits<T>::dump(e));
+        for (auto& e : v)
+            out.push_back(FieldTraits<T>::dump(e));
         return out;
     }
     static void remap(std::vector<T>& v, const RemapTable& t) {
-        for (auto& e : v) FieldTraits<T>::remap(e, t);
+        for (auto& e : v)
+            FieldTraits<T>::remap(e, t);
     }
 };
 
@@ -273,11 +284,13 @@ template <class T> struct FieldTraits<std::map<std::string, T>> {
     }
     static Json dump(const std::map<std::string, T>& v) {
         Json out = Json::object();
-        for (auto& [k, e] : v) out[k] = FieldTraits<T>::dump(e);
+        for (auto& [k, e] : v)
+            out[k] = FieldTraits<T>::dump(e);
         return out;
     }
     static void remap(std::map<std::string, T>& v, const RemapTable& t) {
-        for (auto& [k, e] : v) FieldTraits<T>::remap(e, t);
+        for (auto& [k, e] : v)
+            FieldTraits<T>::remap(e, t);
     }
 };
 

@@ -6,7 +6,8 @@ namespace engine {
 
 namespace {
 
-GameObject* copyTree(Scene& scene, const GameObject& original, GameObject* parent, const Vec3* worldPosition) {
+GameObject* copyTree(Scene& scene, const GameObject& original, GameObject* parent,
+                     const Vec3* worldPosition) {
     std::vector<GameObject*> made;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     RemapTable table;
@@ -36,11 +37,13 @@ GameObject* copyTree(Scene& scene, const GameObject& original, GameObject* paren
         table[from.handle()] = to.handle();
         made.push_back(&to);
         auto kids = from.children();
-        for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, &to});
+        for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+            stack.push_back({*k, &to});
     }
     Fields remap = Fields::remapper(table);
     for (GameObject* o : made)
-        for (auto& c : o->components()) c->fields(remap);
+        for (auto& c : o->components())
+            c->fields(remap);
     if (worldPosition) made.front()->setPosition(*worldPosition);
     scene.awaken(made);
     return made.front();

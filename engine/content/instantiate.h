@@ -10,9 +10,11 @@
 namespace engine {
 
 GameObject* instantiate(Scene& scene, const GameObject& original, GameObject* parent = nullptr);
-GameObject* instantiate(Scene& scene, const GameObject& original, Vec3 worldPosition, GameObject* parent = nullptr);
+GameObject* instantiate(Scene& scene, const GameObject& original, Vec3 worldPosition,
+                        GameObject* parent = nullptr);
 // A missing template (none) gives null, so callers skip it like any missing object.
 GameObject* instantiate(Scene& scene, const TemplateRef& tmpl, GameObject* parent = nullptr);
-GameObject* instantiate(Scene& scene, const TemplateRef& tmpl, Vec3 worldPosition, GameObject* parent = nullptr);
+GameObject* instantiate(Scene& scene, const TemplateRef& tmpl, Vec3 worldPosition,
+                        GameObject* parent = nullptr);
 
 } // namespace engine

@@ -1,19 +1,19 @@
 #include "engine/content/library.h"
 
-#include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
-
 #include "engine/content/registry.h"
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace engine {
 
 struct Library::Built {
-    std::vector<GameObject*> objects; // file order
+    std::vector<GameObject*> objects;               // file order
     std::vector<std::unique_ptr<GameObject>> owned; // prototypes only
     struct Entry {
         Component* component;
@@ -40,12 +40,14 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
         ctx.fail("expected a path relative to the content folder without \"..\", got \"" + relative + "\"");
     std::filesystem::path full = dir_ / relative;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) ctx.fail("file \"" + relative + "\" not found under content/");
+    if (!std::filesystem::is_regular_file(full, ec))
+        ctx.fail("file \"" + relative + "\" not found under content/");
     // A symlink may still lead out of the folder; the real path must stay inside it.
     auto real = std::filesystem::weakly_canonical(full, ec);
     auto root = std::filesystem::weakly_canonical(dir_, ec);
     auto rel = real.lexically_relative(root);
-    if (rel.empty() || *rel.begin() == "..") ctx.fail("file \"" + relative + "\" lies outside the content folder");
+    if (rel.empty() || *rel.begin() == "..")
+        ctx.fail("file \"" + relative + "\" lies outside the content folder");
     return full;
 }
 
@@ -125,9 +127,11 @@ void mergeInto(Json& base, const Json& over, const std::string& overFile) {
                 if (entry.is_object()) entry["$file"] = overFile;
                 bool merged = false;
                 for (std::size_t i = 0; entry.is_object() && i < list.size() && !merged; ++i) {
-                    if (used.count(i) || !list[i].is_object() || list[i].value("type", "") != entry.value("type", "?"))
+                    if (used.count(i) || !list[i].is_object() ||
+                        list[i].value("type", "") != entry.value("type", "?"))
                         continue;
-                    for (auto& [k, v] : entry.items()) list[i][k] = v;
+                    for (auto& [k, v] : entry.items())
+                        list[i][k] = v;
                     used.insert(i);
                     merged = true;
                 }
@@ -160,7 +164,8 @@ void markFile(Json& node, const std::string& file) {
         for (auto& c : *it)
             if (c.is_object() && !c.contains("$file")) c["$file"] = file;
     if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (auto& c : *it) markFile(c, file);
+        for (auto& c : *it)
+            markFile(c, file);
 }
 } // namespace
 
@@ -189,17 +194,19 @@ Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth) {
 // ---- building -----------------------------------------------------------------------------
 
 namespace {
-const std::set<std::string> kNodeKeys = {"name", "tag", "active", "position", "scale", "rotation",
-                                        "components", "children", "base"};
+const std::set<std::string> kNodeKeys = {"name",     "tag",        "active",   "position", "scale",
+                                         "rotation", "components", "children", "base"};
 }
 
-GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, GameObject* parent, Built& out) {
+GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, GameObject* parent,
+                               Built& out) {
     bool hasBase = raw.is_object() && raw.contains("base");
     Json node = resolveBase(raw, ctx, 0);
     for (auto& [key, value] : node.items())
         if (!kNodeKeys.count(key)) {
             ctx.push(key);
-            ctx.fail("expected one of name, tag, active, position, scale, rotation, components, children, base");
+            ctx.fail(
+                "expected one of name, tag, active, position, scale, rotation, components, children, base");
         }
     auto str = [&](const char* key, std::string fallback) {
         if (!node.contains(key)) return fallback;
@@ -321,7 +328,10 @@ void Library::finish(LoadContext& ctx, Scene* scene, Built& out, bool validate) 
             return nullptr;
         };
         if (p[0] == '/') {
-            if (!scene) throw ContentError(ctx.file(), ref.jsonPath, "expected a path relative to the template root (\"/\" paths are for scenes)");
+            if (!scene)
+                throw ContentError(
+                    ctx.file(), ref.jsonPath,
+                    "expected a path relative to the template root (\"/\" paths are for scenes)");
             target = fromRoots(p.substr(1));
         } else if (ref.scope) {
             target = p == "." ? ref.scope : ref.scope->findChild(p);
@@ -345,7 +355,9 @@ void Library::finish(LoadContext& ctx, Scene* scene, Built& out, bool validate) 
 const GameObject& Library::prototype(const std::string& name) {
     if (auto it = prototypes_.find(name); it != prototypes_.end()) return *it->second.front();
     for (auto& b : building_)
-        if (b == name) throw ContentError(templateFile(name, nullptr), "", "expected templates without a cycle of bases");
+        if (b == name)
+            throw ContentError(templateFile(name, nullptr), "",
+                               "expected templates without a cycle of bases");
     std::string file = templateFile(name, nullptr);
     const Json& raw = rawFile(file, nullptr);
     LoadContext ctx((dir_ / file).string(), this);
@@ -365,7 +377,8 @@ const GameObject& Library::prototype(const std::string& name) {
     building_.pop_back();
     auto& stored = prototypes_[name];
     stored = std::move(built.owned);
-    for (auto& o : stored) o->templateName = name;
+    for (auto& o : stored)
+        o->templateName = name;
     return *stored.front();
 }
 

@@ -13,14 +13,14 @@
 // ({"objects": [...]}); scenes.json lists scene names by build index ({"scenes": [...]}).
 #pragma once
 
+#include "engine/content/fields.h"
+#include "engine/core/game_object.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/content/fields.h"
-#include "engine/core/game_object.h"
 
 namespace engine {
 

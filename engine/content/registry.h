@@ -5,12 +5,12 @@
 //   engine::ComponentRegistry::method<game::MenuCtrl>("OpenMenu", &game::MenuCtrl::OpenMenu);
 #pragma once
 
+#include "engine/core/component.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "engine/core/component.h"
 
 namespace engine {
 
@@ -24,7 +24,9 @@ public:
         setExecutionOrder(T::kTypeName, executionOrder);
     }
     template <class T> static void method(const std::string& name, void (T::*fn)()) {
-        methods()[std::string(T::kTypeName) + "." + name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+        methods()[std::string(T::kTypeName) + "." + name] = [fn](Component& c) {
+            (static_cast<T&>(c).*fn)();
+        };
     }
 
     static std::unique_ptr<Component> create(const std::string& type);

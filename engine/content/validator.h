@@ -2,10 +2,10 @@
 // ParticleEmitter"); failures become content errors that name the file and the JSON path.
 #pragma once
 
-#include <string>
-
 #include "engine/content/content_error.h"
 #include "engine/core/game_object.h"
+
+#include <string>
 
 namespace engine {
 

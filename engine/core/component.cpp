@@ -16,22 +16,34 @@ std::unordered_map<std::string, int>& orders() {
 }
 } // namespace
 
-void setExecutionOrder(const char* typeName, int order) { orders()[typeName] = order; }
+void setExecutionOrder(const char* typeName, int order) {
+    orders()[typeName] = order;
+}
 
 int executionOrderOf(const char* typeName) {
     auto it = orders().find(typeName);
     return it == orders().end() ? 0 : it->second;
 }
 
-Scene& Component::scene() const { return *object_->scene(); }
-Runtime& Component::runtime() const { return object_->scene()->runtime(); }
-const Time& Component::time() const { return runtime().time(); }
-const Input& Component::input() const { return runtime().input(); }
+Scene& Component::scene() const {
+    return *object_->scene();
+}
+Runtime& Component::runtime() const {
+    return object_->scene()->runtime();
+}
+const Time& Component::time() const {
+    return runtime().time();
+}
+const Input& Component::input() const {
+    return runtime().input();
+}
 
 void Component::invoke(float seconds, std::function<void()> fn) {
     scene().scheduler().invoke(this, seconds, std::move(fn));
 }
 
-void Component::stopAllSequences() { scene().scheduler().stopOwner(this, false); }
+void Component::stopAllSequences() {
+    scene().scheduler().stopOwner(this, false);
+}
 
 } // namespace engine

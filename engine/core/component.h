@@ -90,10 +90,12 @@ private:
 } // namespace engine
 
 // Declares the type plumbing of a component class: its registered name and blank factory.
-#define ENGINE_COMPONENT(Type)                                                                  \
-public:                                                                                         \
-    static constexpr const char* kTypeName = #Type;                                             \
-    const char* typeName() const override { return kTypeName; }                                 \
-    std::unique_ptr<engine::Component> makeBlank() const override {                             \
-        return std::make_unique<Type>();                                                        \
+#define ENGINE_COMPONENT(Type)                                                                               \
+public:                                                                                                      \
+    static constexpr const char* kTypeName = #Type;                                                          \
+    const char* typeName() const override {                                                                  \
+        return kTypeName;                                                                                    \
+    }                                                                                                        \
+    std::unique_ptr<engine::Component> makeBlank() const override {                                          \
+        return std::make_unique<Type>();                                                                     \
     }

@@ -1,9 +1,9 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/scene.h"
+
 #include <algorithm>
 #include <atomic>
-
-#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -17,7 +17,9 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     serial_ = nextObjectSerial++;
 }
 
-GameObject::~GameObject() { ObjectTable::release(handle_); }
+GameObject::~GameObject() {
+    ObjectTable::release(handle_);
+}
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
@@ -136,7 +138,9 @@ void GameObject::setSiblingIndex(int index) {
     }
 }
 
-void GameObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void GameObject::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 GameObject* GameObject::findChild(const std::string& path) const {
     const GameObject* at = this;

@@ -1,14 +1,14 @@
 // A scene object: name, tag, active flag, transform, parent, ordered children, components.
 #pragma once
 
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object_handle.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/object_handle.h"
 
 namespace engine {
 

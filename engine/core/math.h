@@ -29,7 +29,9 @@ struct Vec3 {
     Vec2 xy() const { return {x, y}; }
 };
 
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
 
 // Rotates a 2D direction about the z axis by an angle in degrees.
 inline Vec3 rotateZ(Vec3 v, float degrees) {
@@ -44,6 +46,8 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 } // namespace engine

@@ -42,6 +42,8 @@ private:
     static inline std::vector<std::uint32_t> freeSlots_;
 };
 
-inline GameObject* ObjectHandle::resolve() const { return ObjectTable::lookup(*this); }
+inline GameObject* ObjectHandle::resolve() const {
+    return ObjectTable::lookup(*this);
+}
 
 } // namespace engine

@@ -3,9 +3,9 @@
 // across frames.
 #pragma once
 
-#include <type_traits>
-
 #include "engine/core/game_object.h"
+
+#include <type_traits>
 
 namespace engine {
 

@@ -23,7 +23,9 @@ Runtime::~Runtime() {
     if (running == this) running = nullptr;
 }
 
-Runtime* Runtime::current() { return running; }
+Runtime* Runtime::current() {
+    return running;
+}
 
 Scene& Runtime::newScene(const std::string& name) {
     scene_.reset(); // the old scene's objects die first, so refs to them read none
@@ -69,14 +71,17 @@ void Runtime::frame(float realDelta) {
     inFrame_ = true;
     if (Scene* s = scene_.get()) {
         const std::vector<SceneSystem*> steps = s->systems(); // a rule may add a system mid-frame
-        for (SceneSystem* f : steps) f->inputStep(input_); // 1b: canvas clicks, before any rule runs
-        s->runStarts();                                      // 3
+        for (SceneSystem* f : steps)
+            f->inputStep(input_); // 1b: canvas clicks, before any rule runs
+        s->runStarts();           // 3
         if (time_.deltaTime > 0)
-            for (SceneSystem* f : steps) f->physicsStep(time_); // 4
-        s->runUpdates();                                        // 5
-        s->scheduler().advance();                               // 6
-        for (SceneSystem* f : steps) f->tweenStep(time_);        // 7
-        s->endFrame();                                          // 8
+            for (SceneSystem* f : steps)
+                f->physicsStep(time_); // 4
+        s->runUpdates();               // 5
+        s->scheduler().advance();      // 6
+        for (SceneSystem* f : steps)
+            f->tweenStep(time_); // 7
+        s->endFrame();           // 8
     }
     inFrame_ = false;
     if (pendingLoad_) {

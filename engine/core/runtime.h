@@ -14,18 +14,18 @@
 // Drawing (window backend only) follows.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/achievements.h"
 #include "engine/platform/input.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -58,7 +58,9 @@ public:
     // the game's own draws for a given seed.
     Random& effectsRandom() { return effectsRandom_; }
     AchievementPlatform& achievements() { return *achievements_; }
-    void setAchievements(std::unique_ptr<AchievementPlatform> platform) { achievements_ = std::move(platform); }
+    void setAchievements(std::unique_ptr<AchievementPlatform> platform) {
+        achievements_ = std::move(platform);
+    }
 
     // --- scenes
     Scene* scene() const { return scene_.get(); }

@@ -1,21 +1,24 @@
 #include "engine/core/scene.h"
 
-#include <algorithm>
-
 #include "engine/core/runtime.h"
+
+#include <algorithm>
 
 namespace engine {
 
-Scene::Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)), scheduler_(*this) {}
+Scene::Scene(Runtime& runtime, std::string name)
+    : runtime_(runtime), name_(std::move(name)), scheduler_(*this) {}
 
 Scene::~Scene() {
     destroying_ = true;
     // Tear down without lifecycle calls into half-dead neighbours: OnDestroy still runs so
     // components can let go of outside resources, but sequences die first.
     for (auto& o : objects_)
-        for (auto& c : o->components_) scheduler_.stopOwner(c.get(), true);
+        for (auto& c : o->components_)
+            scheduler_.stopOwner(c.get(), true);
     for (auto& o : objects_)
-        for (auto& c : o->components_) c->OnDestroy();
+        for (auto& c : o->components_)
+            c->OnDestroy();
     systemOrder_.clear();
     systems_.clear();
     roots_.clear();
@@ -52,10 +55,12 @@ void Scene::awaken(const std::vector<GameObject*>& objects) {
         GameObject* p = o->parent();
         o->activeInHierarchy_ = o->active_ && (p ? p->activeInHierarchy_ : true);
     }
-    for (GameObject* o : objects) o->building_ = false;
+    for (GameObject* o : objects)
+        o->building_ = false;
     for (GameObject* o : objects)
         for (auto& c : o->components_)
-            for (SceneSystem* s : systemOrder_) s->onComponentAdded(*c);
+            for (SceneSystem* s : systemOrder_)
+                s->onComponentAdded(*c);
     for (GameObject* o : objects) {
         // A component may remove or deactivate things while waking; iterate by index.
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -75,7 +80,8 @@ void Scene::wake(Component& c) {
 
 void Scene::onAttached(GameObject& object, Component& c) {
     if (object.building_) return;
-    for (SceneSystem* s : systemOrder_) s->onComponentAdded(c);
+    for (SceneSystem* s : systemOrder_)
+        s->onComponentAdded(c);
     wake(c);
 }
 
@@ -89,7 +95,8 @@ void Scene::onActivityChanged(const std::vector<GameObject*>& changed) {
                 if (c->awoken_) c->OnDisable();
             }
         }
-        for (SceneSystem* s : systemOrder_) s->onActivityChanged(*o, now);
+        for (SceneSystem* s : systemOrder_)
+            s->onActivityChanged(*o, now);
         if (now)
             for (auto& c : o->components_)
                 if (c->awoken_) c->OnEnable();
@@ -101,7 +108,9 @@ void Scene::addRoot(GameObject* object, int index) {
     roots_.insert(roots_.begin() + index, object);
 }
 
-void Scene::removeRoot(GameObject* object) { std::erase(roots_, object); }
+void Scene::removeRoot(GameObject* object) {
+    std::erase(roots_, object);
+}
 
 void Scene::remove(GameObject* object, float delaySeconds) {
     if (!object || object->scene_ != this) return;
@@ -138,7 +147,8 @@ void Scene::destroyNow(GameObject& root) {
                 if (c->awoken_) c->OnDisable();
             }
         }
-        for (SceneSystem* s : systemOrder_) s->onRemoving(*o);
+        for (SceneSystem* s : systemOrder_)
+            s->onRemoving(*o);
     }
     for (GameObject* o : subtree)
         for (auto& c : o->components_) {

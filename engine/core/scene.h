@@ -2,15 +2,15 @@
 // services (scheduler, physics, tweens). Removal takes effect at the end of the frame.
 #pragma once
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene_system.h"
+#include "engine/core/scheduler.h"
+
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/game_object.h"
-#include "engine/core/scene_system.h"
-#include "engine/core/scheduler.h"
 
 namespace engine {
 

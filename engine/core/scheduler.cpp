@@ -1,9 +1,9 @@
 #include "engine/core/scheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -17,7 +17,8 @@ void scheduleSequence(SequenceHandle handle, WaitKind kind, float seconds) {
 }
 
 Scheduler::~Scheduler() {
-    for (auto& w : sequences_) w.handle.destroy();
+    for (auto& w : sequences_)
+        w.handle.destroy();
 }
 
 void Scheduler::wait(SequenceHandle handle, WaitKind kind, float seconds) {
@@ -61,9 +62,12 @@ bool Scheduler::due(WaitKind kind, double until, std::uint64_t frame) const {
     const Time& t = scene_.runtime().time();
     if (t.frameCount <= frame) return false; // never resume in the frame that started the wait
     switch (kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::ScaledSeconds: return t.time + kEpsilon >= until;
-    case WaitKind::RealSeconds: return t.unscaledTime + kEpsilon >= until;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::ScaledSeconds:
+        return t.time + kEpsilon >= until;
+    case WaitKind::RealSeconds:
+        return t.unscaledTime + kEpsilon >= until;
     }
     return false;
 }
@@ -98,7 +102,8 @@ void Scheduler::advance() {
             ++it;
         }
     }
-    for (auto& fn : calls) fn();
+    for (auto& fn : calls)
+        fn();
 
     for (auto it = removals_.begin(); it != removals_.end();) {
         if (it->until <= now) {

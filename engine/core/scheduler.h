@@ -2,12 +2,12 @@
 // Advanced once per frame after the Updates (frame step 6).
 #pragma once
 
+#include "engine/core/object_handle.h"
+#include "engine/core/sequence.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include "engine/core/object_handle.h"
-#include "engine/core/sequence.h"
 
 namespace engine {
 

@@ -14,11 +14,11 @@
 // the owning component as its first parameter.
 #pragma once
 
+#include "engine/core/component.h"
+
 #include <coroutine>
 #include <exception>
 #include <type_traits>
-
-#include "engine/core/component.h"
 
 namespace engine {
 
@@ -28,11 +28,11 @@ public:
         Component* owner = nullptr;
 
         template <class Self, class... Args>
-            requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
-        promise_type(Self& self, Args&&...) : owner(&self) {}
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>> promise_type(Self& self, Args&&...)
+            : owner(&self) {}
         template <class Self, class... Args>
-            requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
-        promise_type(Self* self, Args&&...) : owner(self) {}
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>> promise_type(Self* self, Args&&...)
+            : owner(self) {}
 
         Sequence get_return_object() { return {}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -57,8 +57,14 @@ struct SequenceWait {
     void await_resume() const noexcept {}
 };
 
-inline SequenceWait seconds(float s) { return {WaitKind::ScaledSeconds, s}; }
-inline SequenceWait realSeconds(float s) { return {WaitKind::RealSeconds, s}; }
-inline SequenceWait nextFrame() { return {WaitKind::NextFrame, 0}; }
+inline SequenceWait seconds(float s) {
+    return {WaitKind::ScaledSeconds, s};
+}
+inline SequenceWait realSeconds(float s) {
+    return {WaitKind::RealSeconds, s};
+}
+inline SequenceWait nextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 
 } // namespace engine

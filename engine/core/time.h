@@ -11,7 +11,7 @@ struct Time {
     double time = 0;             // scaled seconds since the runtime started, this frame included
     double unscaledTime = 0;     // real seconds since the runtime started, this frame included
     float timeScale = 1;
-    float maxDelta = 0.1f;       // a long stall never becomes one huge step
+    float maxDelta = 0.1f; // a long stall never becomes one huge step
     std::uint64_t frameCount = 0;
 };
 

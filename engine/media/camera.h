@@ -29,7 +29,9 @@ public:
                 (0.5f - (world.y - c.y) / (2 * halfHeight)) * viewSize.y};
     }
 
-    void fields(Fields& f) override { f("halfHeight", halfHeight)("aspect", aspect)("background", background); }
+    void fields(Fields& f) override {
+        f("halfHeight", halfHeight)("aspect", aspect)("background", background);
+    }
 };
 
 } // namespace engine

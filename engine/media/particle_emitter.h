@@ -5,9 +5,9 @@
 // A deactivated emitter loses its live particles.
 #pragma once
 
-#include <vector>
-
 #include "engine/content/fields.h"
+
+#include <vector>
 
 namespace engine {
 

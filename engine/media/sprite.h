@@ -2,10 +2,10 @@
 // ("_FlashAmount": 0 normal, 1 fully white). Drawn by the window backend, state only here.
 #pragma once
 
+#include "engine/content/fields.h"
+
 #include <map>
 #include <string>
-
-#include "engine/content/fields.h"
 
 namespace engine {
 

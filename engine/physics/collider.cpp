@@ -1,11 +1,11 @@
 #include "engine/physics/collider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -15,7 +15,9 @@ namespace {
 // drawn as a dot anyway.
 constexpr float kMinHalfSize = 1e-3f;
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 } // namespace
 
@@ -31,8 +33,10 @@ ColliderShape BoxCollider::shapeFor(Vec3 worldScale) const {
     Vec2 scale{std::abs(worldScale.x), std::abs(worldScale.y)};
     Vec2 extent{size.x * scale.x, size.y * scale.y};
     shape.center = {offset.x * worldScale.x, offset.y * worldScale.y};
-    shape.valid = size.x > 0 && size.y > 0 && extent.x > 0 && extent.y > 0 && finite(extent) && finite(shape.center);
-    if (shape.valid) shape.halfSize = {std::max(extent.x / 2, kMinHalfSize), std::max(extent.y / 2, kMinHalfSize)};
+    shape.valid =
+        size.x > 0 && size.y > 0 && extent.x > 0 && extent.y > 0 && finite(extent) && finite(shape.center);
+    if (shape.valid)
+        shape.halfSize = {std::max(extent.x / 2, kMinHalfSize), std::max(extent.y / 2, kMinHalfSize)};
     return shape;
 }
 

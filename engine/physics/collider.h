@@ -23,7 +23,7 @@ struct ColliderShape {
     Kind kind = Kind::Box;
     bool valid = false;
     Vec2 center{};
-    Vec2 halfSize{}; // boxes
+    Vec2 halfSize{};  // boxes
     float radius = 0; // circles
     bool operator==(const ColliderShape&) const = default;
 };

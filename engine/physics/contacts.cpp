@@ -1,9 +1,9 @@
 #include "engine/physics/contacts.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -11,9 +11,15 @@ namespace {
 
 void call(Component& c, GameObject& other, bool trigger, ContactPhase phase) {
     switch (phase) {
-    case ContactPhase::Enter: trigger ? c.OnTriggerEnter(other) : c.OnCollisionEnter(other); break;
-    case ContactPhase::Stay: trigger ? c.OnTriggerStay(other) : c.OnCollisionStay(other); break;
-    case ContactPhase::Exit: trigger ? c.OnTriggerExit(other) : c.OnCollisionExit(other); break;
+    case ContactPhase::Enter:
+        trigger ? c.OnTriggerEnter(other) : c.OnCollisionEnter(other);
+        break;
+    case ContactPhase::Stay:
+        trigger ? c.OnTriggerStay(other) : c.OnCollisionStay(other);
+        break;
+    case ContactPhase::Exit:
+        trigger ? c.OnTriggerExit(other) : c.OnCollisionExit(other);
+        break;
     }
 }
 

@@ -4,11 +4,11 @@
 // pair cannot be mistaken for one between objects made later in the same memory.
 #pragma once
 
+#include "engine/core/object_handle.h"
+
 #include <compare>
 #include <cstdint>
 #include <vector>
-
-#include "engine/core/object_handle.h"
 
 namespace engine {
 
@@ -29,7 +29,9 @@ struct Touch {
 
     static Touch between(Collider& first, Collider& second, bool trigger);
     bool involves(ObjectHandle object) const { return objectA == object || objectB == object; }
-    bool involves(std::uint64_t colliderSerial) const { return key.low == colliderSerial || key.high == colliderSerial; }
+    bool involves(std::uint64_t colliderSerial) const {
+        return key.low == colliderSerial || key.high == colliderSerial;
+    }
 };
 
 enum class ContactPhase { Enter, Stay, Exit };

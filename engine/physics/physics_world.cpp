@@ -1,14 +1,14 @@
 #include "engine/physics/physics_world.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 
 #include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,10 +19,16 @@ constexpr float kGravity = -9.81f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
-Collider* colliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
+Collider* colliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+}
 
 // Counts how deep contact delivery is, also when a handler throws.
 struct DeliveryScope {
@@ -44,7 +50,8 @@ PhysicsWorld::~PhysicsWorld() {
     // world that is about to go.
     for (Body& b : bodies_)
         if (b.object.resolve())
-            for (Collider* c : b.colliders) c->fixture_ = nullptr;
+            for (Collider* c : b.colliders)
+                c->fixture_ = nullptr;
 }
 
 PhysicsWorld::Body* PhysicsWorld::find(ObjectHandle object) {
@@ -100,7 +107,8 @@ void PhysicsWorld::onRemoving(GameObject& object) {
     if (it == index_.end()) return;
     std::size_t i = it->second;
     index_.erase(it);
-    for (Collider* c : bodies_[i].colliders) c->fixture_ = nullptr;
+    for (Collider* c : bodies_[i].colliders)
+        c->fixture_ = nullptr;
     world_->DestroyBody(bodies_[i].body);
     if (i + 1 != bodies_.size()) {
         bodies_[i] = std::move(bodies_.back());
@@ -146,7 +154,8 @@ void PhysicsWorld::physicsStep(const Time& time) {
     }
 
     int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
-    for (int i = 0; i < steps; ++i) world_->Step(dt / steps, kVelocityIterations, kPositionIterations);
+    for (int i = 0; i < steps; ++i)
+        world_->Step(dt / steps, kVelocityIterations, kPositionIterations);
 
     for (Body& b : bodies_)
         if (GameObject* o = b.object.resolve(); o && b.rigid && o->activeInHierarchy()) syncFromBody(b, *o);
@@ -157,7 +166,8 @@ void PhysicsWorld::physicsStep(const Time& time) {
 
 void PhysicsWorld::syncToBody(Body& b, GameObject& object) {
     Vec3 scale = object.lossyScale();
-    for (Collider* c : b.colliders) syncCollider(b, *c, scale);
+    for (Collider* c : b.colliders)
+        syncCollider(b, *c, scale);
 
     Vec2 p = object.position().xy();
     float r = object.rotation();
@@ -245,7 +255,8 @@ std::vector<Touch> PhysicsWorld::touchingNow() {
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
         // Two colliders without a rigid body never touch (Box2D agrees; say so anyway).
-        if (fa->GetBody()->GetType() != b2_dynamicBody && fb->GetBody()->GetType() != b2_dynamicBody) continue;
+        if (fa->GetBody()->GetType() != b2_dynamicBody && fb->GetBody()->GetType() != b2_dynamicBody)
+            continue;
         Collider* a = colliderOf(fa);
         Collider* b = colliderOf(fb);
         if (!a || !b) continue;

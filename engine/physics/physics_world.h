@@ -18,14 +18,14 @@
 // may create, deactivate or remove objects and toggle colliders freely.
 #pragma once
 
+#include "engine/content/fields.h"
+#include "engine/core/scene_system.h"
+#include "engine/physics/contacts.h"
+
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/content/fields.h"
-#include "engine/core/scene_system.h"
-#include "engine/physics/contacts.h"
 
 class b2Body;
 class b2World;

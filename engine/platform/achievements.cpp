@@ -1,9 +1,9 @@
 #include "engine/platform/achievements.h"
 
-#include <fstream>
-
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+
+#include <fstream>
 
 namespace engine {
 
@@ -14,15 +14,19 @@ LocalAchievements::LocalAchievements(std::filesystem::path file) : file_(std::mo
         if (!line.empty()) ids_.insert(line);
 }
 
-std::filesystem::path LocalAchievements::defaultFile() { return paths::dataDir() / "achievements.txt"; }
+std::filesystem::path LocalAchievements::defaultFile() {
+    return paths::dataDir() / "achievements.txt";
+}
 
 void LocalAchievements::unlock(const std::string& id) {
     if (id.empty() || id.find('\n') != std::string::npos) return;
     if (!ids_.insert(id).second) return;
     if (file_.empty()) return;
     std::string text;
-    for (auto& i : ids_) text += i + "\n";
-    if (!paths::writeAtomically(file_, text)) log::warning("could not store achievements in " + file_.string());
+    for (auto& i : ids_)
+        text += i + "\n";
+    if (!paths::writeAtomically(file_, text))
+        log::warning("could not store achievements in " + file_.string());
 }
 
 } // namespace engine

@@ -15,8 +15,8 @@ struct ButtonState {
 
 struct Input {
     ButtonState buttons[2];
-    Vec2 pointerScreen{};  // logical view pixels, origin top left
-    Vec3 pointerWorld{};   // the pointer in world units (z = 0)
+    Vec2 pointerScreen{}; // logical view pixels, origin top left
+    Vec3 pointerWorld{};  // the pointer in world units (z = 0)
     bool touchMode = false;
 
     const ButtonState& button(Button b) const { return buttons[static_cast<int>(b)]; }
@@ -26,7 +26,8 @@ struct Input {
 
     // Per-frame edges are cleared at the start of each frame, then the backend feeds events.
     void beginFrame() {
-        for (auto& s : buttons) s.pressed = s.released = false;
+        for (auto& s : buttons)
+            s.pressed = s.released = false;
     }
     void press(Button b) {
         auto& s = buttons[static_cast<int>(b)];

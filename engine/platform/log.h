@@ -9,9 +9,15 @@ namespace engine::log {
 enum class Level { Info, Warning, Error };
 
 void write(Level level, const std::string& line);
-inline void info(const std::string& line) { write(Level::Info, line); }
-inline void warning(const std::string& line) { write(Level::Warning, line); }
-inline void error(const std::string& line) { write(Level::Error, line); }
+inline void info(const std::string& line) {
+    write(Level::Info, line);
+}
+inline void warning(const std::string& line) {
+    write(Level::Warning, line);
+}
+inline void error(const std::string& line) {
+    write(Level::Error, line);
+}
 
 // Replaces the sink (null restores standard error). Returns the previous sink.
 using Sink = std::function<void(Level, const std::string&)>;

@@ -16,8 +16,12 @@ std::filesystem::path base(const char* xdgVar, const char* fallback) {
 }
 } // namespace
 
-std::filesystem::path configDir() { return base("XDG_CONFIG_HOME", ".config"); }
-std::filesystem::path dataDir() { return base("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path configDir() {
+    return base("XDG_CONFIG_HOME", ".config");
+}
+std::filesystem::path dataDir() {
+    return base("XDG_DATA_HOME", ".local/share");
+}
 
 bool writeAtomically(const std::filesystem::path& path, const std::string& text) {
     std::error_code ec;

@@ -2,10 +2,10 @@
 // reals with both bounds included, a point inside the unit sphere.
 #pragma once
 
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <random>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

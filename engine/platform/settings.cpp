@@ -1,18 +1,22 @@
 #include "engine/platform/settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <sstream>
+
 namespace engine {
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { load(); }
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
-std::filesystem::path Settings::defaultFile() { return paths::configDir() / "settings.json"; }
+std::filesystem::path Settings::defaultFile() {
+    return paths::configDir() / "settings.json";
+}
 
 void Settings::load() {
     if (file_.empty()) return;
@@ -60,7 +64,8 @@ void Settings::setInt(const std::string& key, int value) {
 void Settings::save() const {
     if (file_.empty()) return;
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) j[k] = v;
+    for (auto& [k, v] : values_)
+        j[k] = v;
     if (!paths::writeAtomically(file_, j.dump(2) + "\n"))
         log::warning("could not write settings to " + file_.string());
 }

@@ -1,7 +1,5 @@
 #include "engine/tween/tween.h"
 
-#include <algorithm>
-
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/media/sprite.h"
@@ -9,18 +7,25 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
-float easeOutQuad(float t) { return 1 - (1 - t) * (1 - t); }
+float easeOutQuad(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
 } // namespace
 
 float Tweens::read(GameObject& o, TweenKind kind) {
     switch (kind) {
-    case TweenKind::MoveY: return o.position().y;
+    case TweenKind::MoveY:
+        return o.position().y;
     case TweenKind::Scale:
-    case TweenKind::ScaleX: return o.localScale.x;
-    case TweenKind::ScaleY: return o.localScale.y;
+    case TweenKind::ScaleX:
+        return o.localScale.x;
+    case TweenKind::ScaleY:
+        return o.localScale.y;
     case TweenKind::SpriteAlpha:
         if (auto* s = o.getComponent<Sprite>()) return s->color.a;
         break;
@@ -45,9 +50,15 @@ void Tweens::write(GameObject& o, TweenKind kind, float v) {
         o.setPosition(p);
         break;
     }
-    case TweenKind::Scale: o.localScale = {v, v, v}; break;
-    case TweenKind::ScaleX: o.localScale.x = v; break;
-    case TweenKind::ScaleY: o.localScale.y = v; break;
+    case TweenKind::Scale:
+        o.localScale = {v, v, v};
+        break;
+    case TweenKind::ScaleX:
+        o.localScale.x = v;
+        break;
+    case TweenKind::ScaleY:
+        o.localScale.y = v;
+        break;
     case TweenKind::SpriteAlpha:
         if (auto* s = o.getComponent<Sprite>()) s->color.a = v;
         break;
@@ -124,7 +135,9 @@ TweenHandle& TweenHandle::delay(float seconds) {
     return *this;
 }
 
-bool TweenHandle::running() const { return tweens_->find(id_) != nullptr; }
+bool TweenHandle::running() const {
+    return tweens_->find(id_) != nullptr;
+}
 
 void TweenHandle::kill() {
     std::erase_if(tweens_->tweens_, [&](const Tweens::Tween& t) { return t.id == id_; });
@@ -139,14 +152,30 @@ TweenHandle begin(GameObject& target, TweenKind kind, float to, float duration) 
     return tweens->start(target, kind, to, duration);
 }
 } // namespace
-TweenHandle moveY(GameObject& t, float y, float d) { return begin(t, TweenKind::MoveY, y, d); }
-TweenHandle scale(GameObject& t, float s, float d) { return begin(t, TweenKind::Scale, s, d); }
-TweenHandle scaleX(GameObject& t, float s, float d) { return begin(t, TweenKind::ScaleX, s, d); }
-TweenHandle scaleY(GameObject& t, float s, float d) { return begin(t, TweenKind::ScaleY, s, d); }
-TweenHandle fadeSprite(GameObject& t, float a, float d) { return begin(t, TweenKind::SpriteAlpha, a, d); }
-TweenHandle fadeImage(GameObject& t, float a, float d) { return begin(t, TweenKind::ImageAlpha, a, d); }
-TweenHandle fadeText(GameObject& t, float a, float d) { return begin(t, TweenKind::TextAlpha, a, d); }
-TweenHandle fadeGroup(GameObject& t, float a, float d) { return begin(t, TweenKind::GroupAlpha, a, d); }
+TweenHandle moveY(GameObject& t, float y, float d) {
+    return begin(t, TweenKind::MoveY, y, d);
+}
+TweenHandle scale(GameObject& t, float s, float d) {
+    return begin(t, TweenKind::Scale, s, d);
+}
+TweenHandle scaleX(GameObject& t, float s, float d) {
+    return begin(t, TweenKind::ScaleX, s, d);
+}
+TweenHandle scaleY(GameObject& t, float s, float d) {
+    return begin(t, TweenKind::ScaleY, s, d);
+}
+TweenHandle fadeSprite(GameObject& t, float a, float d) {
+    return begin(t, TweenKind::SpriteAlpha, a, d);
+}
+TweenHandle fadeImage(GameObject& t, float a, float d) {
+    return begin(t, TweenKind::ImageAlpha, a, d);
+}
+TweenHandle fadeText(GameObject& t, float a, float d) {
+    return begin(t, TweenKind::TextAlpha, a, d);
+}
+TweenHandle fadeGroup(GameObject& t, float a, float d) {
+    return begin(t, TweenKind::GroupAlpha, a, d);
+}
 } // namespace tween
 
 } // namespace engine

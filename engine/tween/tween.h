@@ -7,11 +7,11 @@
 //   engine::tween::fadeGroup(panel, 1.0f, 0.5f);
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/object_handle.h"
 #include "engine/core/scene_system.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 

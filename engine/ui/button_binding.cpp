@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-std::string typeOf(const std::string& method) { return method.substr(0, method.find('.')); }
+std::string typeOf(const std::string& method) {
+    return method.substr(0, method.find('.'));
+}
 } // namespace
 
 bool ButtonBinding::click() {

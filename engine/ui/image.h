@@ -8,8 +8,9 @@ namespace engine {
 
 enum class FillMethod { None, Horizontal, Vertical };
 template <> struct EnumNames<FillMethod> {
-    static constexpr std::pair<const char*, FillMethod> values[] = {
-        {"none", FillMethod::None}, {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}};
+    static constexpr std::pair<const char*, FillMethod> values[] = {{"none", FillMethod::None},
+                                                                    {"horizontal", FillMethod::Horizontal},
+                                                                    {"vertical", FillMethod::Vertical}};
 };
 
 class Image : public Component {

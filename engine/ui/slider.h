@@ -2,9 +2,9 @@
 // pointer when interactable.
 #pragma once
 
-#include <algorithm>
-
 #include "engine/content/fields.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -24,8 +24,8 @@ public:
     void setValue(float v) { value = std::clamp(v, minValue, maxValue); }
 
     void fields(Fields& f) override {
-        f("value", value)("minValue", minValue)("maxValue", maxValue)("interactable", interactable)("size", size)(
-            "trackColor", trackColor)("fillColor", fillColor)("sortingOrder", sortingOrder);
+        f("value", value)("minValue", minValue)("maxValue", maxValue)("interactable", interactable)(
+            "size", size)("trackColor", trackColor)("fillColor", fillColor)("sortingOrder", sortingOrder);
     }
 };
 

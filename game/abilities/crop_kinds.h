@@ -5,9 +5,9 @@
 
 namespace game {
 
-#define GAME_CROP_KIND(Kind)                                                                    \
-    class Kind : public engine::Component {                                                     \
-        ENGINE_COMPONENT(Kind)                                                                  \
+#define GAME_CROP_KIND(Kind)                                                                                 \
+    class Kind : public engine::Component {                                                                  \
+        ENGINE_COMPONENT(Kind)                                                                               \
     };
 
 GAME_CROP_KIND(Bamboo)

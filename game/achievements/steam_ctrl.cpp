@@ -7,7 +7,9 @@ namespace game {
 
 engine::Ref<SteamCtrl> SteamCtrl::instance;
 
-SteamCtrl* SteamCtrl::Instance() { return engine::sceneInstance(instance); }
+SteamCtrl* SteamCtrl::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 void SteamCtrl::UnlockAchievement(const std::string& ID) {
     auto& platform = runtime().achievements();

@@ -25,8 +25,8 @@ public:
     void UnlockAchievement(const std::string& ID);
 
     void fields(engine::Fields& f) override {
-        f("isSanji", isSanji)("isNianshou", isNianshou)("isRich", isRich)("isTime", isTime)("killNum", killNum)(
-            "plantNum", plantNum)("groundNum", groundNum)("AddHealthNum", AddHealthNum);
+        f("isSanji", isSanji)("isNianshou", isNianshou)("isRich", isRich)("isTime", isTime)(
+            "killNum", killNum)("plantNum", plantNum)("groundNum", groundNum)("AddHealthNum", AddHealthNum);
     }
 
 private:

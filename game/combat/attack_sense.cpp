@@ -7,7 +7,9 @@ namespace game {
 
 engine::Ref<AttackSense> AttackSense::instance;
 
-AttackSense* AttackSense::Instance() { return engine::sceneInstance(instance); }
+AttackSense* AttackSense::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 engine::Sequence AttackSense::hitPause(int duration) {
     runtime().time().timeScale = 0;

@@ -1,6 +1,7 @@
 #include "game/crops/placement.h"
 
 #include "engine/content/instantiate.h"
+
 #include "game/crops/flash.h"
 #include "game/crops/plant_ground.h"
 

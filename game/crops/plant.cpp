@@ -1,19 +1,20 @@
 #include "game/crops/plant.h"
 
 #include "engine/content/instantiate.h"
-#include "engine/core/runtime.h"
 #include "engine/content/validator.h"
+#include "engine/core/runtime.h"
 #include "engine/media/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
-#include "game/crops/plant_ctrl.h"
 #include "game/crops/placement.h"
+#include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/flow/mouse_ctrl.h"
@@ -39,7 +40,8 @@ int seasonalPrice(int base, int season, int year) {
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
     v.require(health > 0, "a crop needs positive \"health\"");
-    for (int i = 1; i <= 4; ++i) v.requireChild(gameObject(), static_cast<std::size_t>(i));
+    for (int i = 1; i <= 4; ++i)
+        v.requireChild(gameObject(), static_cast<std::size_t>(i));
 }
 
 void Plant::Start() {
@@ -64,7 +66,8 @@ void Plant::OnDestroy() {
 void Plant::Update() {
     if (health > fullHealth) health = fullHealth;
     if (isplant) removeAndForget(scene(), _plantEffect);
-    if (auto* collider = gameObject().getComponent<engine::Collider>(); collider && collider->enabled != isplant)
+    if (auto* collider = gameObject().getComponent<engine::Collider>();
+        collider && collider->enabled != isplant)
         collider->setEnabled(isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
@@ -91,9 +94,12 @@ void Plant::preview() {
     } else if (!held) {
         spawnOrMove();
     } else if (auto* q = held->getComponent<Plant>()) {
-        if (level == 3 || q->level == 3) removeAndForget(scene(), _shadow);
-        else if (q->cardID == cardID && !_shadow.get() && nextLevel) spawnOrMove();
-        else if (_shadow.get()) spawnOrMove();
+        if (level == 3 || q->level == 3)
+            removeAndForget(scene(), _shadow);
+        else if (q->cardID == cardID && !_shadow.get() && nextLevel)
+            spawnOrMove();
+        else if (_shadow.get())
+            spawnOrMove();
     } // a seed on the plot: the preview stays as it is
     if (!issell) setFlash(gameObject(), 0);
 }
@@ -177,7 +183,8 @@ void Plant::tryPutBack() {
     auto* hand = MouseCtrl::Instance();
     engine::GameObject* home = startGround.get();
     PlantGround* plot = home ? home->getComponent<PlantGround>() : nullptr;
-    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant || issell) return;
+    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant || issell)
+        return;
     isplant = true;
     hand->ParkHand();
     timer = kPickUpGuard;

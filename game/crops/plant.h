@@ -51,8 +51,9 @@ public:
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
             "_healthBar", _healthBar)("fullHealth", fullHealth)("startHealth", startHealth)("shadow", shadow)(
-            "startGround", startGround)("_plantEffect", _plantEffect)("price", price)("level", level)("cardID", cardID)(
-            "health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)("isHurt", isHurt);
+            "startGround", startGround)("_plantEffect", _plantEffect)("price", price)("level", level)(
+            "cardID", cardID)("health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)("isHurt",
+                                                                                                    isHurt);
     }
 
 private:

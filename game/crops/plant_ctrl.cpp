@@ -6,7 +6,9 @@ namespace game {
 
 engine::Ref<PlantCtrl> PlantCtrl::instance;
 
-PlantCtrl* PlantCtrl::Instance() { return engine::sceneInstance(instance); }
+PlantCtrl* PlantCtrl::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 void PlantCtrl::Update() {
     std::erase_if(plantPool, [](const engine::Ref<>& r) { return !r.get(); });

@@ -2,6 +2,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
+
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
 #include "game/crops/placement.h"

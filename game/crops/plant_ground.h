@@ -32,7 +32,8 @@ public:
     }
 
     void fields(engine::Fields& f) override {
-        f("plant", plant)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)("isPlay", isPlay)("isGet", isGet);
+        f("plant", plant)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)("isPlay", isPlay)("isGet",
+                                                                                                  isGet);
     }
 
 private:

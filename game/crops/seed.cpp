@@ -1,20 +1,21 @@
 #include "game/crops/seed.h"
-#include "engine/core/runtime.h"
 
 #include "engine/content/instantiate.h"
 #include "engine/content/validator.h"
+#include "engine/core/runtime.h"
 #include "engine/media/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
+#include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/crops/placement.h"
 #include "game/crops/plant_ground.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
@@ -46,7 +47,8 @@ void Seed::OnDestroy() {
 }
 
 void Seed::Update() {
-    if (auto* collider = gameObject().getComponent<engine::Collider>(); collider && collider->enabled != isplant)
+    if (auto* collider = gameObject().getComponent<engine::Collider>();
+        collider && collider->enabled != isplant)
         collider->setEnabled(isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
@@ -128,7 +130,8 @@ bool Seed::tryPutBack() {
 
 void Seed::showGrowBar() {
     if (_growBar.get() || canWater) return;
-    _growBar = engine::instantiate(scene(), growBar, gameObject().position() + engine::Vec3{0, 1, 0}, scene().find("Canvas"));
+    _growBar = engine::instantiate(scene(), growBar, gameObject().position() + engine::Vec3{0, 1, 0},
+                                   scene().find("Canvas"));
 }
 
 void Seed::grow() {
@@ -142,8 +145,7 @@ void Seed::grow() {
     if (hand) hand->ParkHand();
     _plant = engine::instantiate(scene(), plant, gameObject().position());
     if (auto* crop = _plant.get()) {
-        if (auto* sprite = mainSprite(*crop))
-            engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
+        if (auto* sprite = mainSprite(*crop)) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
         if (auto* plot = plotOf(_ground.get())) plot->plant = crop;
         if (auto* p = crop->getComponent<Plant>()) p->isplant = true;
     }
@@ -195,14 +197,20 @@ void Seed::sowingBonus() {
         Plant* p = o ? o->getComponent<Plant>() : nullptr;
         if (!p) continue;
         if (carrot && o->getComponent<Mooli>()) {
-            if (p->level == 1) p->AddHealth(2, 2);
-            else if (p->level == 2) p->AddHealth(4, 4);
-            else if (p->level == 3) everyCrop([](Plant& q) { q.AddHealth(4, 4); });
+            if (p->level == 1)
+                p->AddHealth(2, 2);
+            else if (p->level == 2)
+                p->AddHealth(4, 4);
+            else if (p->level == 3)
+                everyCrop([](Plant& q) { q.AddHealth(4, 4); });
         }
         if (mooli && o->getComponent<Carrot>()) {
-            if (p->level == 1) boost(*p, 0.1f);
-            else if (p->level == 2) boost(*p, 0.2f);
-            else if (p->level == 3) everyCrop([&](Plant& q) { boost(q, 0.2f); });
+            if (p->level == 1)
+                boost(*p, 0.1f);
+            else if (p->level == 2)
+                boost(*p, 0.2f);
+            else if (p->level == 3)
+                everyCrop([&](Plant& q) { boost(q, 0.2f); });
         }
     }
 }

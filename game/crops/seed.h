@@ -42,11 +42,12 @@ public:
     void validate(engine::Validator& v) const override;
 
     void fields(engine::Fields& f) override {
-        f("_growTimer", _growTimer)("isplant", isplant)("shadow", shadow)("_shadow", _shadow)("growBar", growBar)(
-            "_growBar", _growBar)("waterBar", waterBar)("_waterBar", _waterBar)("plant", plant)("_plant", _plant)(
-            "_ground", _ground)("isGrow", isGrow)("needWater", needWater)("canWater", canWater)(
-            "_waterTimer", _waterTimer)("timer", timer)("startGround", startGround)("waterPercent", waterPercent)(
-            "waterTimer", waterTimer)("growTimer", growTimer)("health", health)("isHurt", isHurt);
+        f("_growTimer", _growTimer)("isplant", isplant)("shadow", shadow)("_shadow", _shadow)(
+            "growBar", growBar)("_growBar", _growBar)("waterBar", waterBar)("_waterBar", _waterBar)(
+            "plant", plant)("_plant", _plant)("_ground", _ground)("isGrow", isGrow)("needWater", needWater)(
+            "canWater", canWater)("_waterTimer", _waterTimer)("timer", timer)("startGround", startGround)(
+            "waterPercent", waterPercent)("waterTimer", waterTimer)("growTimer", growTimer)("health", health)(
+            "isHurt", isHurt);
     }
 
 private:

@@ -6,6 +6,8 @@ namespace game {
 
 engine::Ref<EnemyIns> EnemyIns::instance;
 
-EnemyIns* EnemyIns::Instance() { return engine::sceneInstance(instance); }
+EnemyIns* EnemyIns::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/attack_sense.h"
 #include "game/crops/ground.h"
@@ -23,7 +24,9 @@ namespace game {
 
 engine::Ref<MouseCtrl> MouseCtrl::instance;
 
-MouseCtrl* MouseCtrl::Instance() { return engine::sceneInstance(instance); }
+MouseCtrl* MouseCtrl::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 void MouseCtrl::Awake() {
     if (input().touchMode) isMobile = true; // started with --touch (or on a touch screen)
@@ -68,37 +71,39 @@ void MouseCtrl::showOutcome(engine::GameObject* panel, int cueNumber) {
 
 void MouseCtrl::Update() {
     const auto& in = input();
-    gametimer += time().deltaTime;                           // 1
-    if (in.held()) isFollow = true;                          // 2
-    if (gametimer >= kGracePeriod && lost() && !isOver) {    // 3
+    gametimer += time().deltaTime;                        // 1
+    if (in.held()) isFollow = true;                       // 2
+    if (gametimer >= kGracePeriod && lost() && !isOver) { // 3
         showOutcome(deathMenu.get(), cue::Lose);
         isOver = true;
     }
-    if (won() && !isOver) {                                  // 4
+    if (won() && !isOver) { // 4
         showOutcome(winMenu.get(), cue::Win);
         auto& settings = runtime().settings();
         settings.setInt("winNum", settings.getInt("winNum") + 1);
         isOver = true;
     }
-    if (coin >= 300) {                                       // 5
+    if (coin >= 300) { // 5
         if (auto* steam = SteamCtrl::Instance(); steam && !steam->isRich) {
             steam->isRich = true;
             steam->UnlockAchievement("shangye");
         }
     }
-    if (isFollow) {                                          // 6
+    if (isFollow) { // 6
         engine::Vec3 p = in.pointerWorld;
         gameObject().setPosition({p.x, p.y, 0});
     }
-    if (!havePlant) CreatGround();                           // 7
-    if (auto* ground = _ground.get(); ground && anim) {      // 8
+    if (!havePlant) CreatGround();                      // 7
+    if (auto* ground = _ground.get(); ground && anim) { // 8
         // Watering happens only over plots, clearing only over wild tiles.
-        if (ground->getComponent<Ground>()) anim->SetBool("isWater", false);
-        else anim->SetBool("isCreat", false);
+        if (ground->getComponent<Ground>())
+            anim->SetBool("isWater", false);
+        else
+            anim->SetBool("isCreat", false);
     }
-    if (!havePlant && plant.get()) plant.reset();            // 9
+    if (!havePlant && plant.get()) plant.reset(); // 9
     if (!plant.get() && havePlant) havePlant = false;
-    if (!in.held()) {                                        // 10
+    if (!in.held()) { // 10
         if (anim) anim->SetBool("isWater", false);
         stopCue(cue::Watering);
     }
@@ -111,7 +116,9 @@ void MouseCtrl::ParkHand() {
 }
 
 namespace {
-bool isTile(const engine::GameObject& o) { return o.tag == "ground" || o.tag == "plantGround"; }
+bool isTile(const engine::GameObject& o) {
+    return o.tag == "ground" || o.tag == "plantGround";
+}
 engine::Sprite* edgeSprite(engine::Scene& scene) {
     auto* edge = scene.find("edge");
     return edge ? edge->getComponent<engine::Sprite>() : nullptr;
@@ -167,8 +174,10 @@ void MouseCtrl::CreatGround() {
         if (anim) anim->SetBool("isCreat", false);
         if (isOnGround && ground) {
             // Released: the bar drains three times as fast as it fills.
-            if (_creatGroundTimer > 0) _creatGroundTimer -= 3 * dt;
-            else _creatGroundTimer = 0;
+            if (_creatGroundTimer > 0)
+                _creatGroundTimer -= 3 * dt;
+            else
+                _creatGroundTimer = 0;
         }
         if (bar && bar->activeSelf() && (!isOnGround || _creatGroundTimer <= 0)) HideBar();
     } else if (auto* tile = ground ? ground->getComponent<Ground>() : nullptr) {

@@ -63,10 +63,11 @@ public:
 
     void fields(engine::Fields& f) override {
         f("coin", coin)("creatPrice", creatPrice)("ProgressBar", ProgressBar)("creatPriceUI", creatPriceUI)(
-            "creatGroundTimer", creatGroundTimer)("_creatGroundTimer", _creatGroundTimer)("isOnGround", isOnGround)(
-            "_ground", _ground)("havePlant", havePlant)("plant", plant)("anim", anim)("isOver", isOver)(
-            "gametimer", gametimer)("deathMenu", deathMenu)("winMenu", winMenu)("isFollow", isFollow)(
-            "isMobile", isMobile)("isPlay", isPlay)("isError", isError);
+            "creatGroundTimer", creatGroundTimer)("_creatGroundTimer", _creatGroundTimer)(
+            "isOnGround", isOnGround)("_ground", _ground)("havePlant", havePlant)("plant", plant)(
+            "anim", anim)("isOver", isOver)("gametimer", gametimer)("deathMenu", deathMenu)(
+            "winMenu", winMenu)("isFollow", isFollow)("isMobile", isMobile)("isPlay", isPlay)("isError",
+                                                                                              isError);
     }
 
 private:

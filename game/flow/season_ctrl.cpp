@@ -1,7 +1,5 @@
 #include "game/flow/season_ctrl.h"
 
-#include <cmath>
-
 #include "engine/content/validator.h"
 #include "engine/core/instance.h"
 #include "engine/media/animator.h"
@@ -10,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/plant.h"
@@ -18,11 +17,15 @@
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 
+#include <cmath>
+
 namespace game {
 
 engine::Ref<SeasonCtrl> SeasonCtrl::instance;
 
-SeasonCtrl* SeasonCtrl::Instance() { return engine::sceneInstance(instance); }
+SeasonCtrl* SeasonCtrl::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 namespace {
 constexpr float kFade = 3;
@@ -65,10 +68,12 @@ void SeasonCtrl::validate(engine::Validator& v) const {
     v.requireChild<engine::ParticleEmitter>(*record, 3);
     v.requireChild<engine::Text>(*record, 4);
     for (auto* layers : {need(backGround, "backGround"), need(guideboard, "guideboard")})
-        for (int i = 0; i < 4; ++i) v.requireChild<engine::Sprite>(*layers, i);
+        for (int i = 0; i < 4; ++i)
+            v.requireChild<engine::Sprite>(*layers, i);
     for (auto* group : need(AllGround, "AllGround")->children())
         for (auto* tile : group->children())
-            for (int i = 0; i < 4; ++i) v.requireChild<engine::Sprite>(*tile, i);
+            for (int i = 0; i < 4; ++i)
+                v.requireChild<engine::Sprite>(*tile, i);
     v.requireChild<engine::ParticleEmitter>(gameObject(), 4);
     v.requireChild<engine::ParticleEmitter>(gameObject(), 5);
 }
@@ -89,7 +94,8 @@ void SeasonCtrl::Update() {
     }
     auto* record = termsRecord.get();
     if (auto* progress = record ? record->child(1) : nullptr)
-        if (auto* image = progress->getComponent<engine::Image>()) image->fillAmount = 1 - timer / kTermLength;
+        if (auto* image = progress->getComponent<engine::Image>())
+            image->fillAmount = 1 - timer / kTermLength;
     if (auto* slider = yearProgress ? yearProgress->getComponent<engine::Slider>() : nullptr)
         slider->value = std::fmod(gameTimer, kYearLength) / kYearLength;
     if (timer > 0) return;
@@ -135,7 +141,8 @@ void SeasonCtrl::beginTerm() {
             if (auto* e = emitter(gameObject().child(5))) e->Play();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 
     if (year == 5)
@@ -154,7 +161,8 @@ void SeasonCtrl::beginSeason() {
         const auto* icon = seasonImage[static_cast<std::size_t>(seasonNum)].get();
         for (int i = 0; i < 2; ++i)
             if (auto* child = record->child(static_cast<std::size_t>(i)))
-                if (auto* image = child->getComponent<engine::Image>(); image && icon) image->sprite = icon->sprite;
+                if (auto* image = child->getComponent<engine::Image>(); image && icon)
+                    image->sprite = icon->sprite;
     }
     if (auto* registry = PlantCtrl::Instance()) {
         auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
@@ -189,7 +197,8 @@ void SeasonCtrl::SeasonChange(int changeNum, float scale) {
     auto* all = AllGround.get();
     if (!all) return;
     for (auto* group : all->children())
-        for (auto* tile : group->children()) fadeLayer(tile, changeNum, scale);
+        for (auto* tile : group->children())
+            fadeLayer(tile, changeNum, scale);
 }
 
 void SeasonCtrl::sugarcaneRule() {
@@ -201,8 +210,10 @@ void SeasonCtrl::sugarcaneRule() {
         auto* p = crop->getComponent<Plant>();
         int level = p ? p->level : 0;
         if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
-        if (level == 2 && startNum <= 1) startNum = 2;
-        else if (level == 3) startNum = 3;
+        if (level == 2 && startNum <= 1)
+            startNum = 2;
+        else if (level == 3)
+            startNum = 3;
     }
 }
 
@@ -214,6 +225,8 @@ engine::Sequence SeasonCtrl::StartTerms() {
     startNum = 1;
 }
 
-void SeasonCtrl::onePass() { playCue(cue::TermPass); }
+void SeasonCtrl::onePass() {
+    playCue(cue::TermPass);
+}
 
 } // namespace game

@@ -48,10 +48,11 @@ public:
     static std::string yearText(int year, bool english);
 
     void fields(engine::Fields& f) override {
-        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)("newYearUI", newYearUI)(
-            "backGround", backGround)("guideboard", guideboard)("AllGround", AllGround)("year", year)("season", season)(
-            "terms", terms)("seasonNum", seasonNum)("timer", timer)("gameTimer", gameTimer)("termsName", termsName)(
-            "termsName1", termsName1)("seasonImage", seasonImage)("startNum", startNum)("isPlay", isPlay);
+        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)(
+            "newYearUI", newYearUI)("backGround", backGround)("guideboard", guideboard)(
+            "AllGround", AllGround)("year", year)("season", season)("terms", terms)("seasonNum", seasonNum)(
+            "timer", timer)("gameTimer", gameTimer)("termsName", termsName)("termsName1", termsName1)(
+            "seasonImage", seasonImage)("startNum", startNum)("isPlay", isPlay);
     }
 
 private:

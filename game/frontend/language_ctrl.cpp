@@ -6,9 +6,13 @@ namespace game {
 
 engine::Ref<LanguageCtrl> LanguageCtrl::instance;
 
-LanguageCtrl* LanguageCtrl::Instance() { return engine::sceneInstance(instance); }
+LanguageCtrl* LanguageCtrl::Instance() {
+    return engine::sceneInstance(instance);
+}
 
-void LanguageCtrl::Awake() { isEnglish = runtime().settings().getInt("isEnglish") != 0; }
+void LanguageCtrl::Awake() {
+    isEnglish = runtime().settings().getInt("isEnglish") != 0;
+}
 
 bool englishNow() {
     if (auto* l = LanguageCtrl::Instance()) return l->isEnglish;

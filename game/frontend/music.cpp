@@ -7,7 +7,9 @@ namespace game {
 
 engine::Ref<Music> Music::instance;
 
-Music* Music::Instance() { return engine::sceneInstance(instance); }
+Music* Music::Instance() {
+    return engine::sceneInstance(instance);
+}
 
 void Music::Awake() {
     music.clear();
@@ -28,7 +30,8 @@ void Music::Update() {
 }
 
 void Music::validate(engine::Validator& v) const {
-    for (int i = 0; i < cue::kCount; ++i) v.requireChild<engine::AudioSource>(gameObject(), i);
+    for (int i = 0; i < cue::kCount; ++i)
+        v.requireChild<engine::AudioSource>(gameObject(), i);
 }
 
 void Music::play(int n) {

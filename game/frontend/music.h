@@ -12,13 +12,13 @@ namespace game {
 // Cue numbers, in the order of the manager's children.
 namespace cue {
 enum : int {
-    Plant = 0,       // a seed sown or a crop set down on an empty plot
-    PickUp = 1,      // a card bought, a seed or crop picked up
-    Refresh = 2,     // a paid shop refresh, the HUD toggle
-    Clearing = 3,    // clearing wild ground (played and stopped)
-    Refused = 4,     // not enough coins
+    Plant = 0,    // a seed sown or a crop set down on an empty plot
+    PickUp = 1,   // a card bought, a seed or crop picked up
+    Refresh = 2,  // a paid shop refresh, the HUD toggle
+    Clearing = 3, // clearing wild ground (played and stopped)
+    Refused = 4,  // not enough coins
     NewPlot = 5,
-    Watering = 6,    // (played and stopped)
+    Watering = 6, // (played and stopped)
     CardReveal = 7,
     CropGrown = 8,
     TermPass = 9,
@@ -29,7 +29,7 @@ enum : int {
     CropLost = 14,
     Heal = 15,
     CropHit = 16,
-    Summer = 17,     // (played and stopped)
+    Summer = 17, // (played and stopped)
     Lose = 18,
     Win = 19,
 };
@@ -54,7 +54,9 @@ public:
     void play(int n);
     void stop(int n);
 
-    void fields(engine::Fields& f) override { f("bgm", bgm)("soundUI", soundUI)("music", music)("sound", sound); }
+    void fields(engine::Fields& f) override {
+        f("bgm", bgm)("soundUI", soundUI)("music", music)("sound", sound);
+    }
 
 private:
     float bgmSound = 1;

@@ -1,8 +1,9 @@
 #include "game/market/follow_mouse.h"
 
+#include "engine/core/runtime.h"
+
 #include "game/crops/flash.h"
 #include "game/crops/seed.h"
-#include "engine/core/runtime.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/market/move_obj.h"
 

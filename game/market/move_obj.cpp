@@ -1,10 +1,11 @@
 #include "game/market/move_obj.h"
 
 #include "engine/content/instantiate.h"
-#include "engine/core/runtime.h"
 #include "engine/content/validator.h"
+#include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
+
 #include "game/combat/attack_sense.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"

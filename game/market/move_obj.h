@@ -26,8 +26,8 @@ public:
     static int basePrice(const engine::TemplateRef& seedTemplate);
 
     void fields(engine::Fields& f) override {
-        f("obj", obj)("plantEffect", plantEffect)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)("isGet", isGet)(
-            "price", price)("isOnsale", isOnsale)("_obj", _obj);
+        f("obj", obj)("plantEffect", plantEffect)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)(
+            "isGet", isGet)("price", price)("isOnsale", isOnsale)("_obj", _obj);
     }
 
 private:

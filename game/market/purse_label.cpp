@@ -1,6 +1,7 @@
 #include "game/market/purse_label.h"
 
 #include "engine/ui/text.h"
+
 #include "game/flow/mouse_ctrl.h"
 
 namespace game {

@@ -23,7 +23,9 @@ public:
     float interval = 0.25f;
     int spawned = 0;
     void Start() override { spawn(); }
-    void fields(engine::Fields& f) override { f("ball", ball)("count", count)("interval", interval)("spawned", spawned); }
+    void fields(engine::Fields& f) override {
+        f("ball", ball)("count", count)("interval", interval)("spawned", spawned);
+    }
 
 private:
     engine::Sequence spawn();

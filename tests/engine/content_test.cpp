@@ -1,13 +1,14 @@
 // Content loading: templates with bases, copies and their refs, and errors that name the
 // file and the place in it.
-#include <gtest/gtest.h>
+#include "support/test_runtime.h"
 
 #include "engine/content/content_error.h"
 #include "engine/content/fields.h"
 #include "engine/content/instantiate.h"
 #include "engine/content/registry.h"
 #include "engine/media/sprite.h"
-#include "support/test_runtime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +23,8 @@ public:
     int awakeSawCount = -1;
     void Awake() override { awakeSawCount = count; }
     void fields(engine::Fields& f) override {
-        f("count", count)("label", label)("self", self)("part", part)("other", other)("next", next)("many", many);
+        f("count", count)("label", label)("self", self)("part", part)("other", other)("next", next)("many",
+                                                                                                    many);
     }
 };
 
@@ -53,7 +55,8 @@ TEST_F(Content, SceneLoadsWithRefsByPathAndBaseOverrides) {
     EXPECT_EQ(h->other.get(), scene.find("spawner")) << "\"/\" paths start at the scene's roots";
     ASSERT_EQ(pet->childCount(), 3u);
     EXPECT_EQ(pet->child(0)->localPosition, (engine::Vec3{0.5f, 0.5f, 0}));
-    EXPECT_NE(pet->child(0)->getComponent<engine::Sprite>(), nullptr) << "a merged child keeps its base components";
+    EXPECT_NE(pet->child(0)->getComponent<engine::Sprite>(), nullptr)
+        << "a merged child keeps its base components";
     EXPECT_EQ(pet->child(2)->name, "tail");
 }
 
@@ -92,7 +95,9 @@ struct BrokenCase {
     const char* expected; // words the message must hold
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.folder; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.folder;
+}
 
 class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 

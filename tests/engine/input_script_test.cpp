@@ -1,11 +1,12 @@
 // Scripted input: events apply in the first frame that begins at or after their time.
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "support/test_runtime.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/headless/input_script.h"
-#include "support/test_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST(InputScript, MoveSetsTheWorldPointer) {
 }
 
 TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
-    for (const char* text : {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary"}) {
+    for (const char* text :
+         {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary"}) {
         std::istringstream in(std::string("0 move 0 0\n") + text + "\n");
         try {
             engine::InputScript::parse(in, "moves.txt");

@@ -1,8 +1,9 @@
 // Lifecycle order, removal at the end of the frame, refs and lookups.
-#include <gtest/gtest.h>
+#include "support/test_runtime.h"
 
 #include "engine/core/ref.h"
-#include "support/test_runtime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST_F(Lifecycle, AwakeAndEnableRunInsideTheAddStartBeforeTheFirstUpdate) {
     o.addComponent<Probe>();
     EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     t.frames(2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
 }
 
 TEST_F(Lifecycle, ReactivationRunsOnEnableAndInactiveObjectsDoNotUpdate) {

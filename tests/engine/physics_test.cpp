@@ -1,6 +1,14 @@
 // Colliders, rigid bodies and the contact events the game's rules stand on: when a contact
 // exists, the enter / stay / exit sequence, contacts ending at once, handlers that end
 // contacts while events go out, and bodies moving under gravity and velocity.
+#include "support/test_runtime.h"
+
+#include "engine/content/fields.h"
+#include "engine/content/registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,13 +18,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "engine/content/fields.h"
-#include "engine/content/registry.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigid_body.h"
-#include "support/test_runtime.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ struct PairCase {
     const char* label;
     friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
     Body a, b;
-    bool moveA;        // which one game code moves by setting its position
-    const char* kind;  // "Trigger", "Collision", or "" for no contact at all
+    bool moveA;       // which one game code moves by setting its position
+    const char* kind; // "Trigger", "Collision", or "" for no contact at all
 };
 
 class ContactSequence : public Physics, public ::testing::WithParamInterface<PairCase> {};
@@ -163,12 +164,36 @@ TEST_P(ContactSequence, EntersStaysAndExitsAsTheObjectIsMovedInAndOut) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ContactSequence,
     ::testing::Values(
-        PairCase{"StaticTriggerAndMovedBody", {"a", {}, true, false}, {"b", {5, 0, 0}, false, true}, false, "Trigger"},
-        PairCase{"StaticTriggerMovedOntoABody", {"a", {}, true, false}, {"b", {5, 0, 0}, false, true}, true, "Trigger"},
-        PairCase{"SolidStaticAndTriggerBody", {"a", {}, false, false}, {"b", {5, 0, 0}, true, true}, true, "Trigger"},
-        PairCase{"TwoTriggerBodies", {"a", {}, true, true}, {"b", {5, 0, 0}, true, true, Shape::Circle}, false, "Trigger"},
-        PairCase{"SolidStaticAndSolidBody", {"a", {}, false, false}, {"b", {5, 0, 0}, false, true}, true, "Collision"},
-        PairCase{"TwoSolidBodies", {"a", {}, false, true, Shape::Circle}, {"b", {5, 0, 0}, false, true}, false, "Collision"},
+        PairCase{"StaticTriggerAndMovedBody",
+                 {"a", {}, true, false},
+                 {"b", {5, 0, 0}, false, true},
+                 false,
+                 "Trigger"},
+        PairCase{"StaticTriggerMovedOntoABody",
+                 {"a", {}, true, false},
+                 {"b", {5, 0, 0}, false, true},
+                 true,
+                 "Trigger"},
+        PairCase{"SolidStaticAndTriggerBody",
+                 {"a", {}, false, false},
+                 {"b", {5, 0, 0}, true, true},
+                 true,
+                 "Trigger"},
+        PairCase{"TwoTriggerBodies",
+                 {"a", {}, true, true},
+                 {"b", {5, 0, 0}, true, true, Shape::Circle},
+                 false,
+                 "Trigger"},
+        PairCase{"SolidStaticAndSolidBody",
+                 {"a", {}, false, false},
+                 {"b", {5, 0, 0}, false, true},
+                 true,
+                 "Collision"},
+        PairCase{"TwoSolidBodies",
+                 {"a", {}, false, true, Shape::Circle},
+                 {"b", {5, 0, 0}, false, true},
+                 false,
+                 "Collision"},
         PairCase{"TwoStaticTriggers", {"a", {}, true, false}, {"b", {5, 0, 0}, true, false}, false, ""},
         PairCase{"TwoStaticSolids", {"a", {}, false, false}, {"b", {5, 0, 0}, false, false}, true, ""}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -179,8 +204,8 @@ struct FallCase {
     const char* label;
     friend void PrintTo(const FallCase& c, std::ostream* os) { *os << c.label; }
     bool trigger;
-    Log heard;      // collapsed
-    bool resting;   // on the ground at the end, or fallen through it
+    Log heard;    // collapsed
+    bool resting; // on the ground at the end, or fallen through it
 };
 
 class Falling : public Physics, public ::testing::WithParamInterface<FallCase> {};
@@ -206,12 +231,14 @@ TEST_P(Falling, ABoxDroppedOnTheGroundRestsOnItOrFallsThroughAsATrigger) {
     EXPECT_FLOAT_EQ(box.rotation(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Falling,
-                         ::testing::Values(FallCase{"Solid", false, {"CollisionEnter ground", "CollisionStay ground"}, true},
-                                           FallCase{"Trigger", true,
-                                                    {"TriggerEnter ground", "TriggerStay ground", "TriggerExit ground"},
-                                                    false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Falling,
+    ::testing::Values(FallCase{"Solid", false, {"CollisionEnter ground", "CollisionStay ground"}, true},
+                      FallCase{"Trigger",
+                               true,
+                               {"TriggerEnter ground", "TriggerStay ground", "TriggerExit ground"},
+                               false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // --- contacts end at once --------------------------------------------------------------------
 
@@ -260,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Physics&, GameObject& a, GameObject&) { Physics::collider(a).setEnabled(true); }},
         EndCase{"DeactivatingTheObject", [](Physics&, GameObject&, GameObject& b) { b.setActive(false); },
                 [](Physics&, GameObject&, GameObject& b) { b.setActive(true); }},
-        EndCase{"DeactivatingItsParent", [](Physics&, GameObject&, GameObject& b) { b.parent()->setActive(false); },
+        EndCase{"DeactivatingItsParent",
+                [](Physics&, GameObject&, GameObject& b) { b.parent()->setActive(false); },
                 [](Physics&, GameObject&, GameObject& b) { b.parent()->setActive(true); }},
         EndCase{"RemovingItsParentAtTheEndOfTheFrame",
                 [](Physics& f, GameObject& a, GameObject& b) {
@@ -324,14 +352,21 @@ TEST_P(ReactingHandlers, NobodyHearsAnExitBeforeItsEnterOrAnEventAfterItsExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reactions, ReactingHandlers,
-    ::testing::Values(
-        ReactCase{"DeactivatesItsObject", [](GameObject& self) { self.setActive(false); },
-                  {"TriggerEnter b", "TriggerExit b"}, {"TriggerEnter a", "TriggerExit a"}, {}},
-        ReactCase{"DisablesItsCollider", [](GameObject& self) { Physics::collider(self).setEnabled(false); },
-                  {"TriggerEnter b", "TriggerExit b"}, {"TriggerEnter a", "TriggerExit a"}, {}},
-        ReactCase{"RemovesItsObject", [](GameObject& self) { self.scene()->remove(&self); },
-                  {"TriggerEnter b", "TriggerEnter c", "TriggerExit b", "TriggerExit c"},
-                  {"TriggerEnter a", "TriggerExit a"}, {"TriggerEnter a", "TriggerExit a"}}),
+    ::testing::Values(ReactCase{"DeactivatesItsObject",
+                                [](GameObject& self) { self.setActive(false); },
+                                {"TriggerEnter b", "TriggerExit b"},
+                                {"TriggerEnter a", "TriggerExit a"},
+                                {}},
+                      ReactCase{"DisablesItsCollider",
+                                [](GameObject& self) { Physics::collider(self).setEnabled(false); },
+                                {"TriggerEnter b", "TriggerExit b"},
+                                {"TriggerEnter a", "TriggerExit a"},
+                                {}},
+                      ReactCase{"RemovesItsObject",
+                                [](GameObject& self) { self.scene()->remove(&self); },
+                                {"TriggerEnter b", "TriggerEnter c", "TriggerExit b", "TriggerExit c"},
+                                {"TriggerEnter a", "TriggerExit a"},
+                                {"TriggerEnter a", "TriggerExit a"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- shapes follow the world scale -----------------------------------------------------------
@@ -406,7 +441,8 @@ TEST_P(Motion, VelocityGravityDampingAndConstraintsMoveTheObject) {
     engine::Json dump;
     auto dumper = engine::Fields::dumper(dump);
     rb.fields(dumper);
-    EXPECT_NEAR(dump["velocity"][1].get<float>(), p.finalVelocity.y, 2e-3f) << "the dump shows the stepped velocity";
+    EXPECT_NEAR(dump["velocity"][1].get<float>(), p.finalVelocity.y, 2e-3f)
+        << "the dump shows the stepped velocity";
 }
 
 using C = engine::RigidBodyConstraints;
@@ -438,8 +474,8 @@ TEST_F(Physics, VelocityWrittenBetweenFramesReplacesTheSteppedOne) {
 struct FieldCase {
     friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.type << " " << c.json; }
     const char* type;
-    const char* json;     // loaded into a blank component
-    const char* dumped;   // what it dumps afterwards
+    const char* json;   // loaded into a blank component
+    const char* dumped; // what it dumps afterwards
 };
 
 class PhysicsFields : public Physics, public ::testing::WithParamInterface<FieldCase> {};
@@ -464,11 +500,14 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"BoxCollider", "{}", R"({"size":[1,1],"offset":[0,0],"isTrigger":false,"enabled":true})"},
         FieldCase{"BoxCollider", R"({"size":[2,3],"offset":[0.5,0],"isTrigger":true,"enabled":false})",
                   R"({"size":[2,3],"offset":[0.5,0],"isTrigger":true,"enabled":false})"},
-        FieldCase{"CircleCollider", "{}", R"({"radius":0.5,"offset":[0,0],"isTrigger":false,"enabled":true})"},
-        FieldCase{"RigidBody", "{}",
-                  R"({"velocity":[0,0],"linearDamping":0,"gravityScale":1,"constraints":"none","freezeRotation":false})"},
-        FieldCase{"RigidBody", R"({"velocity":[1,2],"gravityScale":0,"constraints":"freezeAll"})",
-                  R"({"velocity":[1,2],"linearDamping":0,"gravityScale":0,"constraints":"freezeAll","freezeRotation":false})"}));
+        FieldCase{"CircleCollider", "{}",
+                  R"({"radius":0.5,"offset":[0,0],"isTrigger":false,"enabled":true})"},
+        FieldCase{
+            "RigidBody", "{}",
+            R"({"velocity":[0,0],"linearDamping":0,"gravityScale":1,"constraints":"none","freezeRotation":false})"},
+        FieldCase{
+            "RigidBody", R"({"velocity":[1,2],"gravityScale":0,"constraints":"freezeAll"})",
+            R"({"velocity":[1,2],"linearDamping":0,"gravityScale":0,"constraints":"freezeAll","freezeRotation":false})"}));
 
 TEST_F(Physics, AnUnknownConstraintIsAContentError) {
     engine::RigidBody rb;

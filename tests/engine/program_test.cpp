@@ -1,9 +1,9 @@
 // The program as a user runs it: flags, exit status, messages and the state dump.
+#include "support/program.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "support/program.h"
 
 namespace {
 

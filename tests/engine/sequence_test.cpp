@@ -1,8 +1,9 @@
 // Sequences (coroutines) and delayed calls: waits, time scale, and ending with the owner.
-#include <gtest/gtest.h>
+#include "support/test_runtime.h"
 
 #include "engine/core/sequence.h"
-#include "support/test_runtime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -90,8 +91,10 @@ TEST_F(Sequences, RemovingOrDeactivatingTheOwnerEndsItsSequences) {
     for (bool remove : {false, true}) {
         SetUp();
         s->scaled(0.2f);
-        if (remove) t.scene().remove(o);
-        else o->setActive(false);
+        if (remove)
+            t.scene().remove(o);
+        else
+            o->setActive(false);
         t.frames(5, 0.1f);
         if (!remove) {
             o->setActive(true);

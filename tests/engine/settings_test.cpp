@@ -1,18 +1,19 @@
 // Stored settings survive a restart; a damaged file is kept aside and defaults apply.
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/log.h"
-#include "engine/platform/settings.h"
-
 namespace {
 
 struct SettingsFile : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("termfield-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("termfield-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path file = dir / "settings.json";
     void SetUp() override { std::filesystem::remove_all(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -38,7 +39,8 @@ TEST_F(SettingsFile, ADamagedFileIsKeptAsideWithAWarning) {
         std::filesystem::create_directories(dir);
         std::ofstream(file) << text;
         std::vector<std::string> warnings;
-        auto old = engine::log::setSink([&](engine::log::Level, const std::string& l) { warnings.push_back(l); });
+        auto old =
+            engine::log::setSink([&](engine::log::Level, const std::string& l) { warnings.push_back(l); });
         engine::Settings s(file);
         engine::log::setSink(old);
         EXPECT_EQ(s.getInt("winNum"), 0) << text;

@@ -1,11 +1,12 @@
 // Tweens reach their end values, "from" runs back to the current value, and a tween dies
 // with its target.
-#include <gtest/gtest.h>
+#include "support/test_runtime.h"
 
 #include "engine/media/sprite.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
-#include "support/test_runtime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The shipped game scene, run by the program as a player would start it.
-#include <gtest/gtest.h>
-
 #include "support/program.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,8 +9,8 @@ using testing_support::Dump;
 
 Dump runGame(int frames, const std::string& extra = "") {
     std::string file = testing_support::tempPath("game-" + std::to_string(frames) + ".json");
-    auto r = testing_support::runProgram("--headless --scene game --frames " + std::to_string(frames) + " --dump " + file +
-                                         " " + extra);
+    auto r = testing_support::runProgram("--headless --scene game --frames " + std::to_string(frames) +
+                                         " --dump " + file + " " + extra);
     EXPECT_EQ(r.status, 0) << r.output;
     Dump d = Dump::read(file);
     std::filesystem::remove(file);
@@ -57,10 +57,12 @@ TEST_P(FirstCrop, ANewPlayersFirstCropGrowsOnTheirFirstPlot) {
     EXPECT_EQ(hand["isOver"], false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InputModes, FirstCrop,
-    ::testing::Values("--input " TERMFIELD_FIXTURES_DIR "/scripts/new_player.txt",
-                      "--touch --input " TERMFIELD_FIXTURES_DIR "/scripts/touch_player.txt"),
-    [](const auto& info) { return info.index == 0 ? std::string("Desktop") : std::string("Touch"); });
+INSTANTIATE_TEST_SUITE_P(InputModes, FirstCrop,
+                         ::testing::Values("--input " TERMFIELD_FIXTURES_DIR "/scripts/new_player.txt",
+                                           "--touch --input " TERMFIELD_FIXTURES_DIR
+                                           "/scripts/touch_player.txt"),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Desktop") : std::string("Touch");
+                         });
 
 } // namespace

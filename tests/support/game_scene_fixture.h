@@ -2,18 +2,20 @@
 // registry, the sound manager and the panels, without the art. Tests drive it frame by frame.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "support/test_runtime.h"
 
 #include "engine/content/instantiate.h"
 #include "engine/media/audio_source.h"
 #include "engine/platform/log.h"
+
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "support/test_runtime.h"
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -49,7 +51,8 @@ protected:
     // Runs frames until the calendar begins its next term.
     void tick() {
         int before = game::SeasonCtrl::Instance()->terms;
-        for (int i = 0; i < 1000 && game::SeasonCtrl::Instance()->terms == before; ++i) t.frame();
+        for (int i = 0; i < 1000 && game::SeasonCtrl::Instance()->terms == before; ++i)
+            t.frame();
     }
     // --- the player's hand and button
     // Points at a world position and lets the hand follow there and touch what lies under it.

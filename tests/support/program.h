@@ -1,6 +1,8 @@
 // Runs the built program and reads what it left behind (exit status, output, state dump).
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -24,14 +24,16 @@ inline ProgramResult runProgram(const std::string& args) {
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
+        r.output.append(buf.data(), n);
     int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
 }
 
 inline std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 // A parsed dump with lookups by object name and path.

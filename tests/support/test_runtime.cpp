@@ -1,6 +1,7 @@
 #include "support/test_runtime.h"
 
 #include "engine/engine.h"
+
 #include "game/register_game.h"
 
 namespace testing_support {

@@ -2,19 +2,20 @@
 // helpers to run frames with scripted buttons.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+
+#include <memory>
+#include <string>
 
 namespace testing_support {
 
 class TestRuntime {
 public:
     // With a content folder, scenes and templates load from it.
-    explicit TestRuntime(const std::string& contentDir = "", std::unique_ptr<engine::Settings> settings = nullptr);
+    explicit TestRuntime(const std::string& contentDir = "",
+                         std::unique_ptr<engine::Settings> settings = nullptr);
 
     engine::Runtime& rt() { return *runtime_; }
     engine::Scene& scene() { return *runtime_->scene(); }

@@ -2,10 +2,10 @@
 // script (or nothing), so a whole match simulates in a fraction of a second.
 #pragma once
 
-#include <optional>
-
 #include "engine/backend/backend.h"
 #include "engine/backend/headless/input_script.h"
+
+#include <optional>
 
 namespace engine {
 

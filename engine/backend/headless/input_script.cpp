@@ -1,11 +1,11 @@
 #include "engine/backend/headless/input_script.h"
 
+#include "engine/core/runtime.h"
+#include "engine/media/camera.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-
-#include "engine/core/runtime.h"
-#include "engine/media/camera.h"
 
 namespace engine {
 
@@ -31,7 +31,8 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
         try {
             std::size_t used = 0;
             e.time = std::stod(timeText, &used);
-            if (used != timeText.size() || e.time < 0 || e.time != e.time) fail("bad time \"" + timeText + "\"");
+            if (used != timeText.size() || e.time < 0 || e.time != e.time)
+                fail("bad time \"" + timeText + "\"");
         } catch (const std::logic_error&) {
             fail("bad time \"" + timeText + "\"");
         }
@@ -43,9 +44,12 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
             e.kind = verb == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Release;
             std::string which;
             words >> which;
-            if (which == "primary") e.button = Button::Primary;
-            else if (which == "secondary") e.button = Button::Secondary;
-            else fail("unknown button \"" + which + "\"");
+            if (which == "primary")
+                e.button = Button::Primary;
+            else if (which == "secondary")
+                e.button = Button::Secondary;
+            else
+                fail("unknown button \"" + which + "\"");
         } else {
             fail("unknown event \"" + verb + "\"");
         }
@@ -77,8 +81,12 @@ void InputScript::apply(Runtime& runtime, double frameStart) {
                 input.pointerScreen = cam->worldToScreen(input.pointerWorld, kViewSize);
             break;
         }
-        case InputEvent::Kind::Press: input.press(e.button); break;
-        case InputEvent::Kind::Release: input.release(e.button); break;
+        case InputEvent::Kind::Press:
+            input.press(e.button);
+            break;
+        case InputEvent::Kind::Release:
+            input.release(e.button);
+            break;
         }
     }
 }

@@ -9,12 +9,12 @@
 // that begins at or after its time, in file order among events of one frame.
 #pragma once
 
+#include "engine/platform/input.h"
+
 #include <istream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/platform/input.h"
 
 namespace engine {
 

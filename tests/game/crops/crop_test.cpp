@@ -1,10 +1,12 @@
 // Grown crops: price, planting, moving, merging, the merge hint, the health bar and "sanji".
+#include "support/game_scene_fixture.h"
+
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+
 #include "game/combat/shoot.h"
 #include "game/crops/plant_ground.h"
 #include "game/market/follow_mouse.h"
-#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -22,7 +24,9 @@ protected:
         t.frames(15); // past the pick-up guard
         return *p;
     }
-    game::PlantGround& plot(const std::string& name) { return *object(name).getComponent<game::PlantGround>(); }
+    game::PlantGround& plot(const std::string& name) {
+        return *object(name).getComponent<game::PlantGround>();
+    }
     void pickUp(const std::string& plotName) {
         pointAt(object(plotName));
         click();
@@ -121,7 +125,8 @@ TEST_F(Crops, MergingTwoOfAKindMakesTheNextLevelWithTheirGains) {
         EXPECT_FLOAT_EQ(now->gameObject().getComponent<game::Shoot>()->extraDamage, 0.75f);
         EXPECT_FALSE(hand().havePlant);
         t.frame();
-        for (auto& r : registry().plantPool) EXPECT_TRUE(r.get()) << "merged crops left the registry";
+        for (auto& r : registry().plantPool)
+            EXPECT_TRUE(r.get()) << "merged crops left the registry";
         EXPECT_EQ(registry().plantPool.back().get(), &now->gameObject());
     }
 }

@@ -1,10 +1,12 @@
 // Clearing wild ground into plots: the held press, its price, its bar and its refusals.
+#include "support/game_scene_fixture.h"
+
 #include "engine/media/animator.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/text.h"
+
 #include "game/crops/ground.h"
 #include "game/crops/plant_ground.h"
-#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -81,7 +83,8 @@ TEST_F(Clearing, PriceLabelOffsetAndColour) {
         int price, coins;
         float dx;
         engine::Color colour;
-    } cases[] = {{9, 20, -0.35f, {0, 0, 0, 1}}, {10, 20, -0.25f, {0, 0, 0, 1}}, {10, 9, -0.25f, {1, 0, 0, 1}}};
+    } cases[] = {
+        {9, 20, -0.35f, {0, 0, 0, 1}}, {10, 20, -0.25f, {0, 0, 0, 1}}, {10, 9, -0.25f, {1, 0, 0, 1}}};
     for (auto& c : cases) {
         SetUp();
         hand().creatPrice = c.price;

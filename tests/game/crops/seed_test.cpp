@@ -1,12 +1,14 @@
 // Seeds: preview, sowing, growing with and without water, seasons, pick-up and re-sowing.
-#include "engine/physics/collider.h"
+#include "support/game_scene_fixture.h"
+
 #include "engine/media/animator.h"
+#include "engine/physics/collider.h"
+
 #include "game/combat/shoot.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/market/follow_mouse.h"
 #include "game/market/move_obj.h"
-#include "support/game_scene_fixture.h"
 
 namespace {
 

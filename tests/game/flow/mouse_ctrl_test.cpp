@@ -1,10 +1,12 @@
 // The hand: the lose and win checks, the outcome, the rich achievement and the per-frame
 // carry and watering rules.
+#include "support/game_scene_fixture.h"
+
 #include "engine/media/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/group.h"
+
 #include "game/enemies/enemy_ins.h"
-#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ TEST_F(Hand, LoseCheckAfterTheGracePeriod) {
     };
     for (auto& c : cases) {
         SetUp();
-        for (bool planted : c.crops) addCrop(planted);
+        for (bool planted : c.crops)
+            addCrop(planted);
         play(c.seconds);
         EXPECT_EQ(hand().isOver, c.lost) << c.name;
         auto* deathGroup = object("Canvas/deathMenu").getComponent<engine::Group>();

@@ -1,13 +1,15 @@
 // The calendar: term timing, income, seasons and years, the seasonal emitters, the
 // achievement of year 5, the sugarcane passes and the gourd refill, and the freeze at the end.
+#include "support/game_scene_fixture.h"
+
 #include "engine/media/animator.h"
 #include "engine/media/particle_emitter.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+
 #include "game/abilities/crop_kinds.h"
-#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(Calendar, SeasonalEmittersFollowTheYearsCycle) {
     struct Step {
         int term; // terms mod 24 after the tick
         bool summer, winter, cicadas;
-    } steps[] = {{6, false, false, false}, {7, true, false, true},   {12, true, false, true},
+    } steps[] = {{6, false, false, false},  {7, true, false, true},   {12, true, false, true},
                  {13, false, false, false}, {19, false, true, false}, {24, false, true, false},
                  {25, false, false, false}};
     for (auto& s : steps) {

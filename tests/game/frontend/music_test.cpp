@@ -1,7 +1,8 @@
 // The sound manager: cues come from its children in order, and the master volume scales
 // them and the background music relative to their designed volumes.
-#include "engine/ui/slider.h"
 #include "support/game_scene_fixture.h"
+
+#include "engine/ui/slider.h"
 
 namespace {
 

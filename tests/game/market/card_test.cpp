@@ -1,10 +1,12 @@
 // Shop cards and carrying: buying, refusing, cancelling, and both input modes.
+#include "support/game_scene_fixture.h"
+
 #include "engine/physics/collider.h"
 #include "engine/ui/text.h"
+
 #include "game/crops/seed.h"
 #include "game/market/follow_mouse.h"
 #include "game/market/move_obj.h"
-#include "support/game_scene_fixture.h"
 
 namespace {
 
@@ -16,19 +18,20 @@ protected:
         GameScene::SetUp();
         addCrop(true);
     }
-    game::MoveObj& card(const std::string& name) { return *object("Canvas/" + name).getComponent<game::MoveObj>(); }
+    game::MoveObj& card(const std::string& name) {
+        return *object("Canvas/" + name).getComponent<game::MoveObj>();
+    }
     engine::GameObject* carried() { return hand().plant.get(); }
     std::size_t seeds() { return scene().findObjectsOfType<game::Seed>().size(); }
-    void touchMode() {
-        hand().isMobile = true;
-    }
+    void touchMode() { hand().isMobile = true; }
 };
 
 TEST_F(Cards, PriceFollowsSeasonAndYear) {
     struct Case {
         int base, season, year, price;
     } cases[] = {{10, 1, 1, 14}, {7, 3, 0, 12}, {10, 2, 1, 16}, {8, 0, 0, 8}};
-    for (auto& c : cases) EXPECT_EQ(game::seasonalPrice(c.base, c.season, c.year), c.price);
+    for (auto& c : cases)
+        EXPECT_EQ(game::seasonalPrice(c.base, c.season, c.year), c.price);
     EXPECT_EQ(card("card_wheat").price, 8);
     t.frame();
     EXPECT_EQ(object("Canvas/card_wheat").child(2)->getComponent<engine::Text>()->text, "8");
