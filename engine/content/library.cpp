@@ -387,6 +387,16 @@ void Library::buildSceneFile(Scene& scene, const std::string& relative) {
     LoadContext ctx((dir_ / relative).string(), this);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         ctx.fail("expected a scene {\"objects\": [...]}");
+    for (auto& [key, value] : j.items()) {
+        ctx.push(key);
+        if (key == "hideCursor")
+            FieldTraits<bool>::load(value, scene.hideCursor, ctx);
+        else if (key == "pauseOnFocusLoss")
+            FieldTraits<bool>::load(value, scene.pauseOnFocusLoss, ctx);
+        else if (key != "objects")
+            ctx.fail("expected one of objects, hideCursor, pauseOnFocusLoss");
+        ctx.pop();
+    }
     Built built;
     ctx.push("objects");
     for (std::size_t i = 0; i < j["objects"].size(); ++i) {

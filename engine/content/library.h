@@ -10,7 +10,8 @@
 // Templates live in templates/<name>.json (one root node); a template whose file name starts
 // with "_" is a skeleton for others to base on, checked through the templates made from it;
 // scenes in scenes/<name>.json
-// ({"objects": [...]}); scenes.json lists scene names by build index ({"scenes": [...]}).
+// ({"objects": [...], "hideCursor": bool, "pauseOnFocusLoss": bool}); scenes.json lists scene names by build
+// index ({"scenes": [...]}).
 #pragma once
 
 #include "engine/content/fields.h"

@@ -66,7 +66,11 @@ void GameObject::setPosition(Vec3 world) {
 
 float GameObject::rotation() const {
     GameObject* p = parent();
-    return localRotation + (p ? p->rotation() : 0.0f);
+    if (!p) return localRotation;
+    // Under a mirrored parent (one axis flipped) a child's own turn reads the other way round.
+    Vec3 ps = p->lossyScale();
+    bool mirrored = (ps.x < 0) != (ps.y < 0);
+    return p->rotation() + (mirrored ? -localRotation : localRotation);
 }
 
 Vec3 GameObject::lossyScale() const {

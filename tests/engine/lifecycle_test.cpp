@@ -141,3 +141,22 @@ TEST_F(Lifecycle, WorldPositionFollowsTheParentChain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Transform, AChildOfAMirroredParentTurnsTheOtherWay) {
+    testing_support::TestRuntime t;
+    auto& parent = t.scene().create("parent");
+    auto& child = t.scene().create("child", &parent);
+    child.localRotation = 30;
+    EXPECT_FLOAT_EQ(child.rotation(), 30);
+    parent.localScale = {-1, 1, 1};
+    EXPECT_FLOAT_EQ(child.rotation(), -30);
+    // Drawing mirrors first, then turns by rotation(): that lands where the transform puts it.
+    engine::Vec3 tip = child.toWorld({1, 0, 0}) - child.position();
+    engine::Vec3 drawn = engine::rotateZ({-1, 0, 0}, child.rotation());
+    EXPECT_NEAR(tip.x, drawn.x, 1e-5);
+    EXPECT_NEAR(tip.y, drawn.y, 1e-5);
+}
+
+} // namespace
