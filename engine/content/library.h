@@ -9,9 +9,12 @@
 // a child merges into the base's child of the same name (or is added).
 // Templates live in templates/<name>.json (one root node); a template whose file name starts
 // with "_" is a skeleton for others to base on, checked through the templates made from it;
-// scenes in scenes/<name>.json
-// ({"objects": [...], "hideCursor": bool, "pauseOnFocusLoss": bool}); scenes.json lists scene names by build
-// index ({"scenes": [...]}).
+// scenes in scenes/<name>.json, {"objects": [...], "hideCursor": bool, "pauseOnFocusLoss": bool};
+// scenes.json lists scene names by build index, {"scenes": [...], "start": "name"}.
+//
+// Refs are written as paths: in a scene "Canvas/ProgressBar" from the scene's roots; inside a
+// template (or a node with a "base") relative to its root, "." for the root itself, and
+// "/Canvas/x" from the scene's roots.
 #pragma once
 
 #include "engine/content/fields.h"
