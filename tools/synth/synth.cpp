@@ -361,6 +361,7 @@ Rendered render(const Sound& sound) {
 
 std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int rate) {
     std::vector<std::uint8_t> out;
+    out.reserve(44 + samples.size() * 2); // the header and the data, written in one go
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -369,7 +370,10 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples, int 
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     auto data = static_cast<std::uint32_t>(samples.size() * 2);
     tag("RIFF");
     u32(36 + data);
