@@ -18,6 +18,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The hand resting on the plot (the first frame of the touch counts like every later one).
+    void OnTriggerEnter(engine::GameObject& other) override { OnTriggerStay(other); }
     void OnTriggerStay(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
 
