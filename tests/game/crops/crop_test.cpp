@@ -131,6 +131,22 @@ TEST_F(Crops, MergingTwoOfAKindMakesTheNextLevelWithTheirGains) {
     }
 }
 
+TEST_F(Crops, TouchModePutsACropBackWhenReleasedAwayFromAFreePlot) {
+    auto& wheat = plantOn("plot_start", "crops/wheat_1");
+    hand().isMobile = true;
+    t.rt().input().press(engine::Button::Primary);
+    pointAt(object("plot_start"));
+    t.frame();
+    ASSERT_FALSE(wheat.isplant) << "a held touch on the plot picks the crop up";
+    pointAt({0, -1, 0}); // no plot here
+    release();
+    EXPECT_TRUE(wheat.isplant);
+    EXPECT_EQ(standingOn("plot_start"), &wheat);
+    EXPECT_EQ(wheat.gameObject().position(), game::PlantGround::standPosition(object("plot_start")));
+    EXPECT_EQ(object("Hand").position(), game::MouseCtrl::kParkPosition);
+    EXPECT_FALSE(hand().havePlant);
+}
+
 TEST_F(Crops, HealthBarShowsWhileHurtAndFadesWhenFull) {
     auto& wheat = plantOn("plot_start", "crops/wheat_1");
     EXPECT_EQ(wheat._healthBar.get(), nullptr);
