@@ -18,8 +18,9 @@ struct ProgramResult {
     std::string output;
 };
 
-inline ProgramResult runProgram(const std::string& args) {
-    std::string cmd = std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
+// Runs the built program with `args` (and environment assignments in front, if any).
+inline ProgramResult runProgram(const std::string& args, const std::string& environment = "") {
+    std::string cmd = environment + " " + std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
     ProgramResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -1,16 +1,13 @@
 // Helpers of the window tests: running the program, reading its screenshots.
 #pragma once
 
+#include "support/program.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace window_support {
 
@@ -19,29 +16,11 @@ inline bool haveDisplay() {
     return d && *d;
 }
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the built program with `args` (and environment assignments in front, if any).
-inline Result runProgram(const std::string& args, const std::string& environment = "") {
-    std::string cmd = environment + " " + std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
-        r.output.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = testing_support::ProgramResult;
+using testing_support::runProgram;
 
 inline std::string tempFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("termfield-window-" + std::to_string(getpid()) + "-" + name))
-        .string();
+    return testing_support::tempPath("window-" + name);
 }
 
 struct Rgb {
