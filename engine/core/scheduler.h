@@ -26,8 +26,6 @@ public:
     void stopOwner(const Component* owner, bool alsoCalls);
     void advance();
 
-    std::size_t pendingSequences() const { return sequences_.size(); }
-
 private:
     struct Waiting {
         SequenceHandle handle;

@@ -20,8 +20,4 @@ void SteamCtrl::UnlockAchievement(const std::string& ID) {
     platform.unlock(ID);
 }
 
-void requestAchievement(const std::string& id) {
-    if (auto* steam = SteamCtrl::Instance()) steam->UnlockAchievement(id);
-}
-
 } // namespace game

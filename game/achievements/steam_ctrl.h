@@ -33,7 +33,4 @@ private:
     static engine::Ref<SteamCtrl> instance;
 };
 
-// Requests an achievement through the scene's tracker; skipped when the scene has none.
-void requestAchievement(const std::string& id);
-
 } // namespace game
