@@ -11,6 +11,8 @@
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_finder.h"
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
@@ -55,6 +57,8 @@ void registerGameComponents() {
     ComponentRegistry::add<LanguageCtrl>(-200);
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();
+    ComponentRegistry::add<Enemy>();
+    ComponentRegistry::add<EnemyFinder>();
     ComponentRegistry::add<Shoot>();
 
     ComponentRegistry::add<Bamboo>();

@@ -25,13 +25,14 @@ GAME_CROP_KIND(Peanut)
 
 #undef GAME_CROP_KIND
 
-// The gourd keeps charges that each new season refills.
+// The gourd keeps charges that each new season refills; a dying crop spends one to live on.
 class Gourd : public engine::Component {
     ENGINE_COMPONENT(Gourd)
 public:
-    int repairs = 0; // seasons that refilled it
+    int gourdNum = 0; // rescue charges left; the template holds the charges of a new gourd
+    int repairs = 0;  // seasons that refilled it
     void Repair() { ++repairs; }
-    void fields(engine::Fields& f) override { f("repairs", repairs); }
+    void fields(engine::Fields& f) override { f("gourdNum", gourdNum)("repairs", repairs); }
 };
 
 } // namespace game

@@ -43,6 +43,9 @@ public:
     void OnDestroy() override;
     void validate(engine::Validator& v) const override;
 
+    // Takes a hit, unless one landed less than half a second ago: health falls at once, the
+    // crop flashes, and when the health left is at most the hit a gourd saves it or it dies.
+    void Hurt(float damage) { _Hurt(damage); }
     // Raises health by `_health` and the maximum by `_fullHealth`, with the heal effect.
     void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }
     // Shows the boost effect after `wait` seconds.
@@ -64,8 +67,12 @@ private:
     void tryPutBack();
     engine::Sequence addHealth(float amount, float maximum);
     engine::Sequence _AddAblity(float wait);
+    engine::Sequence _Hurt(float _damage);
+    bool savedByGourd();
+    void die();
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun
+    bool dead_ = false;       // fading out; a crop dies once
 };
 
 } // namespace game

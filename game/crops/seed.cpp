@@ -135,7 +135,7 @@ void Seed::showGrowBar() {
 }
 
 void Seed::grow() {
-    if (!(_growTimer <= 0 && !isGrow && !needWater)) return;
+    if (dead_ || !(_growTimer <= 0 && !isGrow && !needWater)) return;
     auto* hand = MouseCtrl::Instance();
     if (hand && hand->anim) hand->anim->SetBool("isWater", false);
     isGrow = true;

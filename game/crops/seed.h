@@ -36,6 +36,10 @@ public:
     // Seconds after a sowing during which the seed cannot be picked up again.
     static constexpr float kPickUpGuard = 0.2f;
 
+    // Takes a hit, unless one landed less than a second ago; a seed whose health left is at
+    // most the hit fades away and frees its plot.
+    void Hurt(float damage) { _Hurt(damage); }
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -59,6 +63,9 @@ private:
     void grow();
     void countDown();
     void sowingBonus();
+    engine::Sequence _Hurt(float damage);
+
+    bool dead_ = false; // fading out: it neither grows nor dies again
 };
 
 } // namespace game

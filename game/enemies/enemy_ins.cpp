@@ -1,13 +1,115 @@
 #include "game/enemies/enemy_ins.h"
 
+#include "engine/content/instantiate.h"
+#include "engine/content/validator.h"
 #include "engine/core/instance.h"
+#include "engine/core/runtime.h"
+#include "engine/media/camera.h"
+
+#include "game/enemies/enemy.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
 
 namespace game {
+
+namespace {
+
+// Sides beyond the view: right and left lie 8 units past the half-height, top and bottom 1.
+constexpr float kSideMargin = 8;
+constexpr float kEdgeMargin = 1;
+
+void requireEnemy(engine::Validator& v, const engine::TemplateRef& tmpl, const char* field, bool boss) {
+    const engine::GameObject* root = tmpl.get();
+    v.require(root != nullptr, std::string("the spawner needs \"") + field + "\", an enemy template");
+    auto* e = root->getComponent<Enemy>();
+    v.require(e != nullptr,
+              std::string("the \"") + field + "\" template \"" + tmpl.name() + "\" must carry an Enemy");
+    v.require(e->isBoss == boss, std::string("the \"") + field + "\" template \"" + tmpl.name() +
+                                     "\" must have \"isBoss\": " + (boss ? "true" : "false"));
+}
+
+} // namespace
 
 engine::Ref<EnemyIns> EnemyIns::instance;
 
 EnemyIns* EnemyIns::Instance() {
     return engine::sceneInstance(instance);
+}
+
+void EnemyIns::validate(engine::Validator& v) const {
+    requireEnemy(v, enemy, "enemy", false);
+    requireEnemy(v, boss, "boss", true);
+}
+
+void EnemyIns::Update() {
+    const float dt = time().deltaTime;
+    GameTimer += dt;                                                 // 1
+    std::erase_if(_boss, [](const engine::Ref<>& r) { return !r; }); // 2
+    if (GameTimer < kStartDelay) return;                             // 3
+    if (!countDown(dt) || blocked()) return;                         // 4, 5
+    enemyNum += 1;                                                   // 6
+    auto* calendar = SeasonCtrl::Instance();                         // 7
+    if (calendar && calendar->terms % 24 == kBossTerm) {
+        for (int i = 0; i < calendar->year; ++i) {
+            spawn(boss);
+            if (_enemy.get()) _boss.push_back(_enemy);
+        }
+        if (calendar->year == kLastYear) isEnd = true;
+    } else {
+        spawn(enemy);
+    }
+    float v = timerMin - kIntervalShrink * GameTimer; // 8
+    timer = v > kMinInterval ? runtime().random().range(v, 2 * v) : kMinInterval;
+}
+
+bool EnemyIns::countDown(float dt) {
+    if (timer == 0) return true;
+    timer -= dt;
+    if (timer > 0) return false;
+    timer = 0;
+    return true;
+}
+
+bool EnemyIns::blocked() const {
+    auto* hand = MouseCtrl::Instance();
+    return enemyNum > kMaxEnemies || !_boss.empty() || (hand && hand->isOver);
+}
+
+void EnemyIns::spawn(const engine::TemplateRef& tmpl) {
+    engine::GameObject* copy = engine::instantiate(scene(), tmpl); // at the scene root
+    _enemy = copy;
+    if (copy) place(*copy);
+}
+
+void EnemyIns::place(engine::GameObject& copy) {
+    auto& random = runtime().random();
+    float h = viewHalfHeight();
+    engine::Vec3 side, offset;
+    switch (random.range(0, 4)) {
+    case 0:
+        side = {h + kSideMargin, 0, 0};
+        break;
+    case 1:
+        side = {-(h + kSideMargin), 0, 0};
+        break;
+    case 2:
+        side = {0, h + kEdgeMargin, 0};
+        break;
+    default:
+        side = {0, -(h + kEdgeMargin), 0};
+        break;
+    }
+    if (side.x != 0)
+        offset = {0, static_cast<float>(random.range(-5, 5)), 0};
+    else
+        offset = {static_cast<float>(random.range(-15, 15)), 0, 0};
+    gameObject().setPosition(side);
+    copy.setPosition(gameObject().position() + offset);
+}
+
+float EnemyIns::viewHalfHeight() const {
+    auto* camera = scene().findObjectOfType<engine::Camera>();
+    return camera ? camera->halfHeight : 5;
 }
 
 } // namespace game

@@ -1,0 +1,150 @@
+#include "game/enemies/enemy.h"
+
+#include "engine/content/validator.h"
+#include "engine/core/runtime.h"
+#include "engine/media/animator.h"
+#include "engine/media/sprite.h"
+#include "engine/physics/collider.h"
+
+#include "game/crops/plant.h"
+#include "game/crops/plant_ctrl.h"
+#include "game/crops/seed.h"
+#include "game/enemies/enemy_finder.h"
+#include "game/flow/season_ctrl.h"
+
+namespace game {
+
+namespace {
+
+// The unit vector from `from` towards `to`, or zero when the two (almost) coincide.
+engine::Vec3 towards(engine::Vec3 from, engine::Vec3 to) {
+    engine::Vec3 d = to - from;
+    float length = d.length();
+    return length <= 0.00001f ? engine::Vec3{} : d * (1.0f / length);
+}
+
+} // namespace
+
+float scaledHealth(float base, int terms, int year) {
+    return base * (static_cast<float>(terms) * 0.19f + 1) * ((static_cast<float>(year) - 1) * 0.5f + 1);
+}
+
+int scaledDamage(int base, int season) {
+    int steps = static_cast<int>(static_cast<float>(season) * 0.2f);
+    return base * (steps + 1);
+}
+
+void Enemy::validate(engine::Validator& v) const {
+    const engine::GameObject& self = gameObject();
+    v.require(self.tag == "enemy", "an enemy template is tagged \"enemy\" (turrets and bullets look for it)");
+    v.require(self.getComponent<engine::RigidBody>() != nullptr,
+              "an enemy needs a RigidBody on its root: it walks by its velocity");
+    auto* body = self.getComponent<engine::Collider>();
+    v.require(body && !body->isTrigger, "an enemy needs a solid collider on its root");
+    v.require(fullHealth > 0 && speed >= 0 && damage >= 0,
+              "an enemy needs positive \"fullHealth\" and no negative \"speed\" or \"damage\"");
+    engine::GameObject& look = v.requireChild<engine::Sprite>(self, 0);
+    v.requireChild(look, 0); // the attack visual
+    v.requireChild<engine::Sprite>(self, 1);
+    bool finder = false;
+    for (auto* c : self.children())
+        finder = finder || c->getComponent<EnemyFinder>();
+    v.require(finder, "one child of an enemy carries an EnemyFinder");
+}
+
+void Enemy::Start() {
+    auto* calendar = SeasonCtrl::Instance();
+    int terms = calendar ? calendar->terms : 0;
+    int year = calendar ? calendar->year : 1;
+    int season = calendar ? calendar->season : 0;
+    fullHealth = scaledHealth(fullHealth, terms, year);
+    damage = scaledDamage(damage, season);
+    health = fullHealth;
+    rb = gameObject().getComponent<engine::RigidBody>();
+    distance = kSearchRadius;
+}
+
+void Enemy::Update() {
+    if (canMove) steer();
+    search();
+    release();
+}
+
+void Enemy::steer() {
+    engine::RigidBody* body = rb.get();
+    engine::Vec3 at = gameObject().position();
+    engine::Vec3 velocity{};
+    bool attacking = false;
+    if (engine::GameObject* prey = target.get()) {
+        float reach = isBoss ? kBossReach : kReach;
+        if (engine::distance(at, prey->position()) <= reach) {
+            attacking = true;
+            showAttack(true);
+            attack(*prey);
+        } else {
+            velocity = towards(at, prey->position()) * speed;
+        }
+    } else if (at.length() > kGatherRadius) {
+        velocity = towards(at, {}) * speed;
+    }
+    if (!attacking) showAttack(false);
+    if (body) body->velocity = velocity.xy();
+
+    // The art faces left; walking right mirrors it. Standing still keeps the last facing.
+    if (velocity.x > 0)
+        gameObject().localScale = {-1, 1, 1};
+    else if (velocity.x < 0)
+        gameObject().localScale = {1, 1, 1};
+
+    if (auto* anim = gameObject().getComponent<engine::Animator>()) {
+        anim->SetBool("isAttack", attacking);
+        anim->SetBool("isWalk", velocity.x != 0 || velocity.y != 0);
+    }
+}
+
+void Enemy::attack(engine::GameObject& prey) {
+    float hit = static_cast<float>(damage);
+    if (auto* seed = prey.getComponent<Seed>()) seed->Hurt(hit);
+    if (auto* crop = prey.getComponent<Plant>()) {
+        crop->Hurt(hit);
+        // The hit has landed by now; a crop about to fall is left for the next one.
+        if (crop->health <= hit) {
+            target.reset();
+            distance = kSearchRadius;
+        }
+    }
+}
+
+void Enemy::search() {
+    auto* registry = PlantCtrl::Instance();
+    if (!registry) return;
+    engine::Vec3 at = gameObject().position();
+    for (auto& entry : registry->plantPool) {
+        engine::GameObject* crop = entry.get();
+        if (!crop) continue;
+        float d = engine::distance(at, crop->position());
+        auto* p = crop->getComponent<Plant>();
+        if (distance > d && p && p->isplant) {
+            distance = d;
+            target = crop;
+            haveTarget = true;
+        }
+    }
+}
+
+void Enemy::release() {
+    if (engine::GameObject* prey = target.get())
+        if (auto* p = prey->getComponent<Plant>(); p && (!p->isplant || p->issell)) target.reset();
+    if (!target.get() && haveTarget) {
+        haveTarget = false;
+        distance = kSearchRadius;
+    }
+}
+
+void Enemy::showAttack(bool on) {
+    engine::GameObject* look = gameObject().child(0);
+    engine::GameObject* visual = look ? look->child(0) : nullptr;
+    if (visual && visual->activeSelf() != on) visual->setActive(on);
+}
+
+} // namespace game

@@ -1,0 +1,64 @@
+// An enemy or a boss: scales its health and damage to the calendar on its first frame, then
+// every frame walks to the nearest planted crop it has found (or to the middle of the field)
+// and hurts it once within reach.
+//
+// Template layout the rules rely on (checked at load): the root is tagged "enemy" and carries
+// Enemy, a RigidBody (steered through its velocity) and a solid collider; child 0 carries the
+// sprite that flashes when hit, and its child 0 is the attack visual, shown only while the
+// enemy attacks; child 1 carries a second sprite that fades on death; one child carries an
+// EnemyFinder with its own collider. The art faces left; the root's x scale turns it.
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/physics/rigid_body.h"
+
+namespace game {
+
+class Enemy : public engine::Component {
+    ENGINE_COMPONENT(Enemy)
+public:
+    float fullHealth = 1;
+    float speed = 1;
+    int damage = 1;
+    engine::TemplateRef hurtText;
+    engine::Ref<> target;
+    bool canMove = true;
+    bool haveTarget = false;
+    engine::Ref<engine::RigidBody> rb;
+    bool isDeath = false;
+    float health = 0;
+    bool isBoss = false;
+    float distance = kSearchRadius;
+
+    // How far the search looks while the enemy holds no target of its own choosing.
+    static constexpr float kSearchRadius = 5;
+    // Centre-to-centre distance from which a boss or a normal enemy hurts its target.
+    static constexpr float kBossReach = 1.0f;
+    static constexpr float kReach = 0.5f;
+    // Without a target, enemies gather around the middle of the field and stand there.
+    static constexpr float kGatherRadius = 2;
+
+    void Start() override;
+    void Update() override;
+    void validate(engine::Validator& v) const override;
+
+    void fields(engine::Fields& f) override {
+        f("fullHealth", fullHealth)("speed", speed)("damage", damage)("hurtText", hurtText)("target", target)(
+            "canMove", canMove)("haveTarget", haveTarget)("rb", rb)("isDeath", isDeath)("health", health)(
+            "isBoss", isBoss)("distance", distance);
+    }
+
+private:
+    void steer();
+    void attack(engine::GameObject& prey);
+    void search();
+    void release();
+    void showAttack(bool on);
+};
+
+// The health and damage an enemy is created with at a point of the calendar: health grows
+// with every term and every year, damage by one base step every five seasons.
+float scaledHealth(float base, int terms, int year);
+int scaledDamage(int base, int season);
+
+} // namespace game
