@@ -178,7 +178,9 @@ TEST_F(CropDamage, AGourdSavesADyingCrop) {
         EXPECT_EQ(after, c.chargesAfter) << c.name;
         EXPECT_FLOAT_EQ(steam().AddHealthNum, c.saved ? 10 : 0) << c.name << ": the save counts as healing";
         t.frame();
-        if (c.saved) EXPECT_FLOAT_EQ(crop.health, 9) << "9 of 10, capped only above the maximum";
+        if (c.saved) {
+            EXPECT_FLOAT_EQ(crop.health, 9) << "9 of 10, capped only above the maximum";
+        }
     }
 }
 
