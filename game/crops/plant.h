@@ -45,6 +45,8 @@ public:
 
     // Takes a hit, unless one landed less than half a second ago: health falls at once, the
     // crop flashes, and when the health left is at most the hit a gourd saves it or it dies.
+    // A crop that dies leaves the registry inside this call, so walk a copy of the registry
+    // when hurting crops from a walk over it.
     void Hurt(float damage) { _Hurt(damage); }
     // Raises health by `_health` and the maximum by `_fullHealth`, with the heal effect.
     void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }

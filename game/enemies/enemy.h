@@ -7,6 +7,11 @@
 // sprite that flashes when hit, and its child 0 is the attack visual, shown only while the
 // enemy attacks; child 1 carries a second sprite that fades on death; one child carries an
 // EnemyFinder with its own collider. The art faces left; the root's x scale turns it.
+//
+// Taking damage (Hurt, its flash and knockback, death) belongs to the combat rules; they use
+// `health`, `canMove` (steering stops while it is false), `isDeath`, `rb`, `isBoss` and
+// `hurtText`. The root's Animator, when there is one, gets "isWalk" while the enemy moves
+// and "isAttack" while it bites, for the walk and attack clips.
 #pragma once
 
 #include "engine/content/fields.h"
