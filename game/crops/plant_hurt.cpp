@@ -1,10 +1,9 @@
 // Damage to grown crops: the grace time after a hit, the hit flash, the gourd's save and the
 // death of a crop.
 #include "engine/core/runtime.h"
-#include "engine/media/sprite.h"
-#include "engine/tween/tween.h"
 
 #include "game/abilities/crop_kinds.h"
+#include "game/crops/fall.h"
 #include "game/crops/flash.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
@@ -14,10 +13,7 @@
 namespace game {
 
 namespace {
-constexpr float kFlashTime = 0.15f;
 constexpr float kGraceAfterFlash = 0.35f; // hits are ignored for 0.5 s in all
-constexpr float kFadeTime = 0.5f;
-constexpr float kRemoveAfter = 0.6f;
 } // namespace
 
 engine::Sequence Plant::_Hurt(float _damage) {
@@ -28,7 +24,7 @@ engine::Sequence Plant::_Hurt(float _damage) {
     // Not "at 0": a crop whose health left is no more than this hit falls now.
     if (health <= _damage && !savedByGourd()) die();
     setFlash(gameObject(), kHitFlash);
-    co_await engine::seconds(kFlashTime);
+    co_await engine::seconds(kHitFlashTime);
     setFlash(gameObject(), 0);
     co_await engine::seconds(kGraceAfterFlash);
     isHurt = false;
@@ -63,14 +59,7 @@ bool Plant::savedByGourd() {
 void Plant::die() {
     if (dead_) return; // a second hit during the fade changes nothing more
     dead_ = true;
-    // Every picture of the crop fades (badge and hints with it), then the crop is gone.
-    std::vector<engine::GameObject*> parts{&gameObject()};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        for (auto* c : parts[i]->children())
-            if (c->activeSelf()) parts.push_back(c);
-        if (parts[i]->getComponent<engine::Sprite>()) engine::tween::fadeSprite(*parts[i], 0, kFadeTime);
-    }
-    scene().remove(&gameObject(), kRemoveAfter);
+    fadeAndRemove(gameObject());
     if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
     playCue(cue::CropLost);
 }

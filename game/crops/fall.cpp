@@ -1,0 +1,25 @@
+#include "game/crops/fall.h"
+
+#include "engine/core/scene.h"
+#include "engine/media/sprite.h"
+#include "engine/tween/tween.h"
+
+namespace game {
+
+namespace {
+constexpr float kFadeTime = 0.5f;
+constexpr float kRemoveAfter = 0.6f;
+} // namespace
+
+void fadeAndRemove(engine::GameObject& fallen) {
+    // Badges and hints fade with the crop instead of staying behind until the removal.
+    std::vector<engine::GameObject*> parts{&fallen};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (auto* c : parts[i]->children())
+            if (c->activeSelf()) parts.push_back(c);
+        if (parts[i]->getComponent<engine::Sprite>()) engine::tween::fadeSprite(*parts[i], 0, kFadeTime);
+    }
+    fallen.scene()->remove(&fallen, kRemoveAfter);
+}
+
+} // namespace game

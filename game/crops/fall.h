@@ -1,0 +1,15 @@
+// What crops and seeds share when they are hit and when they fall.
+#pragma once
+
+#include "engine/core/game_object.h"
+
+namespace game {
+
+// How long a hit shows its flash.
+inline constexpr float kHitFlashTime = 0.15f;
+
+// A fallen crop or seed leaves the field: every picture of it still showing fades out over
+// half a second, and a little later the object is removed.
+void fadeAndRemove(engine::GameObject& fallen);
+
+} // namespace game
