@@ -82,12 +82,16 @@ void Enemy::steer() {
             showAttack(true);
             attack(*prey);
         } else {
+            showAttack(false);
             velocity = towards(at, prey->position()) * speed;
         }
-    } else if (at.length() > kGatherRadius) {
-        velocity = towards(at, {}) * speed;
     }
-    if (!attacking) showAttack(false);
+    // Also right after a bite that let the target go: the enemy turns to the middle at once.
+    if (!target.get()) {
+        attacking = false;
+        showAttack(false);
+        velocity = at.length() <= kGatherRadius ? engine::Vec3{} : towards(at, {}) * speed;
+    }
     if (body) body->velocity = velocity.xy();
 
     // The art faces left; walking right mirrors it. Standing still keeps the last facing.
