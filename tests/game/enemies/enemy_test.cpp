@@ -104,6 +104,19 @@ TEST_F(Enemies, WithoutCropsTheyGatherAtTheMiddleAndStandStill) {
     }
 }
 
+TEST_F(Enemies, ShoveEachOtherButStepOntoTheCropTheyBite) {
+    // Two bugs after the same crop from both sides: the first reaches it, the second is held
+    // off by the first's body; the crop's own collider stops nobody.
+    auto& crop = *spawn("crops/wheat_1", {0, 0, 0})->getComponent<game::Plant>();
+    crop.isplant = true;
+    auto& a = addEnemy("enemies/bug", {1.5f, 0, 0});
+    auto& b = addEnemy("enemies/bug", {1.9f, 0.05f, 0});
+    play(3);
+    EXPECT_LE(engine::distance(a.gameObject().position(), crop.gameObject().position()), 0.5f);
+    EXPECT_GE(engine::distance(a.gameObject().position(), b.gameObject().position()), 0.38f)
+        << "bodies of 0.2";
+}
+
 TEST_F(Enemies, TakeTheNearestPlantedCropAndOnlyAStrictlyNearerOneTakesOver) {
     auto& e = addEnemy("enemies/bug", {0, 0, 0});
     auto& a = cropAt({3, 0, 0});
