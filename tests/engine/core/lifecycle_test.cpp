@@ -1,5 +1,5 @@
 // Lifecycle order, removal at the end of the frame, refs and lookups.
-#include "support/test_runtime.h"
+#include "support/core_runtime.h"
 
 #include "engine/core/ref.h"
 
@@ -26,7 +26,7 @@ class Early : public Probe {
 };
 
 struct Lifecycle : ::testing::Test {
-    testing_support::TestRuntime t;
+    testing_support::CoreRuntime t;
     void SetUp() override { journal.clear(); }
 };
 
@@ -145,7 +145,7 @@ TEST_F(Lifecycle, WorldPositionFollowsTheParentChain) {
 namespace {
 
 TEST(Transform, AChildOfAMirroredParentTurnsTheOtherWay) {
-    testing_support::TestRuntime t;
+    testing_support::CoreRuntime t;
     auto& parent = t.scene().create("parent");
     auto& child = t.scene().create("child", &parent);
     child.localRotation = 30;
