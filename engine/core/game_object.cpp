@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/scene.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -87,7 +88,13 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     GameObject* old = parent();
     if (old == newParent) return;
     for (GameObject* a = newParent; a; a = a->parent())
-        if (a == this) return; // refusing a cycle keeps the tree a tree
+        if (a == this) {
+            // Refusing a cycle keeps the tree a tree.
+            log::error("setParent: cannot put \"" + path() + "\" under \"" + newParent->path() +
+                       "\", which is " + (newParent == this ? "itself" : "one of its own children") +
+                       "; the hierarchy is unchanged");
+            return;
+        }
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);

@@ -1,5 +1,7 @@
 #include "engine/core/runtime.h"
 
+#include "engine/platform/log.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -45,7 +47,15 @@ int Runtime::sceneIndex(const std::string& name) const {
 }
 
 bool Runtime::loadSceneNow(int buildIndex) {
-    if (!factory_ || buildIndex < 0 || buildIndex >= sceneCount()) return false;
+    if (!factory_ || buildIndex < 0 || buildIndex >= sceneCount()) {
+        std::string known = factory_ ? "the build lists " + std::to_string(sceneCount()) + " scenes:"
+                                     : "no scene list is set up";
+        for (int i = 0; i < sceneCount(); ++i)
+            known += " " + std::to_string(i) + "=" + sceneNames_[i];
+        log::error("scene load: no scene with build index " + std::to_string(buildIndex) + " (" + known +
+                   "); the current scene stays");
+        return false;
+    }
     if (inFrame_) {
         // The running frame still uses this scene: swap it at the frame's end instead.
         pendingLoad_ = buildIndex;

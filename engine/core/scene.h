@@ -93,6 +93,7 @@ private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
     void wake(Component& c);
     void destroyNow(GameObject& object);
+    void reportForeignRemoval(const GameObject& object) const;
 
     Runtime& runtime_;
     std::string name_;

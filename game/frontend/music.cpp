@@ -2,6 +2,7 @@
 
 #include "engine/content/validator.h"
 #include "engine/core/instance.h"
+#include "engine/platform/log.h"
 
 namespace game {
 
@@ -35,7 +36,11 @@ void Music::validate(engine::Validator& v) const {
 }
 
 void Music::play(int n) {
-    if (n < 0 || n >= static_cast<int>(music.size())) return;
+    if (n < 0 || n >= static_cast<int>(music.size())) {
+        engine::log::error("Music: no cue " + std::to_string(n) + " (the cues are 0 to " +
+                           std::to_string(static_cast<int>(music.size()) - 1) + "); nothing played");
+        return;
+    }
     if (auto* source = music[n].get()) source->Play();
 }
 

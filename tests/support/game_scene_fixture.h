@@ -2,6 +2,7 @@
 // registry, the sound manager and the panels, without the art. Tests drive it frame by frame.
 #pragma once
 
+#include "support/log_capture.h"
 #include "support/test_runtime.h"
 
 #include "engine/content/instantiate.h"
@@ -80,16 +81,6 @@ protected:
 
     // Every achievement request logs "连接失败" from here on, so requests can be counted.
     void goOffline() { t.rt().setAchievements(std::make_unique<engine::OfflineAchievements>()); }
-};
-
-// Collects log lines while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::log::Sink old;
-    LogCapture() {
-        old = engine::log::setSink([this](engine::log::Level, const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { engine::log::setSink(old); }
 };
 
 } // namespace testing_support

@@ -1,9 +1,12 @@
 // Lifecycle order, removal at the end of the frame, refs and lookups.
 #include "support/core_runtime.h"
+#include "support/log_capture.h"
 
 #include "engine/core/ref.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -138,6 +141,104 @@ TEST_F(Lifecycle, WorldPositionFollowsTheParentChain) {
     EXPECT_EQ(child.position(), (engine::Vec3{3, 2, 0}));
     child.setPosition({0, 0, 0});
     EXPECT_EQ(child.localPosition, (engine::Vec3{-0.5f, -1, 0}));
+}
+
+// Removes a remembered object from its OnDestroy.
+class RemovesOnDestroy : public engine::Component {
+    ENGINE_COMPONENT(RemovesOnDestroy)
+public:
+    engine::GameObject* target = nullptr;
+    void OnDestroy() override { scene().remove(target); }
+};
+
+TEST(Misuse, IsReportedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(testing_support::CoreRuntime&)> misuse;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"parenting under its own child",
+         [](testing_support::CoreRuntime& t) {
+             auto& a = t.scene().create("a");
+             auto& b = t.scene().create("b", &a);
+             auto& c = t.scene().create("c", &b);
+             a.setParent(&c);
+             EXPECT_EQ(a.parent(), nullptr);
+             EXPECT_EQ(c.path(), "a/b/c");
+         },
+         "setParent: cannot put \"a\" under \"a/b/c\", which is one of its own children; the hierarchy "
+         "is unchanged"},
+        {"parenting under itself",
+         [](testing_support::CoreRuntime& t) {
+             auto& a = t.scene().create("a");
+             a.setParent(&a);
+             EXPECT_EQ(a.parent(), nullptr);
+         },
+         "setParent: cannot put \"a\" under \"a\", which is itself; the hierarchy is unchanged"},
+        {"removing an object of another scene",
+         [](testing_support::CoreRuntime& t) {
+             engine::Scene other(t.rt(), "other");
+             auto& x = other.create("x");
+             t.scene().remove(&x);
+             t.scene().remove(&x, 1.0f);
+             EXPECT_FALSE(x.removing());
+         },
+         "scene \"test\": cannot remove \"x\": it belongs to scene \"other\"; nothing was removed"},
+        {"removing an object of no scene",
+         [](testing_support::CoreRuntime& t) {
+             engine::GameObject loose("prototype");
+             t.scene().remove(&loose);
+             EXPECT_FALSE(loose.removing());
+         },
+         "scene \"test\": cannot remove \"prototype\": it belongs to no scene (a template's prototype?); "
+         "nothing was removed"},
+        {"removing an object already gone",
+         [](testing_support::CoreRuntime& t) {
+             auto& gone = t.scene().create("gone");
+             auto& remover = t.scene().create("remover");
+             remover.addComponent<RemovesOnDestroy>().target = &gone;
+             t.scene().remove(&gone);
+             t.scene().remove(&remover);
+             t.frame();
+             EXPECT_EQ(t.scene().objectCount(), 0u);
+         },
+         "scene \"test\": cannot remove \"gone\": it is already gone (removed at the end of this frame); "
+         "nothing was removed"},
+        {"loading a scene that does not exist",
+         [](testing_support::CoreRuntime& t) {
+             engine::Scene* before = &t.scene();
+             t.rt().setSceneFactory([](engine::Scene&, int) {}, {"menu", "game"});
+             EXPECT_FALSE(t.rt().loadSceneNow(2));
+             EXPECT_EQ(&t.scene(), before);
+         },
+         "scene load: no scene with build index 2 (the build lists 2 scenes: 0=menu 1=game); the current "
+         "scene stays"},
+        {"asking for a scene load at the frame's end that cannot happen",
+         [](testing_support::CoreRuntime& t) {
+             engine::Scene* before = &t.scene();
+             t.rt().loadScene(-1);
+             t.frame();
+             EXPECT_EQ(&t.scene(), before);
+         },
+         "scene load: no scene with build index -1 (no scene list is set up); the current scene stays"},
+    };
+    for (auto& c : cases) {
+        testing_support::CoreRuntime fresh;
+        testing_support::LogCapture log;
+        c.misuse(fresh);
+        EXPECT_TRUE(log.has(c.message)) << c.name << "\n  got: " << ::testing::PrintToString(log.lines);
+    }
+}
+
+TEST_F(Lifecycle, RemovingNoneOrRemovingTwiceIsQuiet) {
+    testing_support::LogCapture log;
+    auto& a = t.scene().create("a");
+    t.scene().remove(nullptr);
+    t.scene().remove(&a);
+    t.scene().remove(&a);
+    t.frame();
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
 }
 
 } // namespace

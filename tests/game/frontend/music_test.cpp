@@ -49,3 +49,21 @@ TEST_F(SoundCues, PlayMusicPlaysTheHoverCueWhenCreated) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundCues, ACueThatDoesNotExistIsReportedAndPlaysNothing) {
+    std::vector<int> plays;
+    for (int i = 0; i < 20; ++i)
+        plays.push_back(cueSource(i).playCount);
+    for (int n : {-1, 20, 25}) {
+        testing_support::LogCapture log;
+        game::playCue(n);
+        ASSERT_EQ(log.lines.size(), 1u) << n;
+        EXPECT_EQ(log.lines[0], "Music: no cue " + std::to_string(n) + " (the cues are 0 to 19); nothing played");
+    }
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(cueSource(i).playCount, plays[i]) << i;
+}
+
+} // namespace
