@@ -7,7 +7,9 @@
 namespace engine {
 
 Sequence Sequence::promise_type::get_return_object() {
-    scheduler = &owner->scene().scheduler();
+    Scene* scene = owner->gameObject().scene();
+    if (!scene) return {}; // a template's prototype: runs its first step, then ends at its first wait
+    scheduler = &scene->scheduler();
     id = scheduler->begin(SequenceHandle::from_promise(*this), owner);
     return Sequence(owner->gameObject().handle(), id);
 }
@@ -35,7 +37,7 @@ bool Sequence::await_suspend(SequenceHandle waiter) const {
     Scheduler* mine = waiter.promise().scheduler;
     SequenceId self = waiter.promise().id;
     Scheduler* theirs = scheduler();
-    if (theirs != mine) {
+    if (!mine || theirs != mine) {
         log::error("sequence: cannot await a sequence of another scene; going on without waiting");
         return false;
     }
@@ -44,6 +46,12 @@ bool Sequence::await_suspend(SequenceHandle waiter) const {
 
 void SequenceWait::await_suspend(SequenceHandle handle) {
     Sequence::promise_type& p = handle.promise();
+    if (!p.scheduler) {
+        log::error(std::string("sequence: a ") + p.owner->typeName() + " on \"" + p.owner->gameObject().name +
+                   "\", which is in no scene, cannot wait; the sequence ends here");
+        handle.destroy();
+        return;
+    }
     p.scheduler->park(p.id, kind, seconds, std::move(done)); // may destroy the frame (and this)
 }
 

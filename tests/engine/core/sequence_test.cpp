@@ -1,10 +1,10 @@
 // Sequences (coroutines) and delayed calls: waits, time scale, composition, handles, and
 // ending with the owner. Counted locals prove that every coroutine frame dies with its owner.
 #include "support/core_runtime.h"
+#include "support/log_capture.h"
 
 #include "engine/core/ref.h"
 #include "engine/core/sequence.h"
-#include "engine/platform/log.h"
 
 #include <gtest/gtest.h>
 
@@ -311,15 +311,24 @@ TEST_F(Sequences, AHandleOutlivesItsOwnerSafely) {
 }
 
 TEST_F(Sequences, AwaitingItselfGoesOnAndSaysWhy) {
-    std::vector<std::string> lines;
-    auto old =
-        engine::log::setSink([&](engine::log::Level, const std::string& line) { lines.push_back(line); });
+    testing_support::LogCapture log;
     s->me = s->awaitMe();
     t.frame();
-    engine::log::setSink(std::move(old));
     EXPECT_EQ(s->steps, (std::vector<std::string>{"after"}));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("cannot await itself"), std::string::npos) << lines[0];
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.has("cannot await itself")) << log.lines[0];
+}
+
+TEST_F(Sequences, ASequenceOutsideAnySceneRunsItsFirstStepThenEndsAndSaysWhy) {
+    testing_support::LogCapture log;
+    engine::GameObject loose("prototype");
+    auto& stepper = loose.addComponent<Stepper>();
+    engine::Sequence h = stepper.scaled(1);
+    EXPECT_EQ(stepper.steps, (std::vector<std::string>{"begin"}));
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(Counted::alive(), 0);
+    EXPECT_TRUE(log.has("sequence: a Stepper on \"prototype\", which is in no scene, cannot wait"))
+        << ::testing::PrintToString(log.lines);
 }
 
 TEST_F(Sequences, DelayedCallsAndDelayedRemoval) {
