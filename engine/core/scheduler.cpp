@@ -250,26 +250,34 @@ void Scheduler::removeLater(ObjectHandle object, float seconds) {
     nextRemovalDue_ = std::min(nextRemovalDue_, until);
 }
 
+namespace {
+// Moves the entries of `list` that are due at `now` out through take(), in the order they were
+// made, drops those whose object is gone and keeps the rest in order, without erasing inside
+// the loop. Returns the earliest time among the entries kept.
+template <class Entry, class Take> double takeDue(std::vector<Entry>& list, double now, Take take) {
+    std::size_t keep = 0;
+    double next = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Entry& e = list[i];
+        if (!e.object.resolve()) continue; // its object is gone: the entry goes with it
+        if (e.until <= now) {
+            take(e);
+            continue;
+        }
+        next = std::min(next, e.until);
+        if (keep != i) list[keep] = std::move(e);
+        ++keep;
+    }
+    list.resize(keep);
+    return next;
+}
+} // namespace
+
 void Scheduler::runCalls() {
     const double now = scene_.runtime().time().time + kEpsilon;
     if (calls_.empty() || now < nextCallDue_) return;
-    // Due calls leave in the order they were made; calls made while they run wait for a later
-    // pass, even with no delay.
-    std::size_t keep = 0;
-    double next = kNever;
-    for (std::size_t i = 0; i < calls_.size(); ++i) {
-        Call& c = calls_[i];
-        if (!c.owner.resolve()) continue; // the owner is gone: the call goes with it
-        if (c.until <= now) {
-            dueCalls_.push_back(std::move(c.fn));
-            continue;
-        }
-        next = std::min(next, c.until);
-        if (keep != i) calls_[keep] = std::move(c);
-        ++keep;
-    }
-    calls_.resize(keep);
-    nextCallDue_ = next;
+    // Calls made while the due ones run wait for a later pass, even with no delay.
+    nextCallDue_ = takeDue(calls_, now, [this](Call& c) { dueCalls_.push_back(std::move(c.fn)); });
     for (std::size_t i = 0; i < dueCalls_.size(); ++i)
         dueCalls_[i]();
     dueCalls_.clear();
@@ -278,20 +286,7 @@ void Scheduler::runCalls() {
 void Scheduler::runRemovals() {
     const double now = scene_.runtime().time().time + kEpsilon;
     if (removals_.empty() || now < nextRemovalDue_) return;
-    std::size_t keep = 0;
-    double next = kNever;
-    for (std::size_t i = 0; i < removals_.size(); ++i) {
-        const Removal& r = removals_[i];
-        if (!r.object.resolve()) continue;
-        if (r.until <= now) {
-            dueRemovals_.push_back(r.object);
-            continue;
-        }
-        next = std::min(next, r.until);
-        removals_[keep++] = r;
-    }
-    removals_.resize(keep);
-    nextRemovalDue_ = next;
+    nextRemovalDue_ = takeDue(removals_, now, [this](Removal& r) { dueRemovals_.push_back(r.object); });
     for (ObjectHandle h : dueRemovals_)
         if (GameObject* o = h.resolve()) scene_.remove(o);
     dueRemovals_.clear();

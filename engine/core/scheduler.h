@@ -62,7 +62,7 @@ private:
         SequenceId awaitedBy; // the sequence that awaits this one (and owns it)
     };
     struct Call {
-        ObjectHandle owner;
+        ObjectHandle object; // the owner's object
         double until;
         std::function<void()> fn;
     };
