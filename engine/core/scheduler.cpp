@@ -49,7 +49,6 @@ SequenceId Scheduler::begin(SequenceHandle frame, Component* owner) {
     e.stopRequested = false;
     e.sub = {};
     e.awaitedBy = {};
-    ++live_;
     SequenceId id{slot, e.generation};
     byOwner_[owner].push_back(id);
     return id;
@@ -73,7 +72,6 @@ void Scheduler::ended(SequenceId id) {
     e->sub = {};
     e->awaitedBy = {};
     // `done` stays until the slot is used again: it may be the very condition being asked.
-    --live_;
     freeSlots_.push_back(id.slot);
 }
 

@@ -43,7 +43,6 @@ public:
     bool awaitSequence(SequenceId waiter, SequenceId sub);
     void stop(SequenceId id);
     bool running(SequenceId id) const { return find(id) != nullptr; }
-    std::size_t sequenceCount() const { return live_; }
     std::size_t pendingCallCount() const { return calls_.size(); }
 
 private:
@@ -85,7 +84,6 @@ private:
     Scene& scene_;
     std::deque<Entry> entries_; // a deque: entries stay put while sequences start
     std::vector<std::uint32_t> freeSlots_;
-    std::size_t live_ = 0;
     std::unordered_map<const Component*, std::vector<SequenceId>> byOwner_;
     std::vector<SequenceId> timed_;         // waiting on time or the next frame
     std::vector<SequenceId> polling_;       // waiting on a condition
