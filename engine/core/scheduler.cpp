@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -56,6 +57,7 @@ SequenceId Scheduler::begin(SequenceHandle frame, Component* owner) {
 
 void Scheduler::ended(SequenceId id) {
     Entry* e = find(id);
+    assert(e && "a sequence frame outlived its scheduler entry");
     if (!e) return;
     if (auto it = byOwner_.find(e->owner); it != byOwner_.end()) {
         std::erase(it->second, id);
@@ -83,6 +85,7 @@ void Scheduler::destroyFrame(Entry& e) {
 
 void Scheduler::park(SequenceId id, WaitKind kind, float seconds, std::function<bool()> done) {
     Entry* e = find(id);
+    assert(e && "a live sequence frame has no scheduler entry");
     if (!e) return;
     if (e->stopRequested || !e->owner->gameObject().activeInHierarchy()) {
         // Stopped while it ran, or its owner went inactive (perhaps by this very sequence).

@@ -60,7 +60,8 @@ TEST_F(SoundCues, ACueThatDoesNotExistIsReportedAndPlaysNothing) {
         testing_support::LogCapture log;
         game::playCue(n);
         ASSERT_EQ(log.lines.size(), 1u) << n;
-        EXPECT_EQ(log.lines[0], "Music: no cue " + std::to_string(n) + " (the cues are 0 to 19); nothing played");
+        EXPECT_EQ(log.lines[0],
+                  "Music: no cue " + std::to_string(n) + " (the cues are 0 to 19); nothing played");
     }
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(cueSource(i).playCount, plays[i]) << i;
