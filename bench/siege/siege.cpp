@@ -186,11 +186,17 @@ public:
     }
 };
 
-engine::CircleCollider& circle(GameObject& o, float radius, bool trigger) {
+std::uint16_t layer(const char* name) {
+    return engine::CollisionLayers::define(name);
+}
+
+// A circle collider on a layer, touching only the given layers.
+void circle(GameObject& o, float radius, bool trigger, const char* on, std::uint16_t touches) {
     auto& c = o.addComponent<engine::CircleCollider>();
     c.radius = radius;
     c.isTrigger = trigger;
-    return c;
+    c.layer.bit = layer(on);
+    c.collidesWith.bits = touches;
 }
 
 } // namespace
@@ -211,9 +217,10 @@ int main() {
     // The bullet template lives outside the scene, as loaded templates do.
     GameObject proto("bullet");
     proto.tag = "bullet";
-    circle(proto, kBulletRadius, true);
+    circle(proto, kBulletRadius, true, "bullets", layer("enemies"));
     auto& bulletBody = proto.addComponent<engine::RigidBody>();
     bulletBody.gravityScale = 0;
+    bulletBody.kinematic = true; // moved at its own speed, never pushed
     proto.addComponent<Bullet>();
 
     GameObject& keeper = scene.create("keeper");
@@ -224,7 +231,7 @@ int main() {
         GameObject& crop = scene.create("crop");
         crop.tag = "plant";
         crop.setPosition({at.x, at.y, 0});
-        circle(crop, kRangeRadius, true);
+        circle(crop, kRangeRadius, true, "ranges", layer("enemies"));
         crop.addComponent<Turret>();
         crops.crops.push_back(&crop);
     }
@@ -233,7 +240,7 @@ int main() {
         GameObject& enemy = scene.create("enemy");
         enemy.tag = "enemy";
         enemy.setPosition({at.x, at.y, 0});
-        circle(enemy, kEnemyRadius, false);
+        circle(enemy, kEnemyRadius, false, "enemies", engine::LayerMask::kAll);
         auto& body = enemy.addComponent<engine::RigidBody>();
         body.gravityScale = 0;
         body.linearDamping = kEnemyDamping;
