@@ -92,6 +92,7 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool handlesStay_ = true;
+    bool gone_ = false; // its object was destroyed; the scene drops it from its lists
 };
 
 } // namespace engine
