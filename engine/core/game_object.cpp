@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -12,7 +13,14 @@ std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
 } // namespace
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+ObjectLabel& ObjectLabel::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::exchange(value_, std::move(value));
+    if (Scene* s = owner_.scene()) s->onRelabelled(owner_, kind_, old);
+    return *this;
+}
+
+GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::Name, std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
 }

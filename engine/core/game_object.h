@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_handle.h"
+#include "engine/core/object_label.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,9 @@ public:
     // True from the frame's removal call until the object is gone at the end of the frame.
     bool removing() const { return removing_; }
 
-    std::string name;
-    std::string tag;
+    // Written like strings; the scene's lookups by name and tag follow every write.
+    ObjectLabel name{*this, ObjectLabel::Kind::Name};
+    ObjectLabel tag{*this, ObjectLabel::Kind::Tag};
     // Template this object was copied from (empty for scene objects and template roots' parts).
     std::string templateName;
 
@@ -100,6 +102,7 @@ public:
 private:
     friend class Scene;
     friend class Library;
+    friend class ObjectLabel;
     void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     Vec3 positionInParent() const;
     float rotationInParent() const;

@@ -38,6 +38,8 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> owned, GameObject* parent) 
     GameObject& object = *owned;
     object.scene_ = this;
     objects_.push_back(std::move(owned));
+    index(byName_, object.name, object);
+    index(byTag_, object.tag, object);
     if (parent) {
         object.parent_ = parent->handle_;
         parent->children_.push_back(object.handle_);
@@ -112,6 +114,37 @@ void Scene::onActivityChanged(const std::vector<GameObject*>& changed) {
             for (auto& c : o->components_)
                 if (c->awoken_) c->OnEnable();
     }
+}
+
+void Scene::index(LabelIndex& idx, const std::string& key, GameObject& object) {
+    if (key.empty()) return;
+    auto& list = idx[key];
+    // Mostly the newest object, so mostly an append.
+    auto at =
+        std::upper_bound(list.begin(), list.end(), &object,
+                         [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+    list.insert(at, &object);
+}
+
+void Scene::unindex(LabelIndex& idx, const std::string& key, GameObject& object) {
+    if (key.empty()) return;
+    auto it = idx.find(key);
+    if (it == idx.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) idx.erase(it);
+}
+
+void Scene::onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::string& old) {
+    LabelIndex& idx = indexOf(kind);
+    unindex(idx, old, object);
+    index(idx, kind == ObjectLabel::Kind::Name ? object.name.str() : object.tag.str(), object);
+}
+
+GameObject* Scene::firstActive(const LabelIndex& idx, const std::string& key) const {
+    if (auto it = idx.find(key); it != idx.end())
+        for (GameObject* o : it->second)
+            if (o->activeInHierarchy_) return o;
+    return nullptr;
 }
 
 void Scene::addRoot(GameObject* object, int index) {
@@ -193,6 +226,17 @@ void Scene::endFrame() {
     }
     if (!pendingRemoval_.empty()) {
         pendingRemoval_.clear();
+        // Each affected index list is swept once, however many of its objects went.
+        std::vector<std::vector<GameObject*>*> lists;
+        for (auto& o : objects_)
+            if (!o->handle_)
+                for (auto [idx, key] :
+                     {std::pair{&byName_, &o->name.str()}, std::pair{&byTag_, &o->tag.str()}})
+                    if (auto it = idx->find(*key); it != idx->end()) lists.push_back(&it->second);
+        std::sort(lists.begin(), lists.end());
+        lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+        for (auto* list : lists)
+            std::erase_if(*list, [](const GameObject* o) { return !o->handle_; });
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
     }
 }
@@ -200,8 +244,9 @@ void Scene::endFrame() {
 GameObject* Scene::find(const std::string& nameOrPath) const {
     std::size_t slash = nameOrPath.find('/');
     if (slash == std::string::npos) {
+        if (!nameOrPath.empty()) return firstActive(byName_, nameOrPath);
         for (auto& o : objects_)
-            if (o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
+            if (o->activeInHierarchy_ && o->name.empty()) return o.get();
         return nullptr;
     }
     std::string first = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
@@ -212,15 +257,22 @@ GameObject* Scene::find(const std::string& nameOrPath) const {
 }
 
 GameObject* Scene::findWithTag(const std::string& tag) const {
+    if (!tag.empty()) return firstActive(byTag_, tag);
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+        if (o->activeInHierarchy_ && o->tag.empty()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
+    if (!tag.empty()) {
+        if (auto it = byTag_.find(tag); it != byTag_.end())
+            for (GameObject* o : it->second)
+                if (o->activeInHierarchy_) out.push_back(o);
+        return out;
+    }
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+        if (o->activeInHierarchy_ && o->tag.empty()) out.push_back(o.get());
     return out;
 }
 

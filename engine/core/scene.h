@@ -94,9 +94,18 @@ public:
     void onActivityChanged(const std::vector<GameObject*>& changed);
     void addRoot(GameObject* object, int index = -1);
     void removeRoot(GameObject* object);
+    // Called by ObjectLabel.
+    void onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::string& old);
 
 private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+    // Objects by name and by tag, each list in creation order; objects removed this frame stay
+    // in until it ends, like everywhere else. Empty names and tags are not indexed.
+    using LabelIndex = std::unordered_map<std::string, std::vector<GameObject*>>;
+    LabelIndex& indexOf(ObjectLabel::Kind kind) { return kind == ObjectLabel::Kind::Name ? byName_ : byTag_; }
+    void index(LabelIndex& index, const std::string& key, GameObject& object);
+    void unindex(LabelIndex& index, const std::string& key, GameObject& object);
+    GameObject* firstActive(const LabelIndex& index, const std::string& key) const;
     void wake(Component& c);
     void destroyNow(GameObject& object);
 
@@ -112,6 +121,7 @@ private:
     bool listsHaveGone_ = false;       // removals left entries to drop from the two lists above
     std::vector<ObjectHandle> pendingRemoval_;
     std::vector<GameObject*> roots_;
+    LabelIndex byName_, byTag_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
     bool destroying_ = false;

@@ -149,6 +149,36 @@ TEST_F(Lifecycle, LookupsByNamePathTagTypeAndSiblingOrder) {
     EXPECT_EQ(t.scene().findWithTag("ground"), nullptr) << "lookups see active objects only";
 }
 
+TEST_F(Lifecycle, LookupsByNameAndTagFollowRenamesInCreationOrder) {
+    auto& scene = t.scene();
+    auto& first = scene.create("first");
+    auto& second = scene.create("second");
+    auto& third = scene.create("third");
+    EXPECT_EQ(scene.find("first"), &first);
+    EXPECT_EQ(scene.findWithTag("enemy"), nullptr);
+    third.tag = "enemy";
+    EXPECT_EQ(scene.findWithTag("enemy"), &third) << "a tag written after creation";
+    first.tag = "enemy";
+    EXPECT_EQ(scene.findWithTag("enemy"), &first) << "the earliest created comes first";
+    EXPECT_EQ(scene.findAllWithTag("enemy"), (std::vector<engine::GameObject*>{&first, &third}));
+    first.name = "renamed";
+    EXPECT_EQ(scene.find("first"), nullptr);
+    EXPECT_EQ(scene.find("renamed"), &first);
+    third.name = "second";
+    EXPECT_EQ(scene.find("second"), &second);
+    second.setActive(false);
+    EXPECT_EQ(scene.find("second"), &third) << "active objects only";
+    scene.remove(&third);
+    EXPECT_EQ(scene.findWithTag("enemy"), &first);
+    EXPECT_EQ(scene.find("second"), &third) << "until the frame ends";
+    t.frame();
+    EXPECT_EQ(scene.find("second"), nullptr);
+    EXPECT_EQ(scene.findAllWithTag("enemy"), (std::vector<engine::GameObject*>{&first}));
+    first.tag = "";
+    EXPECT_EQ(scene.findWithTag("enemy"), nullptr);
+    EXPECT_EQ(scene.findWithTag(""), &first) << "untagged objects are found by the empty tag";
+}
+
 TEST_F(Lifecycle, AComponentAttachedAfterALookupFoundNoneIsFound) {
     auto& o = t.scene().create("o");
     EXPECT_EQ(o.getComponent<Probe>(), nullptr);
