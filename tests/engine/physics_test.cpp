@@ -515,7 +515,7 @@ public:
     void OnCollisionStay(GameObject&) override {}
 };
 
-TEST(StayHandling, IsDecidedFromTheTypeWhenItIsRegistered) {
+TEST_F(Physics, StayHandlingIsDecidedFromTheTypeWhenItIsRegistered) {
     engine::ComponentRegistry::add<EnterCounter>();
     engine::ComponentRegistry::add<StayCounter>();
     engine::ComponentRegistry::add<InheritedStay>();
