@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/content/registry.h"
+#include "engine/physics/collision_layers.h"
 
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
@@ -77,6 +78,12 @@ void registerGameComponents() {
     ComponentRegistry::add<ShowcaseButton>();
     ComponentRegistry::add<ShowcaseBeat>();
     ComponentRegistry::method<ShowcaseButton>("Press", &ShowcaseButton::Press);
+
+    // The layers colliders name in content ("layer", "collidesWith"): the hand, the field's
+    // tiles and plots, crops (and carried seeds), turret ranges, enemies, bullets, and the
+    // triggers of controls the hand hovers (shop cards).
+    for (const char* layer : {"hand", "field", "crops", "ranges", "enemies", "bullets", "ui"})
+        engine::CollisionLayers::define(layer);
 }
 
 } // namespace game

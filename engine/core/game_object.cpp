@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -13,7 +14,14 @@ std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
 } // namespace
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+ObjectLabel& ObjectLabel::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::exchange(value_, std::move(value));
+    if (Scene* s = owner_.scene()) s->onRelabelled(owner_, kind_, old);
+    return *this;
+}
+
+GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::Name, std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
 }
@@ -55,7 +63,7 @@ Vec3 GameObject::toLocal(Vec3 world) const {
     return {v.x / safe(localScale.x), v.y / safe(localScale.y), v.z / safe(localScale.z)};
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::positionInParent() const {
     GameObject* p = parent();
     return p ? p->toWorld(localPosition) : localPosition;
 }
@@ -65,7 +73,7 @@ void GameObject::setPosition(Vec3 world) {
     localPosition = p ? p->toLocal(world) : world;
 }
 
-float GameObject::rotation() const {
+float GameObject::rotationInParent() const {
     GameObject* p = parent();
     if (!p) return localRotation;
     // Under a mirrored parent (one axis flipped) a child's own turn reads the other way round.
@@ -74,7 +82,7 @@ float GameObject::rotation() const {
     return p->rotation() + (mirrored ? -localRotation : localRotation);
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 GameObject::lossyScaleInParent() const {
     GameObject* p = parent();
     Vec3 s = localScale;
     if (p) {
@@ -181,7 +189,10 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     c.serial_ = nextComponentSerial++;
+    c.handlesStay_ = handlesStayOf(c.typeName());
+    if (c.handlesStay_) ++stayHandlers_;
     components_.push_back(std::move(component));
+    componentCache_.clear(); // a remembered "none" may be this one now
     if (scene_) scene_->onAttached(*this, c);
     return c;
 }

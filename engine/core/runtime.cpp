@@ -80,18 +80,21 @@ void Runtime::frame(float realDelta) {
 
     inFrame_ = true;
     if (Scene* s = scene_.get()) {
-        const std::vector<SceneSystem*> steps = s->systems(); // a rule may add a system mid-frame
-        for (SceneSystem* f : steps)
-            f->inputStep(input_); // 1b: canvas clicks, before any rule runs
-        s->runStarts();           // 3
+        // A rule may add a system mid-frame; it takes part from the next frame. By index, as
+        // the list may grow meanwhile.
+        const std::vector<SceneSystem*>& steps = s->systems();
+        const std::size_t count = steps.size();
+        for (std::size_t i = 0; i < count; ++i)
+            steps[i]->inputStep(input_); // 1b: canvas clicks, before any rule runs
+        s->runStarts();                  // 3
         if (time_.deltaTime > 0)
-            for (SceneSystem* f : steps)
-                f->physicsStep(time_); // 4
-        s->runUpdates();               // 5
-        s->scheduler().advance();      // 6
-        for (SceneSystem* f : steps)
-            f->tweenStep(time_); // 7
-        s->endFrame();           // 8
+            for (std::size_t i = 0; i < count; ++i)
+                steps[i]->physicsStep(time_); // 4
+        s->runUpdates();                      // 5
+        s->scheduler().advance();             // 6
+        for (std::size_t i = 0; i < count; ++i)
+            steps[i]->tweenStep(time_); // 7
+        s->endFrame();                  // 8
     }
     inFrame_ = false;
     if (pendingLoad_) {

@@ -2,6 +2,7 @@
 #include "support/core_runtime.h"
 #include "support/log_capture.h"
 
+#include "engine/core/instance.h"
 #include "engine/core/ref.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,25 @@ TEST_F(Lifecycle, UpdatesFollowExecutionOrderThenCreationOrder) {
     EXPECT_EQ(journal, (std::vector<std::string>{"early.Update", "late1.Update", "late2.Update"}));
 }
 
+TEST_F(Lifecycle, ComponentsStartedInLaterFramesJoinTheUpdatesInOrderAndRemovedOnesLeave) {
+    engine::setExecutionOrder(Early::kTypeName, -10);
+    auto& a = t.scene().create("a");
+    a.addComponent<Probe>().label = "late1";
+    t.frame();
+    auto& b = t.scene().create("b");
+    b.addComponent<Early>().label = "early1";
+    auto& c = t.scene().create("c");
+    c.addComponent<Probe>().label = "late2";
+    t.frame();
+    auto& d = t.scene().create("d");
+    d.addComponent<Early>().label = "early2";
+    t.scene().remove(&c);
+    t.frame();
+    journal.clear();
+    t.frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early1.Update", "early2.Update", "late1.Update"}));
+}
+
 TEST_F(Lifecycle, RemovalTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
     auto& parent = t.scene().create("parent");
     auto& child = t.scene().create("child", &parent);
@@ -130,6 +150,75 @@ TEST_F(Lifecycle, LookupsByNamePathTagTypeAndSiblingOrder) {
     EXPECT_EQ(pool.siblingIndex(), 1);
     pool.setActive(false);
     EXPECT_EQ(t.scene().findWithTag("ground"), nullptr) << "lookups see active objects only";
+}
+
+TEST_F(Lifecycle, LookupsByNameAndTagFollowRenamesInCreationOrder) {
+    auto& scene = t.scene();
+    auto& first = scene.create("first");
+    auto& second = scene.create("second");
+    auto& third = scene.create("third");
+    EXPECT_EQ(scene.find("first"), &first);
+    EXPECT_EQ(scene.findWithTag("enemy"), nullptr);
+    third.tag = "enemy";
+    EXPECT_EQ(scene.findWithTag("enemy"), &third) << "a tag written after creation";
+    first.tag = "enemy";
+    EXPECT_EQ(scene.findWithTag("enemy"), &first) << "the earliest created comes first";
+    EXPECT_EQ(scene.findAllWithTag("enemy"), (std::vector<engine::GameObject*>{&first, &third}));
+    first.name = "renamed";
+    EXPECT_EQ(scene.find("first"), nullptr);
+    EXPECT_EQ(scene.find("renamed"), &first);
+    third.name = "second";
+    EXPECT_EQ(scene.find("second"), &second);
+    second.setActive(false);
+    EXPECT_EQ(scene.find("second"), &third) << "active objects only";
+    scene.remove(&third);
+    EXPECT_EQ(scene.findWithTag("enemy"), &first);
+    EXPECT_EQ(scene.find("second"), &third) << "until the frame ends";
+    t.frame();
+    EXPECT_EQ(scene.find("second"), nullptr);
+    EXPECT_EQ(scene.findAllWithTag("enemy"), (std::vector<engine::GameObject*>{&first}));
+    first.tag = "";
+    EXPECT_EQ(scene.findWithTag("enemy"), nullptr);
+    EXPECT_EQ(scene.findWithTag(""), &first) << "untagged objects are found by the empty tag";
+}
+
+TEST_F(Lifecycle, AComponentAttachedAfterALookupFoundNoneIsFound) {
+    auto& o = t.scene().create("o");
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+    auto& early = o.addComponent<Early>();
+    EXPECT_EQ(o.getComponent<Probe>(), &early) << "an Early is a Probe";
+    EXPECT_EQ(o.getComponent<Early>(), &early);
+    auto& later = o.addComponent<Probe>();
+    EXPECT_EQ(o.getComponent<Probe>(), &early) << "still the first one";
+    EXPECT_EQ(engine::Ref<Probe>(&later).get(), &early);
+}
+
+// A singleton of the kind game controllers have.
+class Keeper : public engine::Component {
+    ENGINE_COMPONENT(Keeper)
+public:
+    static Keeper* Instance() { return engine::sceneInstance<Keeper>(instance); }
+    static inline engine::Ref<Keeper> instance;
+};
+
+TEST_F(Lifecycle, SingletonsAreFoundOnceTheyExistInTheCurrentScene) {
+    Keeper::instance.reset();
+    EXPECT_EQ(Keeper::Instance(), nullptr) << "none in the scene";
+    EXPECT_EQ(Keeper::Instance(), nullptr);
+    auto& holder = t.scene().create("holder");
+    holder.setActive(false);
+    auto& k = holder.addComponent<Keeper>();
+    EXPECT_EQ(Keeper::Instance(), nullptr) << "an inactive one is not found";
+    holder.setActive(true);
+    EXPECT_EQ(Keeper::Instance(), &k) << "found once activated";
+    t.scene().remove(&holder);
+    t.frame();
+    EXPECT_EQ(Keeper::Instance(), nullptr) << "a removed one reads none";
+    t.scene().create("other").addComponent<Keeper>();
+    auto& fresh = t.newScene("next");
+    EXPECT_EQ(Keeper::Instance(), nullptr) << "the old scene's one is gone with it";
+    auto& again = fresh.create("holder").addComponent<Keeper>();
+    EXPECT_EQ(Keeper::Instance(), &again);
 }
 
 TEST_F(Lifecycle, WorldPositionFollowsTheParentChain) {
