@@ -69,19 +69,26 @@ void Runtime::frame(float realDelta) {
     ++time_.frameCount;
 
     inFrame_ = true;
+    stats_.lap(FramePhase::Input); // the backend's polling since the frame began
     if (Scene* s = scene_.get()) {
         const std::vector<SceneSystem*> steps = s->systems(); // a rule may add a system mid-frame
         for (SceneSystem* f : steps)
             f->inputStep(input_); // 1b: canvas clicks, before any rule runs
-        s->runStarts();           // 3
+        stats_.lap(FramePhase::Input);
+        s->runStarts(); // 3
+        stats_.lap(FramePhase::Starts);
         if (time_.deltaTime > 0)
             for (SceneSystem* f : steps)
                 f->physicsStep(time_); // 4
-        s->runUpdates();               // 5
-        s->scheduler().advance();      // 6
+        stats_.lap(FramePhase::Physics);
+        s->runUpdates(); // 5
+        stats_.lap(FramePhase::Updates);
+        s->scheduler().advance(); // 6
+        stats_.lap(FramePhase::Sequences);
         for (SceneSystem* f : steps)
             f->tweenStep(time_); // 7
-        s->endFrame();           // 8
+        stats_.lap(FramePhase::Tweens);
+        s->endFrame(); // 8
     }
     inFrame_ = false;
     if (pendingLoad_) {
@@ -89,6 +96,7 @@ void Runtime::frame(float realDelta) {
         pendingLoad_.reset();
         loadSceneNow(index);
     }
+    stats_.lap(FramePhase::EndFrame);
 }
 
 } // namespace engine
