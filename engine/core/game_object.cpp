@@ -10,20 +10,31 @@ namespace engine {
 namespace {
 std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
+std::uint64_t shapeVersion = 1;
+void shapeChanged() {
+    ++shapeVersion;
+}
 } // namespace
+
+std::uint64_t hierarchyVersion() {
+    return shapeVersion;
+}
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
+    shapeChanged();
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
+    shapeChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    shapeChanged();
     GameObject* p = parent();
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
@@ -88,6 +99,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (old == newParent) return;
     for (GameObject* a = newParent; a; a = a->parent())
         if (a == this) return; // refusing a cycle keeps the tree a tree
+    shapeChanged();
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);
@@ -131,6 +143,7 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
+    shapeChanged();
     if (GameObject* p = parent()) {
         auto& list = p->children_;
         std::erase(list, handle_);
@@ -174,6 +187,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     c.serial_ = nextComponentSerial++;
+    shapeChanged();
     components_.push_back(std::move(component));
     if (scene_) scene_->onAttached(*this, c);
     return c;

@@ -19,21 +19,17 @@ bool isCanvasKind(Component* c) {
            dynamic_cast<Group*>(c) || dynamic_cast<Sprite*>(c) || dynamic_cast<ParticleEmitter*>(c);
 }
 
-void collect(GameObject& object, CanvasElement inherited, std::vector<CanvasElement>& out) {
+void collect(GameObject& object, int group, GroupChain& groups, std::vector<CanvasElement>& out) {
     if (!object.activeInHierarchy()) return; // its whole subtree is inactive as well
-    if (auto* g = object.getComponent<Group>()) {
-        inherited.alpha *= g->alpha;
-        inherited.raycastable = inherited.raycastable && g->blocksRaycasts;
-        inherited.interactable = inherited.interactable && g->interactable;
-    }
+    if (auto* g = object.getComponent<Group>()) group = groups.add(*g, group);
     for (auto& c : object.components())
         if (isCanvasKind(c.get())) {
-            CanvasElement e = inherited;
-            e.component = c.get();
+            CanvasElement e{c.get()};
+            e.group = group;
             out.push_back(e);
         }
     for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (GameObject* child = object.child(i)) collect(*child, inherited, out);
+        if (GameObject* child = object.child(i)) collect(*child, group, groups, out);
 }
 
 Vec2 areaOf(const Component* c) {
@@ -53,10 +49,27 @@ GameObject* canvasRoot(const Scene& scene) {
     return nullptr;
 }
 
-std::vector<CanvasElement> canvasElements(const Scene& scene) {
-    std::vector<CanvasElement> out;
-    if (GameObject* root = canvasRoot(scene)) collect(*root, CanvasElement{nullptr}, out);
-    return out;
+void CanvasWalk::walk(const Scene& scene) {
+    ++walks_;
+    scene_ = &scene;
+    version_ = hierarchyVersion();
+    elements_.clear();
+    groups_.clear();
+    GameObject* root = canvasRoot(scene);
+    root_ = root;
+    if (root) collect(*root, GroupChain::kNone, groups_, elements_);
+}
+
+const std::vector<CanvasElement>& CanvasWalk::elements(const Scene& scene) {
+    if (&scene != scene_ || version_ != hierarchyVersion() || (root_ && root_->name != kCanvasName))
+        walk(scene);
+    if (groups_.refresh())
+        for (CanvasElement& e : elements_) {
+            e.alpha = groups_.alpha(e.group);
+            e.raycastable = groups_.raycastable(e.group);
+            e.interactable = groups_.interactable(e.group);
+        }
+    return elements_;
 }
 
 bool isPointerTarget(const CanvasElement& e) {

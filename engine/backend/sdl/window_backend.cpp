@@ -234,7 +234,7 @@ void WindowBackend::updatePointer(Runtime& runtime) {
     if (!at) return;
     input.pointerScreen = windowToView(*at, windowSize(), outputSize(), kViewSize);
     Scene* scene = runtime.scene();
-    if (Camera* camera = scene ? scene->findObjectOfType<Camera>() : nullptr)
+    if (Camera* camera = scene ? drawer_->cameraOf(*scene) : nullptr) // kept between frames
         input.pointerWorld = camera->screenToWorld(input.pointerScreen, kViewSize);
 }
 
