@@ -22,8 +22,12 @@ class Scene;
 
 inline constexpr const char* kCanvasName = "Canvas";
 
+// What a canvas element's component is, decided once when the canvas is walked.
+enum class CanvasKind : std::uint8_t { Image, Text, Slider, Group, Sprite, Particles };
+
 struct CanvasElement {
-    Component* component;          // Image, Text, Slider, Sprite, ParticleEmitter or Group
+    Component* component; // Image, Text, Slider, Sprite, ParticleEmitter or Group
+    CanvasKind kind = CanvasKind::Image;
     float alpha = 1;               // product of the Group alphas above it, its own object's included
     bool raycastable = true;       // every Group above it (its own included) blocks raycasts
     bool interactable = true;      // every Group above it is interactable

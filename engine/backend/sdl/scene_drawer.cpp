@@ -79,15 +79,6 @@ SDL_FPoint SceneDrawer::toPixels(Vec3 w) const {
                 (0.5f - (w.y - eye_.y) / (2 * halfHeight_)) * static_cast<float>(view_.h)};
 }
 
-SceneDrawer::Kind SceneDrawer::kindOf(Component* c) {
-    if (dynamic_cast<Sprite*>(c)) return Kind::Sprite;
-    if (dynamic_cast<ParticleEmitter*>(c)) return Kind::Particles;
-    if (dynamic_cast<Image*>(c)) return Kind::Image;
-    if (dynamic_cast<Text*>(c)) return Kind::Text;
-    if (dynamic_cast<Slider*>(c)) return Kind::Slider;
-    return Kind::None;
-}
-
 ImageCache::FileId SceneDrawer::fileOf(PictureSlot& slot, const Asset& asset) {
     if (slot.path != asset.path) { // a changed picture (an animation frame, a new crop)
         slot.path = asset.path;
@@ -282,24 +273,24 @@ void SceneDrawer::drawSlider(const Slider& slider, float alpha) {
     blit(disc_, 96, 96, {at, {d * 0.72f, d * 0.72f}, 0}, {}, {0.97f, 0.95f, 0.89f, 1}, alpha);
 }
 
-void SceneDrawer::drawCanvasElement(const CanvasElement& e, CanvasItem& item) {
-    switch (item.kind) {
-    case Kind::Image:
-        drawImage(*static_cast<Image*>(e.component), e.alpha, item.picture);
+void SceneDrawer::drawCanvasElement(const CanvasElement& e, PictureSlot& slot) {
+    switch (e.kind) {
+    case CanvasKind::Image:
+        drawImage(*static_cast<Image*>(e.component), e.alpha, slot);
         break;
-    case Kind::Text:
+    case CanvasKind::Text:
         drawText(*static_cast<Text*>(e.component), e.alpha);
         break;
-    case Kind::Slider:
+    case CanvasKind::Slider:
         drawSlider(*static_cast<Slider*>(e.component), e.alpha);
         break;
-    case Kind::Sprite:
-        drawSprite(*static_cast<Sprite*>(e.component), e.alpha, item.picture);
+    case CanvasKind::Sprite:
+        drawSprite(*static_cast<Sprite*>(e.component), e.alpha, slot);
         break;
-    case Kind::Particles:
-        drawParticles(*static_cast<ParticleEmitter*>(e.component), e.alpha, item.picture);
+    case CanvasKind::Particles:
+        drawParticles(*static_cast<ParticleEmitter*>(e.component), e.alpha, slot);
         break;
-    case Kind::None:
+    case CanvasKind::Group:
         break;
     }
 }
@@ -346,14 +337,12 @@ void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
     }
 
     const std::vector<CanvasElement>& elements = canvas_.elements(scene);
-    if (canvas_.walks() != canvasWalks_ || canvasItems_.size() != elements.size()) {
+    if (canvas_.walks() != canvasWalks_ || canvasPictures_.size() != elements.size()) {
         canvasWalks_ = canvas_.walks();
-        canvasItems_.clear();
-        for (const CanvasElement& e : elements)
-            canvasItems_.push_back({kindOf(e.component), {}});
+        canvasPictures_.assign(elements.size(), {});
     }
     for (std::size_t i = 0; i < elements.size(); ++i)
-        drawCanvasElement(elements[i], canvasItems_[i]);
+        drawCanvasElement(elements[i], canvasPictures_[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -58,7 +58,7 @@ private:
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     };
 
-    enum class Kind : std::uint8_t { Sprite, Particles, Image, Text, Slider, None };
+    enum class Kind : std::uint8_t { Sprite, Particles };
     // The picture file a drawable showed last, so its id is looked up only when it changes.
     struct PictureSlot {
         std::string path;
@@ -72,10 +72,6 @@ private:
         std::uint32_t rank; // hierarchy order, breaking ties
         PictureSlot picture;
     };
-    struct CanvasItem {
-        Kind kind;
-        PictureSlot picture;
-    };
 
     void refresh(const Scene& scene);
     ImageCache::FileId fileOf(PictureSlot& slot, const Asset& asset);
@@ -86,9 +82,8 @@ private:
     void drawImage(const Image& image, float alpha, PictureSlot& slot);
     void drawText(const Text& text, float alpha);
     void drawSlider(const Slider& slider, float alpha);
-    void drawCanvasElement(const CanvasElement& element, CanvasItem& item);
+    void drawCanvasElement(const CanvasElement& element, PictureSlot& slot);
     static Quad quadOf(const Component& component, Vec2 size);
-    static Kind kindOf(Component* component);
 
     SDL_Renderer* renderer_;
     ImageCache& images_;
@@ -109,7 +104,7 @@ private:
     GroupChain worldGroups_;
     CanvasWalk canvas_;
     std::uint64_t canvasWalks_ = 0;
-    std::vector<CanvasItem> canvasItems_;
+    std::vector<PictureSlot> canvasPictures_; // one per canvas element
 };
 
 } // namespace engine
