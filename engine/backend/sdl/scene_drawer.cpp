@@ -229,7 +229,7 @@ void SceneDrawer::drawImage(const Image& image, float alpha, PictureSlot& slot) 
         blit(pic->texture, pic->w, pic->h, q, part, image.color, alpha);
 }
 
-void SceneDrawer::drawText(const Text& text, float alpha) {
+void SceneDrawer::drawText(const Text& text, float alpha, TextCache::Slot& slot) {
     if (text.text.empty() || text.color.a * alpha <= 0) return;
     const GameObject& o = text.gameObject();
     Vec3 s = o.lossyScale();
@@ -239,7 +239,8 @@ void SceneDrawer::drawText(const Text& text, float alpha) {
     float linePx = line * ppuY;
     if (linePx < 1) return;
     float boxW = text.box.x * std::abs(s.x);
-    const TextCache::Picture* pic = texts_.get(text.text, linePx, boxW > 0 ? boxW / line : 0, text.alignment);
+    const TextCache::Picture* pic =
+        texts_.get(slot, text.text, linePx, boxW > 0 ? boxW / line : 0, text.alignment);
     if (!pic || !pic->texture) return;
     // Within a few percent of the wanted height the picture is drawn pixel for pixel: the
     // difference does not show, blurring by resampling would.
@@ -273,22 +274,22 @@ void SceneDrawer::drawSlider(const Slider& slider, float alpha) {
     blit(disc_, 96, 96, {at, {d * 0.72f, d * 0.72f}, 0}, {}, {0.97f, 0.95f, 0.89f, 1}, alpha);
 }
 
-void SceneDrawer::drawCanvasElement(const CanvasElement& e, PictureSlot& slot) {
+void SceneDrawer::drawCanvasElement(const CanvasElement& e, CanvasSlot& slot) {
     switch (e.kind) {
     case CanvasKind::Image:
-        drawImage(*static_cast<Image*>(e.component), e.alpha, slot);
+        drawImage(*static_cast<Image*>(e.component), e.alpha, slot.picture);
         break;
     case CanvasKind::Text:
-        drawText(*static_cast<Text*>(e.component), e.alpha);
+        drawText(*static_cast<Text*>(e.component), e.alpha, slot.text);
         break;
     case CanvasKind::Slider:
         drawSlider(*static_cast<Slider*>(e.component), e.alpha);
         break;
     case CanvasKind::Sprite:
-        drawSprite(*static_cast<Sprite*>(e.component), e.alpha, slot);
+        drawSprite(*static_cast<Sprite*>(e.component), e.alpha, slot.picture);
         break;
     case CanvasKind::Particles:
-        drawParticles(*static_cast<ParticleEmitter*>(e.component), e.alpha, slot);
+        drawParticles(*static_cast<ParticleEmitter*>(e.component), e.alpha, slot.picture);
         break;
     case CanvasKind::Group:
         break;
@@ -337,12 +338,12 @@ void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
     }
 
     const std::vector<CanvasElement>& elements = canvas_.elements(scene);
-    if (canvas_.walks() != canvasWalks_ || canvasPictures_.size() != elements.size()) {
+    if (canvas_.walks() != canvasWalks_ || canvasSlots_.size() != elements.size()) {
         canvasWalks_ = canvas_.walks();
-        canvasPictures_.assign(elements.size(), {});
+        canvasSlots_.assign(elements.size(), {});
     }
     for (std::size_t i = 0; i < elements.size(); ++i)
-        drawCanvasElement(elements[i], canvasPictures_[i]);
+        drawCanvasElement(elements[i], canvasSlots_[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

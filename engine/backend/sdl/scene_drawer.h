@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/image_cache.h"
 #include "engine/backend/sdl/letterbox.h"
+#include "engine/backend/sdl/text_cache.h"
 #include "engine/core/math.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_chain.h"
@@ -28,7 +29,6 @@ class Camera;
 class Component;
 class ParticleEmitter;
 class Scene;
-class TextCache;
 class Image;
 class Slider;
 class Sprite;
@@ -80,9 +80,14 @@ private:
     void drawSprite(const Sprite& sprite, float alpha, PictureSlot& slot);
     void drawParticles(const ParticleEmitter& emitter, float alpha, PictureSlot& slot);
     void drawImage(const Image& image, float alpha, PictureSlot& slot);
-    void drawText(const Text& text, float alpha);
+    void drawText(const Text& text, float alpha, TextCache::Slot& slot);
     void drawSlider(const Slider& slider, float alpha);
-    void drawCanvasElement(const CanvasElement& element, PictureSlot& slot);
+    // What a canvas element drew last: its picture file or its text's picture.
+    struct CanvasSlot {
+        PictureSlot picture;
+        TextCache::Slot text;
+    };
+    void drawCanvasElement(const CanvasElement& element, CanvasSlot& slot);
     static Quad quadOf(const Component& component, Vec2 size);
 
     SDL_Renderer* renderer_;
@@ -104,7 +109,7 @@ private:
     GroupChain worldGroups_;
     CanvasWalk canvas_;
     std::uint64_t canvasWalks_ = 0;
-    std::vector<PictureSlot> canvasPictures_; // one per canvas element
+    std::vector<CanvasSlot> canvasSlots_; // one per canvas element
 };
 
 } // namespace engine
