@@ -41,22 +41,26 @@ double FrameStats::percentileOf(const std::vector<std::uint64_t>& histogram, std
 void FrameStats::endFrame() {
     if (!enabled_ || !inFrame_) return;
     inFrame_ = false;
+    record(current_);
+    if (frames_ == 1 && programStart_)
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - *programStart_).count();
+}
+
+void FrameStats::record(const std::array<double, kFramePhaseCount>& phases) {
     double frame = 0;
     for (int p = 0; p < kFramePhaseCount; ++p) {
-        frame += current_[p];
-        phaseTotal_[p] += current_[p];
+        frame += phases[p];
+        phaseTotal_[p] += phases[p];
     }
     totalMs_ += frame;
     if (histogram_.empty()) histogram_.assign(kBuckets, 0);
     ++histogram_[bucketOf(frame)];
     ++frames_;
     if (recent_.size() < kRecentFrames)
-        recent_.push_back(current_);
+        recent_.push_back(phases);
     else
-        recent_[recentNext_] = current_;
+        recent_[recentNext_] = phases;
     recentNext_ = (recentNext_ + 1) % kRecentFrames;
-    if (frames_ == 1 && programStart_)
-        firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - *programStart_).count();
 }
 
 namespace {

@@ -68,6 +68,8 @@ public:
         last_ = Clock::now();
     }
     void endFrame();
+    // Counts one frame of the given milliseconds per phase (what endFrame does with the laps).
+    void record(const std::array<double, kFramePhaseCount>& phases);
 
     // The moment the program started, for the time to its first frame (end of its drawing).
     void setProgramStart(Clock::time_point start) { programStart_ = start; }
