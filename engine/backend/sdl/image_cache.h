@@ -46,9 +46,6 @@ public:
     // The picture of a file for drawing about pixelW x pixelH output pixels; null when the
     // file cannot be read (warned about once). Valid until the next endFrame().
     Picture* get(FileId file, float pixelW, float pixelH);
-    Picture* get(const std::string& file, float pixelW, float pixelH) {
-        return get(fileId(file), pixelW, pixelH);
-    }
     // The white silhouette of a picture got from `file`.
     SDL_Texture* silhouette(FileId file, Picture& picture);
 
