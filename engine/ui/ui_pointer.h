@@ -15,6 +15,7 @@
 
 #include "engine/core/object_handle.h"
 #include "engine/core/scene_system.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ private:
     bool over_ = false;
     ObjectHandle hovered_;
     ObjectHandle dragging_;
+    CanvasWalk canvas_;
 };
 
 // Whether the pointer is over the current scene's UI this frame (false without a scene).
