@@ -17,11 +17,11 @@
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
@@ -74,7 +74,6 @@ void Plant::Update() {
     tryPlantOrMerge();
     mergeHint();
     healthBarStep();
-    tryPutBack();
 }
 
 void Plant::preview() {
@@ -112,7 +111,6 @@ bool Plant::tryPlantOrMerge() {
     PlantGround* plot = plotOf(touched);
     if (!press || !plot) return false;
     engine::GameObject* held = plot->plant.get();
-    auto* follow = gameObject().getComponent<FollowMouse>();
     engine::Vec3 at = PlantGround::standPosition(*touched);
 
     if (!held) {
@@ -120,11 +118,9 @@ bool Plant::tryPlantOrMerge() {
         isplant = true;
         timer = kPickUpGuard;
         hand->ParkHand();
-        plot->plant = &gameObject();
-        if (follow) follow->isFollowMouse = false;
+        plot->Hold(&gameObject());
+        hand->PutDown(gameObject());
         gameObject().setPosition(at);
-        hand->havePlant = false;
-        if (hand->plant.get() == &gameObject()) hand->plant.reset();
         removeAndForget(scene(), _shadow);
         return true;
     }
@@ -145,8 +141,8 @@ bool Plant::tryPlantOrMerge() {
         if (n) n->health += (fullHealth - startHealth) + (q->fullHealth - q->startHealth);
         if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
     }
-    plot->plant = merged;
-    hand->havePlant = false;
+    plot->Hold(merged);
+    hand->PutDown(gameObject());
     removeAndForget(scene(), _shadow);
     return true;
 }
@@ -179,19 +175,12 @@ void Plant::healthBarStep() {
     }
 }
 
-void Plant::tryPutBack() {
-    auto* hand = MouseCtrl::Instance();
-    engine::GameObject* home = startGround.get();
-    PlantGround* plot = home ? home->getComponent<PlantGround>() : nullptr;
-    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant || issell)
-        return;
+void Plant::PutBack(PlantGround& plot) {
     isplant = true;
-    hand->ParkHand();
+    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot->plant = &gameObject();
-    if (auto* follow = gameObject().getComponent<FollowMouse>()) follow->isFollowMouse = false;
-    gameObject().setPosition(PlantGround::standPosition(*home));
-    hand->havePlant = false;
+    plot.Hold(&gameObject());
+    gameObject().setPosition(PlantGround::standPosition(plot.gameObject()));
     startGround.reset();
 }
 

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class PlantGround;
+
 // A crop's value in `season` and `year` for a template price `base`: season +
 // trunc((0.1 x season + 1 + 0.2 x year) x base), in single precision and in that order. Shop
 // cards price themselves the same way.
@@ -47,6 +49,9 @@ public:
     void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }
     // Shows the boost effect after `wait` seconds.
     void AddAbblity(float wait) { _AddAblity(wait); }
+    // The put-back of a crop lifted off `plot`: it stands there again, without sound. Called
+    // by the plot when the hand gives the crop back.
+    void PutBack(PlantGround& plot);
 
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
@@ -61,7 +66,6 @@ private:
     bool tryPlantOrMerge();
     void mergeHint();
     void healthBarStep();
-    void tryPutBack();
     engine::Sequence addHealth(float amount, float maximum);
     engine::Sequence _AddAblity(float wait);
 

@@ -11,7 +11,6 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
@@ -131,11 +130,10 @@ void PlantGround::reGet() {
 }
 
 engine::Sequence PlantGround::_reGet() {
+    engine::Ref<> picked = plant;
+    unsigned ticket = holds_;
     if (auto* held = plant.get()) {
-        if (auto* follow = held->getComponent<FollowMouse>()) {
-            follow->isFollowMouse = true;
-            if (auto* hand = MouseCtrl::Instance()) hand->havePlant = true;
-        }
+        if (auto* hand = MouseCtrl::Instance()) hand->PickUp(*held, &gameObject());
         if (auto* seed = held->getComponent<Seed>(); seed && seed->isplant) {
             seed->isplant = false;
             removeAndForget(scene(), seed->_growBar);
@@ -147,7 +145,25 @@ engine::Sequence PlantGround::_reGet() {
         }
     }
     co_await engine::nextFrame();
-    plant.reset();
+    if (holds_ == ticket && plant.get() == picked.get()) plant.reset();
+}
+
+void PlantGround::Hold(engine::GameObject* object) {
+    plant = object;
+    ++holds_;
+}
+
+bool PlantGround::TakeBack(engine::GameObject& carried) {
+    if (plant.get() && plant.get() != &carried) return false; // something else stands here now
+    if (auto* seed = carried.getComponent<Seed>()) {
+        seed->PutBack(*this);
+        return true;
+    }
+    if (auto* crop = carried.getComponent<Plant>()) {
+        crop->PutBack(*this);
+        return true;
+    }
+    return false;
 }
 
 } // namespace game

@@ -17,11 +17,11 @@
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
@@ -35,7 +35,6 @@ void Seed::Awake() {
     auto* calendar = SeasonCtrl::Instance();
     if (calendar && calendar->season % 4 == 3) growTimer /= 2; // autumn: seeds grow in half the time
     _growTimer = growTimer;
-    if (auto* hand = MouseCtrl::Instance()) hand->havePlant = true;
     int draw = runtime().random().range(1, 101);
     needWater = waterPercent >= static_cast<float>(draw);
 }
@@ -52,7 +51,7 @@ void Seed::Update() {
         collider->setEnabled(isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
-    if (!trySow()) tryPutBack();
+    trySow();
     setBarFill(_growBar.get(), 1 - _growTimer / growTimer);
     setBarFill(_waterBar.get(), 1 - _waterTimer / waterTimer);
     grow();
@@ -73,9 +72,7 @@ void Seed::preview() {
 }
 
 void Seed::standOn(engine::GameObject& plot) {
-    if (auto* follow = gameObject().getComponent<FollowMouse>()) follow->isFollowMouse = false;
     gameObject().setPosition(PlantGround::standPosition(plot));
-    if (auto* hand = MouseCtrl::Instance()) hand->havePlant = false;
 }
 
 bool Seed::trySow() {
@@ -90,7 +87,7 @@ bool Seed::trySow() {
     playCue(cue::Plant);
     if (auto* anim = gameObject().getComponent<engine::Animator>()) anim->SetTrigger("attack");
     timer = kPickUpGuard;
-    plot->plant = &gameObject();
+    plot->Hold(&gameObject());
     _ground = touched;
     hand->ParkHand();
     auto* follow = gameObject().getComponent<FollowMouse>();
@@ -106,26 +103,22 @@ bool Seed::trySow() {
         sowingBonus();
         follow->card.reset();
     }
+    hand->PutDown(gameObject());
     standOn(*touched);
     removeAndForget(scene(), _shadow);
     showGrowBar();
     return true;
 }
 
-bool Seed::tryPutBack() {
-    auto* hand = MouseCtrl::Instance();
-    engine::GameObject* home = startGround.get();
-    PlantGround* plot = home ? home->getComponent<PlantGround>() : nullptr;
-    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant) return false;
+void Seed::PutBack(PlantGround& plot) {
     isplant = true;
-    hand->ParkHand();
+    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot->plant = &gameObject();
-    _ground = home;
-    standOn(*home);
+    plot.Hold(&gameObject());
+    _ground = &plot.gameObject();
+    standOn(plot.gameObject());
     startGround.reset();
     showGrowBar();
-    return true;
 }
 
 void Seed::showGrowBar() {
@@ -135,7 +128,9 @@ void Seed::showGrowBar() {
 }
 
 void Seed::grow() {
-    if (!(_growTimer <= 0 && !isGrow && !needWater)) return;
+    // Only a sown seed grows: one lifted off its plot in the frame its countdown ended grows
+    // once it is sown again, never at the pointer.
+    if (!(_growTimer <= 0 && !isGrow && !needWater && isplant)) return;
     auto* hand = MouseCtrl::Instance();
     if (hand && hand->anim) hand->anim->SetBool("isWater", false);
     isGrow = true;
@@ -146,7 +141,7 @@ void Seed::grow() {
     _plant = engine::instantiate(scene(), plant, gameObject().position());
     if (auto* crop = _plant.get()) {
         if (auto* sprite = mainSprite(*crop)) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
-        if (auto* plot = plotOf(_ground.get())) plot->plant = crop;
+        if (auto* plot = plotOf(_ground.get())) plot->Hold(crop);
         if (auto* p = crop->getComponent<Plant>()) p->isplant = true;
     }
     if (auto* bar = _growBar.get()) scene().remove(bar, 1.0f);

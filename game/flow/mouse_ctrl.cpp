@@ -17,6 +17,8 @@
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy_ins.h"
+#include "game/flow/carry_origin.h"
+#include "game/flow/follow_mouse.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
 
@@ -107,6 +109,43 @@ void MouseCtrl::Update() {
         if (anim) anim->SetBool("isWater", false);
         stopCue(cue::Watering);
     }
+}
+
+bool MouseCtrl::PickUp(engine::GameObject& object, engine::GameObject* origin) {
+    auto* follow = object.getComponent<FollowMouse>();
+    if (!follow || havePlant || plant.get()) return false;
+    follow->isFollowMouse = true;
+    havePlant = true;
+    plant = &object;
+    origin_ = origin;
+    return true;
+}
+
+void MouseCtrl::endCarry() {
+    if (auto* carried = plant.get())
+        if (auto* follow = carried->getComponent<FollowMouse>()) follow->isFollowMouse = false;
+    havePlant = false;
+    plant.reset();
+    origin_.reset();
+}
+
+void MouseCtrl::PutDown(engine::GameObject& object) {
+    if (plant.get() == &object) endCarry();
+}
+
+bool MouseCtrl::GiveBack() {
+    engine::GameObject* carried = plant.get();
+    engine::GameObject* from = origin_.get();
+    auto* origin = from ? from->getComponent<CarryOrigin>() : nullptr;
+    if (!carried || !origin) return false;
+    // Stop following first: a card that takes the object back removes it.
+    if (auto* follow = carried->getComponent<FollowMouse>()) follow->isFollowMouse = false;
+    if (!origin->TakeBack(*carried)) {
+        if (auto* follow = carried->getComponent<FollowMouse>()) follow->isFollowMouse = true;
+        return false;
+    }
+    endCarry();
+    return true;
 }
 
 void MouseCtrl::ParkHand() {

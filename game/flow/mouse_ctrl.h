@@ -54,6 +54,22 @@ public:
     // hover effects end.
     void ParkHand();
 
+    // Carrying. Only these change what the hand carries, so that after each of them havePlant
+    // is true exactly when one object follows the pointer, and plant names that object.
+    // Starts carrying `object` (it needs a FollowMouse), which came from `origin`: the card it
+    // was bought from or the plot it was lifted off (null: nowhere to go back to). False, and
+    // nothing changes, when the hand is busy or the object cannot follow.
+    bool PickUp(engine::GameObject& object, engine::GameObject* origin);
+    // `object`, the carried object, was set down on the field (sown, planted, merged away).
+    void PutDown(engine::GameObject& object);
+    // The carried object goes back to its origin, which takes it (a card refunds and removes
+    // it, a plot holds it again). False, and the hand keeps carrying, when the origin is gone
+    // or cannot take it.
+    bool GiveBack();
+    // The player's cancel: the carried object is given back; a seed whose card has gone
+    // stays in the hand.
+    void Cancel() { GiveBack(); }
+
     // The per-frame land-clearing step (while the hand carries nothing).
     void CreatGround();
     // The short-of-coins refusal: cue, shake, and isError until the press ends.
@@ -74,6 +90,8 @@ private:
     bool lost() const;
     bool won() const;
     void showOutcome(engine::GameObject* panel, int cueNumber);
+    void endCarry();
+    engine::Ref<> origin_; // where the carried object came from
     static engine::Ref<MouseCtrl> instance;
 };
 

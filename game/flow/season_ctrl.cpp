@@ -16,6 +16,7 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ordinal.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ void fadeLayer(engine::GameObject* parent, int index, float alpha) {
 } // namespace
 
 std::string SeasonCtrl::yearText(int year, bool english) {
-    return english ? "The " + std::to_string(year) + "th year" : "第" + std::to_string(year) + "年";
+    return english ? "The " + englishOrdinal(year) + " year" : "第" + std::to_string(year) + "年";
 }
 
 const std::string& SeasonCtrl::termName(bool english) const {

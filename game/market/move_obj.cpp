@@ -9,10 +9,10 @@
 #include "game/combat/attack_sense.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
@@ -89,14 +89,21 @@ void MoveObj::Buy() {
         return;
     }
     hand->coin -= price;
-    hand->havePlant = true;
     playCue(cue::PickUp);
     isGet = true;
     _obj = engine::instantiate(scene(), obj, gameObject().position());
-    if (auto* follow = _obj.get() ? _obj->getComponent<FollowMouse>() : nullptr) {
-        follow->card = &gameObject();
-        follow->isFollowMouse = true;
+    if (auto* seed = _obj.get()) {
+        // A seed without FollowMouse still costs the price; it stays at the card.
+        if (auto* follow = seed->getComponent<FollowMouse>()) follow->card = &gameObject();
+        hand->PickUp(*seed, &gameObject());
     }
+}
+
+bool MoveObj::TakeBack(engine::GameObject& carried) {
+    if (auto* hand = MouseCtrl::Instance()) hand->coin += price;
+    isGet = false;
+    scene().remove(&carried);
+    return true;
 }
 
 } // namespace game

@@ -21,6 +21,7 @@ TestRuntime::TestRuntime(const std::string& contentDir, std::unique_ptr<engine::
 void TestRuntime::frames(int n, float dt) {
     for (int i = 0; i < n; ++i) {
         runtime_->frame(dt);
+        if (afterEachFrame) afterEachFrame();
         runtime_->input().beginFrame(); // edges set by the test before a frame last that frame
     }
 }

@@ -111,6 +111,7 @@ TEST_F(Hand, WateringStopsWheneverThePrimaryButtonIsNotHeld) {
 }
 
 TEST_F(Hand, CarryConsistency) {
+    checkCarry = false; // the fields are set by hand here, out of step on purpose
     auto& seed = scene().create("seed");
     hand().plant = &seed;
     hand().havePlant = false;
