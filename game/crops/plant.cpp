@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
 
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
@@ -106,7 +107,7 @@ void Plant::preview() {
 bool Plant::tryPlantOrMerge() {
     auto* hand = MouseCtrl::Instance();
     if (!hand || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? input().released() : input().pressed();
+    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
     engine::GameObject* touched = hand->_ground.get();
     PlantGround* plot = plotOf(touched);
     if (!press || !plot) return false;

@@ -2,6 +2,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/press_router.h"
 
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
@@ -79,7 +80,7 @@ void PlantGround::Update() {
                 isPlay = false;
                 stopCue(cue::Watering);
                 if (hand->anim) hand->anim->SetBool("isWater", false);
-            } else if (input().held()) {
+            } else if (engine::worldInput().held()) {
                 if (hand->anim) hand->anim->SetBool("isWater", true);
                 seed->_waterTimer -= dt;
                 if (!isPlay) {
@@ -95,7 +96,7 @@ void PlantGround::Update() {
             _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
         }
         if (crop && hand->isMobile) {
-            if (input().held() && crop->timer <= 0) {
+            if (engine::worldInput().held() && crop->timer <= 0) {
                 if (_plantEffect.get()) return;
                 _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
                 crop->_plantEffect = _plantEffect;
@@ -112,7 +113,7 @@ void PlantGround::Update() {
 void PlantGround::reGet() {
     auto* hand = MouseCtrl::Instance();
     engine::GameObject* held = plant.get();
-    bool press = hand && (hand->isMobile ? input().held() : input().pressed());
+    bool press = hand && (hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed());
     if (!isMouseOn || !held || !press || hand->havePlant || hand->plant.get()) {
         isGet = false;
         return;

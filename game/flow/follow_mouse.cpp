@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/media/sprite.h"
+#include "engine/ui/press_router.h"
 
 #include "game/flow/mouse_ctrl.h"
 
@@ -23,7 +24,8 @@ void FollowMouse::Update() {
     if (!hand) return;
     // Seeds and crops run first: a release or press that sows, plants or merges has already
     // set the object down, so what reaches here is a cancel.
-    bool cancel = hand->isMobile ? input().released() : input().pressed(engine::Button::Secondary);
+    bool cancel = hand->isMobile ? engine::worldInput().released()
+                                 : engine::worldInput().pressed(engine::Button::Secondary);
     if (cancel) Cancel();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
 #include "engine/ui/text.h"
 
 #include "game/achievements/steam_ctrl.h"
@@ -72,7 +73,7 @@ void MouseCtrl::showOutcome(engine::GameObject* panel, int cueNumber) {
 }
 
 void MouseCtrl::Update() {
-    const auto& in = input();
+    const auto& in = engine::worldInput();
     gametimer += time().deltaTime;                        // 1
     if (in.held()) isFollow = true;                       // 2
     if (gametimer >= kGracePeriod && lost() && !isOver) { // 3
@@ -202,7 +203,8 @@ void MouseCtrl::OnTriggerExit(engine::GameObject& other) {
 void MouseCtrl::CreatGround() {
     const float dt = time().deltaTime;
     engine::GameObject* ground = _ground.get();
-    bool counts = isOnGround && input().held() && !(anim && anim->GetBool("isWater")) && !plant.get();
+    bool counts =
+        isOnGround && engine::worldInput().held() && !(anim && anim->GetBool("isWater")) && !plant.get();
     engine::GameObject* bar = ProgressBar.get();
     if (!counts) {
         isError = false;

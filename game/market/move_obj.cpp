@@ -4,6 +4,7 @@
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/press_router.h"
 #include "engine/ui/text.h"
 
 #include "game/combat/attack_sense.h"
@@ -39,9 +40,9 @@ void MoveObj::Update() {
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
     auto* hand = MouseCtrl::Instance();
     if (!hand) return;
-    bool buyInput = hand->isMobile ? input().held() : input().pressed();
+    bool buyInput = hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed();
     if (buyInput) Buy();
-    if (hand->isMobile && isMouseOn && !input().held()) {
+    if (hand->isMobile && isMouseOn && !engine::worldInput().held()) {
         hand->ParkHand();
         leave();
     }
@@ -58,7 +59,7 @@ void MoveObj::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     auto* hand = MouseCtrl::Instance();
     bool touch = hand && hand->isMobile;
-    if (touch && !input().held()) return;
+    if (touch && !engine::worldInput().held()) return;
     if (auto* old = _plantEffect.get()) scene().remove(old);
     _plantEffect = engine::instantiate(scene(), plantEffect, scene().find("Canvas"));
     playCue(cue::Hover);
