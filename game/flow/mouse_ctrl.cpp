@@ -69,6 +69,8 @@ void MouseCtrl::showOutcome(engine::GameObject* panel, int cueNumber) {
     if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setEnabled(false);
     if (auto* bgm = scene().find("bgm"))
         if (auto* source = bgm->getComponent<engine::AudioSource>()) source->Stop();
+    // No clearing, watering or summer loop outlives the match.
+    if (auto* music = Music::Instance()) music->stopLoops();
     playCue(cueNumber);
 }
 

@@ -92,6 +92,12 @@ void SeasonCtrl::Update() {
     if (!hand || !hand->isOver) {
         gameTimer += time().deltaTime;
         timer -= time().deltaTime;
+    } else if (isPlay) {
+        // The match is over and the calendar stands still: its summer or winter effect ends
+        // here, as no later term would end it.
+        isPlay = false;
+        for (int child : {4, 5})
+            if (auto* e = emitter(gameObject().child(static_cast<std::size_t>(child)))) e->Stop();
     }
     auto* record = termsRecord.get();
     if (auto* progress = record ? record->child(1) : nullptr)

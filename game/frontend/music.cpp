@@ -44,6 +44,11 @@ void Music::stop(int n) {
     if (auto* source = music[n].get()) source->Stop();
 }
 
+void Music::stopLoops() {
+    for (auto& ref : music)
+        if (auto* source = ref.get(); source && source->loop) source->Stop();
+}
+
 void playCue(int n) {
     if (auto* m = Music::Instance()) m->play(n);
 }

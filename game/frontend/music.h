@@ -53,6 +53,8 @@ public:
     // Plays cue n from its start (restarting it when it is already playing), or stops it.
     void play(int n);
     void stop(int n);
+    // Stops every looping cue (the end of a match leaves no loop running).
+    void stopLoops();
 
     void fields(engine::Fields& f) override {
         f("bgm", bgm)("soundUI", soundUI)("music", music)("sound", sound);
