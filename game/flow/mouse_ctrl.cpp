@@ -273,6 +273,10 @@ void Mouse::Update() {
     if (auto* sprite = gameObject().getComponent<engine::Sprite>()) sprite->visible = !isMobile;
     engine::Vec3 p = input().pointerWorld;
     gameObject().setPosition({p.x, p.y, 0});
+    // On the canvas the pointer stays the last child, so it draws above panels spawned later.
+    if (auto* parent = gameObject().parent();
+        parent && gameObject().siblingIndex() + 1 != static_cast<int>(parent->childCount()))
+        gameObject().setAsLastSibling();
 }
 
 } // namespace game

@@ -95,7 +95,8 @@ private:
     static engine::Ref<MouseCtrl> instance;
 };
 
-// A sprite that follows the pointer from the first frame (menus' pointer image).
+// A sprite that follows the pointer from the first frame: the pointer image of the game scene
+// and the menus, hidden in touch mode. Its picture's centre is the hot spot.
 class Mouse : public engine::Component {
     ENGINE_COMPONENT(Mouse)
 public:

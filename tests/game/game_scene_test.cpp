@@ -37,6 +37,29 @@ TEST(GameScene, AnEmptyFieldLosesAfterFortySeconds) {
     EXPECT_EQ((*panel)["components"]["Group"]["blocksRaycasts"], true);
 }
 
+// Before any press the hand waits, but the pointer image follows the mouse from the first
+// frame, drawn above the canvas; on a touch screen there is no pointer image.
+TEST(GameScene, ThePointerImageFollowsTheMouseFromTheFirstFrameOnDesktopsOnly) {
+    std::string script = testing_support::tempPath("pointer-moves.txt");
+    std::ofstream(script) << "0.0 move 1.5 -2\n";
+    for (bool touch : {false, true}) {
+        Dump d = runGame(3, "--input " + script + (touch ? " --touch" : ""));
+        const nlohmann::json* pointer = nullptr;
+        for (auto& o : d.j["objects"])
+            if (o["components"].contains("Mouse")) pointer = &o;
+        ASSERT_NE(pointer, nullptr) << "the game scene has a pointer image";
+        EXPECT_EQ((*pointer)["components"]["Sprite"]["visible"], !touch) << (touch ? "touch" : "desktop");
+        EXPECT_FLOAT_EQ((*pointer)["position"][0].get<float>(), 1.5f);
+        EXPECT_FLOAT_EQ((*pointer)["position"][1].get<float>(), -2.0f);
+        auto* canvas = d.byId((*pointer)["parent"]);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ((*canvas)["name"], "Canvas") << "drawn with the canvas, above the world";
+        auto& hand = *d.withComponent("MouseCtrl");
+        EXPECT_NE(hand["position"][0].get<float>(), 1.5f) << "the hand itself waits for a press";
+    }
+    std::filesystem::remove(script);
+}
+
 // A new player clears the tile under the field's centre, buys the wheat card, sows it on
 // the new plot and waits: a crop stands there well before the 40 s check.
 class FirstCrop : public ::testing::TestWithParam<const char*> {};
