@@ -60,7 +60,7 @@ bool MouseCtrl::won() const {
     return spawner && spawner->isEnd && spawner->_boss.empty();
 }
 
-void MouseCtrl::showOutcome(engine::GameObject* panel, int cueNumber) {
+void MouseCtrl::showOutcome(engine::GameObject* panel, cue::Id sound) {
     if (panel) {
         engine::tween::moveY(*panel, panel->position().y + 5, 2.0f).from();
         engine::tween::fadeGroup(*panel, 1, 0.5f);
@@ -71,7 +71,7 @@ void MouseCtrl::showOutcome(engine::GameObject* panel, int cueNumber) {
         if (auto* source = bgm->getComponent<engine::AudioSource>()) source->Stop();
     // No clearing, watering or summer loop outlives the match.
     if (auto* music = Music::Instance()) music->stopLoops();
-    playCue(cueNumber);
+    playCue(sound);
 }
 
 void MouseCtrl::Update() {

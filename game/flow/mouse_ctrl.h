@@ -7,6 +7,8 @@
 #include "engine/core/sequence.h"
 #include "engine/media/animator.h"
 
+#include "game/frontend/music.h"
+
 namespace game {
 
 class MouseCtrl : public engine::Component {
@@ -89,7 +91,7 @@ public:
 private:
     bool lost() const;
     bool won() const;
-    void showOutcome(engine::GameObject* panel, int cueNumber);
+    void showOutcome(engine::GameObject* panel, cue::Id sound);
     void endCarry();
     engine::Ref<> origin_; // where the carried object came from
     static engine::Ref<MouseCtrl> instance;

@@ -49,12 +49,12 @@ void Music::stopLoops() {
         if (auto* source = ref.get(); source && source->loop) source->Stop();
 }
 
-void playCue(int n) {
-    if (auto* m = Music::Instance()) m->play(n);
+void playCue(cue::Id id) {
+    if (auto* m = Music::Instance()) m->play(id);
 }
 
-void stopCue(int n) {
-    if (auto* m = Music::Instance()) m->stop(n);
+void stopCue(cue::Id id) {
+    if (auto* m = Music::Instance()) m->stop(id);
 }
 
 } // namespace game

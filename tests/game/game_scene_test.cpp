@@ -1,6 +1,8 @@
 // The shipped game scene, run by the program as a player would start it.
 #include "support/program.h"
 
+#include "game/frontend/music.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +60,16 @@ TEST(GameScene, ThePointerImageFollowsTheMouseFromTheFirstFrameOnDesktopsOnly) {
         EXPECT_NE(hand["position"][0].get<float>(), 1.5f) << "the hand itself waits for a press";
     }
     std::filesystem::remove(script);
+}
+
+TEST(GameScene, TheCueChildrenAreNamedAfterTheirCuesInCueOrder) {
+    Dump d = runGame(1);
+    auto* manager = d.withComponent("Music");
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::string> names;
+    for (auto& o : d.j["objects"])
+        if (o["parent"] == (*manager)["id"]) names.push_back(o["name"]);
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(game::cue::kNames), std::end(game::cue::kNames)));
 }
 
 // A new player clears the tile under the field's centre, buys the wheat card, sows it on
