@@ -19,9 +19,6 @@
 #include "game/frontend/music.h"
 #include "game/market/move_obj.h"
 #include "game/market/purse_label.h"
-#include "game/showcase/demo_pieces.h"
-#include "game/showcase/showcase_beat.h"
-#include "game/showcase/showcase_button.h"
 
 namespace game {
 
@@ -70,13 +67,6 @@ void registerGameComponents() {
     ComponentRegistry::add<Potato>();
     ComponentRegistry::add<Corn>();
     ComponentRegistry::add<Peanut>();
-
-    ComponentRegistry::add<DemoCounter>();
-    ComponentRegistry::add<DemoSpawner>();
-    ComponentRegistry::add<DemoGoal>();
-    ComponentRegistry::add<ShowcaseButton>();
-    ComponentRegistry::add<ShowcaseBeat>();
-    ComponentRegistry::method<ShowcaseButton>("Press", &ShowcaseButton::Press);
 }
 
 } // namespace game

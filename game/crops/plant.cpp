@@ -10,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 
-#include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
@@ -20,7 +19,6 @@
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
-#include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
 
@@ -29,14 +27,6 @@ namespace game {
 namespace {
 constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 } // namespace
-
-int seasonalPrice(int base, int season, int year) {
-    float factor = 0.1f * static_cast<float>(season);
-    factor += 1.0f;
-    factor += 0.2f * static_cast<float>(year);
-    float value = factor * static_cast<float>(base);
-    return season + static_cast<int>(value);
-}
 
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
@@ -48,8 +38,7 @@ void Plant::validate(engine::Validator& v) const {
 void Plant::Start() {
     playCue(cue::CropGrown);
     fullHealth = startHealth = health;
-    auto* calendar = SeasonCtrl::Instance();
-    price = seasonalPrice(price, calendar ? calendar->season : 0, calendar ? calendar->year : 0);
+    priceSelf();
     if (auto* registry = PlantCtrl::Instance()) registry->plantPool.emplace_back(&gameObject());
     if (level == 3)
         if (auto* steam = SteamCtrl::Instance(); steam && !steam->isSanji) {
@@ -197,18 +186,7 @@ engine::Sequence Plant::addHealth(float amount, float maximum) {
         steam->AddHealthNum += amount;
         if (steam->AddHealthNum == 150) steam->UnlockAchievement("qiongjiang");
     }
-    if (auto* turret = gameObject().getComponent<Shoot>())
-        if (auto* registry = PlantCtrl::Instance()) {
-            bool cotton = gameObject().getComponent<Cotton>() != nullptr;
-            auto entries = registry->plantPool;
-            for (auto& ref : entries) {
-                engine::GameObject* o = ref.get();
-                Plant* p = o && o->getComponent<Cotton>() ? o->getComponent<Plant>() : nullptr;
-                if (!p || !(p->level == 2 || p->level == 3 || (p->level == 1 && cotton))) continue;
-                turret->extraDamage += amount / 100;
-                AddAbblity(0.8f);
-            }
-        }
+    cottonBoost(amount);
     co_await engine::seconds(1.1f);
     if (auto* effect = gameObject().child(3)) effect->setActive(false);
 }

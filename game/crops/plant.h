@@ -9,11 +9,6 @@ namespace game {
 
 class PlantGround;
 
-// A crop's value in `season` and `year` for a template price `base`: season +
-// trunc((0.1 x season + 1 + 0.2 x year) x base), in single precision and in that order. Shop
-// cards price themselves the same way.
-int seasonalPrice(int base, int season, int year);
-
 class Plant : public engine::Component {
     ENGINE_COMPONENT(Plant)
 public:
@@ -67,6 +62,9 @@ private:
     void mergeHint();
     void healthBarStep();
     engine::Sequence addHealth(float amount, float maximum);
+    // Rules of other subsystems the crop hosts, defined in their folders:
+    void priceSelf();               // its value this season and year (game/market/price.cpp)
+    void cottonBoost(float amount); // the cotton companion on healing (game/abilities/companions.cpp)
     engine::Sequence _AddAblity(float wait);
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun

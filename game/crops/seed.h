@@ -63,6 +63,7 @@ private:
     void showGrowBar();
     void grow();
     void countDown();
+    // Hosted ability, defined in game/abilities/sowing_bonus.cpp.
     void sowingBonus();
 };
 

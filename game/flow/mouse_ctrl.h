@@ -72,7 +72,8 @@ public:
     // stays in the hand.
     void Cancel() { GiveBack(); }
 
-    // The per-frame land-clearing step (while the hand carries nothing).
+    // The per-frame land-clearing step (while the hand carries nothing). Hosted here, defined
+    // with the land-clearing rule in game/crops/land_clearing.cpp, as are the contact handlers.
     void CreatGround();
     // The short-of-coins refusal: cue, shake, and isError until the press ends.
     engine::Sequence Error();
@@ -89,7 +90,9 @@ public:
     }
 
 private:
-    bool lost() const;
+    // Rules of other subsystems that the hand hosts, defined in their folders:
+    bool lost() const; // the field holds no crop of its own (game/crops/plant_ctrl.cpp)
+    void landStep();   // steps 7 and 8: clearing and the tool flags (game/crops/land_clearing.cpp)
     bool won() const;
     void showOutcome(engine::GameObject* panel, cue::Id sound);
     void endCarry();

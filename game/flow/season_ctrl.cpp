@@ -9,10 +9,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-#include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
-#include "game/crops/plant.h"
-#include "game/crops/plant_ctrl.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
@@ -171,16 +168,7 @@ void SeasonCtrl::beginSeason() {
                 if (auto* image = child->getComponent<engine::Image>(); image && icon)
                     image->sprite = icon->sprite;
     }
-    if (auto* registry = PlantCtrl::Instance()) {
-        auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
-        for (auto& ref : crops) {
-            auto* crop = ref.get();
-            auto* gourd = crop ? crop->getComponent<Gourd>() : nullptr;
-            if (!gourd) continue;
-            gourd->Repair();
-            if (auto* p = crop->getComponent<Plant>()) p->AddAbblity(0);
-        }
-    }
+    refillGourds();
     int previous = seasonNum == 0 ? 3 : seasonNum - 1;
     fadeLayer(backGround.get(), previous, 0);
     fadeLayer(guideboard.get(), previous, 0);
@@ -208,32 +196,12 @@ void SeasonCtrl::SeasonChange(int changeNum, float scale) {
             fadeLayer(tile, changeNum, scale);
 }
 
-void SeasonCtrl::sugarcaneRule() {
-    auto* registry = PlantCtrl::Instance();
-    if (!registry) return;
-    for (auto& ref : registry->plantPool) {
-        auto* crop = ref.get();
-        if (!crop || !crop->getComponent<Sugarcane>()) continue;
-        auto* p = crop->getComponent<Plant>();
-        int level = p ? p->level : 0;
-        if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
-        if (level == 2 && startNum <= 1)
-            startNum = 2;
-        else if (level == 3)
-            startNum = 3;
-    }
-}
-
 engine::Sequence SeasonCtrl::StartTerms() {
     for (int passes = 0; passes < startNum; ++passes) {
         onePass();
         co_await engine::seconds(1.2f);
     }
     startNum = 1;
-}
-
-void SeasonCtrl::onePass() {
-    playCue(cue::TermPass);
 }
 
 } // namespace game

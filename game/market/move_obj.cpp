@@ -14,6 +14,7 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/market/price.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
 #include "game/market/move_obj.h"
+#include "game/market/price.h"
 
 namespace {
 
