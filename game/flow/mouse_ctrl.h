@@ -1,6 +1,7 @@
 // The hand: the in-world pointer through which the player acts. It owns the purse, what the
 // hand carries, pointer following, the match clock and the end of the match (loss or win).
-// Land clearing runs from here as well (CreatGround and the hand's contact handlers).
+// The hand hosts the land-clearing rule (CreatGround and its contact handlers with tiles and
+// plots), which is defined beside the tiles in game/crops/land_clearing.cpp.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -47,7 +48,8 @@ public:
     void Awake() override;
     void Update() override;
     void validate(engine::Validator& v) const override;
-    // Touching a tile or plot (the first frame counts like every later one).
+    // Touching a tile or plot (the first frame counts like every later one); defined in
+    // game/crops/land_clearing.cpp.
     void OnTriggerEnter(engine::GameObject& other) override { OnTriggerStay(other); }
     void OnTriggerStay(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;

@@ -20,8 +20,8 @@ struct Step {
 };
 
 void run(const std::vector<Step>& steps, const char* name) {
-    Scene* none = nullptr;
-    PressRouter router(*none); // route() never touches the scene
+    testing_support::TestRuntime t;
+    PressRouter router(t.scene()); // routed by hand, outside the frame loop
     Input in;
     for (const auto& s : steps) {
         in.beginFrame();
