@@ -20,6 +20,21 @@
 
 namespace testing_support {
 
+// havePlant is true exactly when one object follows the pointer, and plant names it.
+inline void expectOneCarryIn(engine::Scene& scene) {
+    auto* h = game::MouseCtrl::Instance();
+    if (!h) return;
+    std::vector<engine::GameObject*> following;
+    for (auto* f : scene.findObjectsOfType<game::FollowMouse>())
+        if (f->isFollowMouse) following.push_back(&f->gameObject());
+    auto frame = scene.runtime().time().frameCount;
+    EXPECT_LE(following.size(), 1u) << "the hand carries two things at frame " << frame;
+    EXPECT_EQ(h->havePlant, following.size() == 1) << "havePlant disagrees at frame " << frame;
+    if (following.size() == 1) {
+        EXPECT_EQ(h->plant.get(), following.front()) << "plant names another object at frame " << frame;
+    }
+}
+
 class GameScene : public ::testing::Test {
 protected:
     TestRuntime t{std::string(TERMFIELD_FIXTURES_DIR) + "/game_min"};
@@ -34,21 +49,7 @@ protected:
     // After every frame: havePlant is true exactly when one object follows the pointer, and
     // plant names it. Tests that set the carry fields by hand turn the check off.
     bool checkCarry = true;
-    void expectOneCarry() {
-        auto* h = game::MouseCtrl::Instance();
-        if (!h) return;
-        std::vector<engine::GameObject*> following;
-        for (auto* f : scene().findObjectsOfType<game::FollowMouse>())
-            if (f->isFollowMouse) following.push_back(&f->gameObject());
-        EXPECT_LE(following.size(), 1u)
-            << "the hand carries two things at frame " << t.rt().time().frameCount;
-        EXPECT_EQ(h->havePlant, following.size() == 1)
-            << "havePlant disagrees at frame " << t.rt().time().frameCount;
-        if (following.size() == 1) {
-            EXPECT_EQ(h->plant.get(), following.front())
-                << "plant names another object at frame " << t.rt().time().frameCount;
-        }
-    }
+    void expectOneCarry() { expectOneCarryIn(scene()); }
 
     engine::Scene& scene() { return t.scene(); }
     engine::GameObject& object(const std::string& path) {
