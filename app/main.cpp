@@ -1,5 +1,6 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
 #include "app/options.h"
+#include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/window_backend.h"
@@ -51,6 +52,7 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
     game::registerGameComponents();
+    demos::registerDemoComponents();
     rt.input().touchMode = o.touch;
     rt.frameStats().setEnabled(o.stats);
     rt.frameStats().setProgramStart(started);

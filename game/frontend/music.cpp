@@ -49,12 +49,17 @@ void Music::stop(int n) {
     if (auto* source = music[n].get()) source->Stop();
 }
 
-void playCue(int n) {
-    if (auto* m = Music::Instance()) m->play(n);
+void Music::stopLoops() {
+    for (auto& ref : music)
+        if (auto* source = ref.get(); source && source->loop) source->Stop();
 }
 
-void stopCue(int n) {
-    if (auto* m = Music::Instance()) m->stop(n);
+void playCue(cue::Id id) {
+    if (auto* m = Music::Instance()) m->play(id);
+}
+
+void stopCue(cue::Id id) {
+    if (auto* m = Music::Instance()) m->stop(id);
 }
 
 } // namespace game

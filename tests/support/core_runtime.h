@@ -13,6 +13,7 @@ public:
 
     engine::Runtime& rt() { return runtime_; }
     engine::Scene& scene() { return *runtime_.scene(); }
+    engine::Scene& newScene(const std::string& name = "test") { return runtime_.newScene(name); }
 
     // Runs n frames of dt real seconds each; button edges set before a frame last that frame.
     void frames(int n, float dt = 1.0f / 60.0f) {

@@ -23,7 +23,7 @@ TEST_F(SoundCues, CuesAreTheChildrenInOrderWithTheirDesignedVolumes) {
 TEST_F(SoundCues, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
     auto* slider = object("Canvas/volume").getComponent<engine::Slider>();
     auto* bgm = object("bgm").getComponent<engine::AudioSource>();
-    game::playCue(7);
+    game::playCue(game::cue::CardReveal);
     for (float master : {0.0f, 0.5f, 1.0f}) {
         slider->value = master;
         t.frame();
@@ -35,12 +35,12 @@ TEST_F(SoundCues, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
 }
 
 TEST_F(SoundCues, PlayingACueAgainRestartsItAndStopStopsIt) {
-    game::playCue(3);
-    game::playCue(3);
+    game::playCue(game::cue::Clearing);
+    game::playCue(game::cue::Clearing);
     EXPECT_EQ(cueSource(3).playCount, 2);
-    game::stopCue(3);
+    game::stopCue(game::cue::Clearing);
     EXPECT_FALSE(cueSource(3).playing);
-    game::playCue(25); // beyond the list: nothing
+    game::Music::Instance()->play(25); // beyond the list: nothing
 }
 
 TEST_F(SoundCues, PlayMusicPlaysTheHoverCueWhenCreated) {

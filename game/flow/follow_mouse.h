@@ -1,5 +1,7 @@
-// Carrying: while isFollowMouse is set the object follows the pointer and is what the hand
-// carries. A bought object remembers its shop card, so cancelling refunds the card's price.
+// The carried object's side of carrying: while isFollowMouse is set the object follows the
+// pointer and is what the hand carries. Only the hand's carry operations set or clear the
+// flag (MouseCtrl::PickUp, PutDown, GiveBack). A bought object remembers its shop card until
+// its first sowing.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -12,8 +14,9 @@ public:
     bool isFollowMouse = false;
     engine::Ref<> card;
 
+    // Follows the pointer while carried and turns the cancel input into the hand's Cancel.
     void Update() override;
-    // Ends a purchase: refunds and removes the object when its card still exists.
+    // The player's cancel of this object: the hand gives it back to where it came from.
     void Cancel();
 
     void fields(engine::Fields& f) override { f("isFollowMouse", isFollowMouse)("card", card); }

@@ -1,11 +1,11 @@
-#include "game/showcase/demo_pieces.h"
+#include "demos/demo_pieces.h"
 
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 
-namespace game {
+namespace demos {
 
 void DemoCounter::Awake() {
     auto& settings = runtime().settings();
@@ -30,4 +30,4 @@ void DemoGoal::OnTriggerEnter(engine::GameObject& other) {
     scene().remove(&other, 0.3f);
 }
 
-} // namespace game
+} // namespace demos

@@ -1,8 +1,8 @@
-#include "game/showcase/showcase_button.h"
+#include "demos/showcase_button.h"
 
 #include <string>
 
-namespace game {
+namespace demos {
 
 void ShowcaseButton::Press() {
     ++presses;
@@ -11,4 +11,4 @@ void ShowcaseButton::Press() {
     if (engine::Animator* a = animator.get()) a->SetTrigger("Pop");
 }
 
-} // namespace game
+} // namespace demos

@@ -1,8 +1,8 @@
-#include "game/showcase/showcase_beat.h"
+#include "demos/showcase_beat.h"
 
 #include "engine/content/validator.h"
 
-namespace game {
+namespace demos {
 
 engine::Sequence ShowcaseBeat::beat() {
     // Ends with the object's deactivation; OnEnable starts a fresh one.
@@ -17,4 +17,4 @@ void ShowcaseBeat::validate(engine::Validator& v) const {
     v.require(interval > 0, "expected an interval of more than 0 seconds");
 }
 
-} // namespace game
+} // namespace demos

@@ -5,7 +5,7 @@
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
 
-namespace game {
+namespace demos {
 
 class DemoCounter : public engine::Component {
     ENGINE_COMPONENT(DemoCounter)
@@ -39,4 +39,4 @@ public:
     void fields(engine::Fields& f) override { f("caught", caught); }
 };
 
-} // namespace game
+} // namespace demos

@@ -1,10 +1,9 @@
 // The showcase metronome fires its trigger on every beat, and in the showcase scene that
 // bounces the star through its clip and back to its resting pose.
+#include "demos/showcase_beat.h"
 #include "support/test_runtime.h"
 
 #include "engine/media/animator.h"
-
-#include "game/showcase/showcase_beat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@ TEST(ShowcaseBeat, FiresItsTriggerEveryIntervalAndStopsWhileInactive) {
     testing_support::TestRuntime t;
     auto& o = t.scene().create("star");
     auto& animator = o.addComponent<engine::Animator>();
-    auto& beat = o.addComponent<game::ShowcaseBeat>();
+    auto& beat = o.addComponent<demos::ShowcaseBeat>();
     beat.animator = &animator;
     beat.trigger = "Hop";
     beat.interval = 0.5f;

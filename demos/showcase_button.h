@@ -6,7 +6,7 @@
 #include "engine/media/animator.h"
 #include "engine/ui/text.h"
 
-namespace game {
+namespace demos {
 
 class ShowcaseButton : public engine::Component {
     ENGINE_COMPONENT(ShowcaseButton)
@@ -20,4 +20,4 @@ public:
     void fields(engine::Fields& f) override { f("status", status)("animator", animator)("presses", presses); }
 };
 
-} // namespace game
+} // namespace demos

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace game {
+namespace demos {
 
 class ShowcaseBeat : public engine::Component {
     ENGINE_COMPONENT(ShowcaseBeat)
@@ -34,4 +34,4 @@ private:
     engine::Sequence beat();
 };
 
-} // namespace game
+} // namespace demos
