@@ -53,6 +53,8 @@ public:
     // Plays cue n from its start (restarting it when it is already playing), or stops it.
     void play(int n);
     void stop(int n);
+    // What "bgm" is set to this frame: the master volume times its designed volume.
+    float bgmVolume() const;
 
     void fields(engine::Fields& f) override {
         f("bgm", bgm)("soundUI", soundUI)("music", music)("sound", sound);
