@@ -609,8 +609,12 @@ private:
                     statement(l.words, l.number, inner);
                 } catch (const Error& e) {
                     // Name the play too: the same phrase may be fine elsewhere.
-                    if (e.line() == l.number && c.depth == 0)
-                        throw Error(line, std::string(e.what()) + " (in pattern \"" + w[1] + "\")");
+                    if (e.line() == l.number && c.depth == 0) {
+                        std::string what = e.what();
+                        what = what.substr(what.find(": ") + 2); // without its own "line N: "
+                        throw Error(line, what + " (in pattern \"" + w[1] + "\", its line " +
+                                              std::to_string(l.number) + ")");
+                    }
                     throw;
                 }
         }
