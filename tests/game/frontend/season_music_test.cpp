@@ -2,6 +2,7 @@
 // to the new, each theme picks up where its season left it, the boss layer comes and goes
 // with the bosses, and the helpers follow "bgm" when it is paused or stopped.
 #include "support/game_scene_fixture.h"
+#include "support/program.h"
 
 #include "engine/content/validator.h"
 #include "engine/ui/slider.h"
@@ -158,6 +159,44 @@ TEST_F(SeasonMusicTest, AMissingSeasonClipIsAContentError) {
         FAIL() << "three clips for four seasons";
     } catch (const engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("lists 4 clips"), std::string::npos) << e.what();
+    }
+}
+
+// The shipped game through a year and into the next spring, with a crop planted so that the
+// match goes on: "bgm" changes its clip at each new season, the outgoing theme fading out on
+// "bgm/fade", and spring comes back where it was left.
+TEST(SeasonMusicInTheGame, TheBackgroundMusicChangesItsClipWithEverySeason) {
+    struct Moment {
+        int frame;
+        const char* clip;
+        const char* fading; // the clip fading out, or null
+        float startTime;
+    };
+    const Moment moments[] = {{300, "sounds/bgm_winter.ogg", nullptr, 0},
+                              {660, "sounds/bgm_spring.ogg", "sounds/bgm_winter.ogg", 0},
+                              {900, "sounds/bgm_spring.ogg", nullptr, 0},
+                              {4260, "sounds/bgm_summer.ogg", "sounds/bgm_spring.ogg", 0},
+                              {7860, "sounds/bgm_autumn.ogg", "sounds/bgm_summer.ogg", 0},
+                              {11460, "sounds/bgm_winter.ogg", "sounds/bgm_autumn.ogg", 10},
+                              {15060, "sounds/bgm_spring.ogg", "sounds/bgm_winter.ogg", 60}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE("frame " + std::to_string(m.frame));
+        std::string dump = testing_support::tempPath("season_music.json");
+        auto r = testing_support::runProgram("--headless --frames " + std::to_string(m.frame) + " --input " +
+                                             TERMFIELD_FIXTURES_DIR "/scripts/new_player.txt --dump " + dump);
+        ASSERT_EQ(r.status, 0) << r.output;
+        auto d = testing_support::Dump::read(dump);
+        std::filesystem::remove(dump);
+        const auto* bgm = d.byPath("bgm");
+        const auto* fade = d.byPath("bgm/fade");
+        ASSERT_TRUE(bgm && fade);
+        const auto& music = (*bgm)["components"]["AudioSource"];
+        EXPECT_EQ(music["clip"], m.clip);
+        EXPECT_EQ(music["playing"], true);
+        EXPECT_NEAR(music["startTime"].get<float>(), m.startTime, 0.05f) << "where its season left it";
+        const auto& out = (*fade)["components"]["AudioSource"];
+        EXPECT_EQ(out["playing"], m.fading != nullptr);
+        if (m.fading) EXPECT_EQ(out["clip"], m.fading);
     }
 }
 
