@@ -77,6 +77,24 @@ struct Sound : ::testing::Test {
     }
 };
 
+// With SDL's dummy audio driver: a device that plays into nothing.
+struct SoundDevice : Sound {
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    engine::Library library{dir};
+    engine::AudioPlayer player{library};
+    int frequency = 0;     // the device's samples a second
+    std::size_t frame = 0; // bytes of one sample on every channel
+
+    void SetUp() override {
+        Sound::SetUp();
+        if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        int channels = 0;
+        Uint16 format = 0;
+        ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+        frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    }
+};
+
 // The mixer channel that is sounding, or -1.
 int busyChannel() {
     for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
@@ -103,11 +121,7 @@ TEST_F(Sound, WithoutADeviceItWarnsOnceAndTheGameGoesOnSilent) {
     EXPECT_TRUE(s.playing) << "the sources' state stays as headless runs keep it";
 }
 
-TEST_F(Sound, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(SoundDevice, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
     auto& s = source("sounds/tone.wav");
     s.volume = 0.5f;
 
@@ -155,11 +169,7 @@ TEST_F(Sound, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(Sound, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(SoundDevice, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
     for (int i = 0; i < 100; ++i)
         source("sounds/tone.wav").Play();
     player.sync(t.scene());
@@ -168,11 +178,7 @@ TEST_F(Sound, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(Sound, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(SoundDevice, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
     auto& a = source("sounds/broken.wav");
     auto& b = source("sounds/broken.wav");
     a.Play();
@@ -191,16 +197,7 @@ std::string playingBytes(int channel) {
     return c ? std::string(reinterpret_cast<const char*>(c->abuf), c->alen) : std::string();
 }
 
-TEST_F(Sound, APlayFromPartWayInStartsThereAndALoopStillLoopsWhole) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
-    const std::size_t frame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-
+TEST_F(SoundDevice, APlayFromPartWayInStartsThereAndALoopStillLoopsWhole) {
     auto& whole = source("sounds/tone.wav");
     whole.Play();
     player.sync(t.scene());
@@ -243,15 +240,7 @@ TEST_F(Sound, APlayFromPartWayInStartsThereAndALoopStillLoopsWhole) {
 
 // Every sound in content/ decodes in the mixer, and every looping score's file lasts exactly
 // its loop, so that the music loops without a gap or a jump.
-TEST_F(Sound, EveryShippedSoundLoadsAndLoopsLastTheirScoresLength) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
-    const double frame = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+TEST_F(SoundDevice, EveryShippedSoundLoadsAndLoopsLastTheirScoresLength) {
     int music = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(TERMFIELD_CONTENT_DIR) / "sounds")) {
         if (entry.path().extension() != ".synth") continue;
@@ -265,7 +254,7 @@ TEST_F(Sound, EveryShippedSoundLoadsAndLoopsLastTheirScoresLength) {
         ASSERT_NE(c, nullptr) << Mix_GetError();
         if (score.loop) {
             double seconds = score.lengthBeats * score.secondsPerBeat();
-            EXPECT_NEAR(c->alen / frame / frequency, seconds, 0.001);
+            EXPECT_NEAR(static_cast<double>(c->alen) / frame / frequency, seconds, 0.001);
         }
         if (score.format == "ogg") {
             ++music;
