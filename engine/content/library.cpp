@@ -68,6 +68,8 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
         ctx.fail("file \"" + relative + "\" lies outside the content folder");
     if (std::string kind = soundFileProblem(full); !kind.empty())
         ctx.fail("file \"" + relative + "\" is not " + kind);
+    if (auto ext = full.extension(); (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
+        soundsNamed_.push_back(relative);
     return full;
 }
 

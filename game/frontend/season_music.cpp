@@ -50,7 +50,8 @@ void SeasonMusic::validate(engine::Validator& v) const {
 // The outgoing theme moves to the helper source, going on where it was, and the new one
 // starts where its season last left it.
 void SeasonMusic::changeTo(engine::AudioSource& music, int season) {
-    if (_seasonNum >= 0) _seasonTime[_seasonNum] = music.time;
+    if (_seasonNum >= 0 && _seasonNum < static_cast<int>(_seasonTime.size()))
+        _seasonTime[_seasonNum] = music.time;
     bool sounding = music.playing;
     if (auto* out = fadeOut.get(); out && sounding && fadeTime > 0 && _seasonNum >= 0) {
         out->clip = music.clip;
@@ -87,8 +88,8 @@ void SeasonMusic::Update() {
 
     if (auto* calendar = SeasonCtrl::Instance()) {
         int season = calendar->seasonNum;
-        if (season >= 0 && season < static_cast<int>(seasonClips.size()) && season != _seasonNum)
-            changeTo(*music, season);
+        int known = static_cast<int>(std::min(seasonClips.size(), _seasonTime.size()));
+        if (season >= 0 && season < known && season != _seasonNum) changeTo(*music, season);
     }
     auto* out = fadeOut.get();
     if (_fade < 1) {

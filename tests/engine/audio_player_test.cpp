@@ -191,6 +191,21 @@ TEST_F(SoundDevice, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
     EXPECT_NE(warnings[0].find("sounds/broken.wav"), std::string::npos) << warnings[0];
 }
 
+TEST_F(SoundDevice, EverySoundTheContentNamesIsDecodedBeforeItIsPlayed) {
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({ "scenes": ["main"] })";
+    std::ofstream(dir / "scenes/main.json")
+        << R"({ "objects": [ { "name": "later", "components": [ { "type": "AudioSource", "clip": "sounds/tone.wav" } ] } ] })";
+    library.buildScene(t.scene(), 0);
+    EXPECT_EQ(player.clipCount(), 0u);
+    player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), 1u) << "decoded with the scene, not when first played";
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), 1u);
+    EXPECT_TRUE(warnings.empty());
+}
+
 // The samples the mixer is playing on `channel`, as bytes.
 std::string playingBytes(int channel) {
     Mix_Chunk* c = Mix_GetChunk(channel);

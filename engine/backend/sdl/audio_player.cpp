@@ -42,6 +42,7 @@ struct AudioPlayer::State {
     std::map<std::string, Mix_Chunk*> chunks; // null for clips that failed to load
     std::set<std::string> warned;
     std::uint64_t syncs = 0;
+    std::size_t preloaded = 0; // of Library::soundsNamed
     bool mixInit = false;
     std::atomic<bool> deviceLost{false};
 
@@ -206,6 +207,10 @@ std::size_t AudioPlayer::voiceCount() const {
     return state_->voices.size();
 }
 
+std::size_t AudioPlayer::clipCount() const {
+    return state_->chunks.size();
+}
+
 void AudioPlayer::sync(Scene& scene) {
     if (!ready_) return;
     State& st = *state_;
@@ -215,6 +220,8 @@ void AudioPlayer::sync(Scene& scene) {
         return;
     }
     const std::uint64_t now = ++st.syncs;
+    for (const auto& named = library_.soundsNamed(); st.preloaded < named.size(); ++st.preloaded)
+        st.chunk(library_, Asset{named[st.preloaded]});
 
     // First every finished sound, before any new one can take its channel.
     for (auto& [key, v] : st.voices)

@@ -196,7 +196,9 @@ TEST(SeasonMusicInTheGame, TheBackgroundMusicChangesItsClipWithEverySeason) {
         EXPECT_NEAR(music["startTime"].get<float>(), m.startTime, 0.05f) << "where its season left it";
         const auto& out = (*fade)["components"]["AudioSource"];
         EXPECT_EQ(out["playing"], m.fading != nullptr);
-        if (m.fading) EXPECT_EQ(out["clip"], m.fading);
+        if (m.fading) {
+            EXPECT_EQ(out["clip"], m.fading);
+        }
     }
 }
 
