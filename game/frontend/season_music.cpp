@@ -66,7 +66,10 @@ void SeasonMusic::changeTo(engine::AudioSource& music, int season) {
     const engine::Asset& clip = seasonClips[season];
     if (first && music.clip.path == clip.path) return; // the scene already starts on it
     music.clip = clip;
-    if (sounding) music.PlayFrom(_seasonTime[season]);
+    if (!sounding) return;
+    bool paused = music.paused; // a change under the pause menu stays paused with it
+    music.PlayFrom(_seasonTime[season]);
+    if (paused) music.Pause();
 }
 
 // A helper plays only while the music does, and holds when it is paused.

@@ -134,6 +134,10 @@ TEST_F(SeasonMusicTest, HelpersPauseAndStopWithTheMusicAndTheMasterVolumeScalesT
     t.frame();
     EXPECT_TRUE(fade->paused);
     EXPECT_TRUE(boss->paused);
+    season(2);
+    EXPECT_EQ(music->clip.path, "autumn.ogg");
+    EXPECT_TRUE(music->paused) << "a change while paused does not start the music";
+    EXPECT_TRUE(fade->paused);
     music->UnPause();
     t.frame();
     EXPECT_TRUE(fade->isPlaying());
