@@ -2,12 +2,12 @@
 // death of a crop.
 #include "engine/core/runtime.h"
 
-#include "game/abilities/crop_kinds.h"
 #include "game/crops/fall.h"
 #include "game/crops/flash.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/flow/mouse_ctrl.h"
 #include "game/frontend/music.h"
 
 namespace game {
@@ -32,33 +32,11 @@ engine::Sequence Plant::_Hurt(float _damage) {
     removeAndForget(scene(), _healthBar);
 }
 
-bool Plant::savedByGourd() {
-    if (dead_) return false;
-    Gourd* saver = gameObject().getComponent<Gourd>();
-    if (saver) {
-        // A gourd saves itself whatever its level, while it has a charge.
-        if (saver->gourdNum < 1) return false;
-    } else if (auto* registry = PlantCtrl::Instance()) {
-        // Otherwise the first gourd of level 2 or 3 with a charge left, in registry order.
-        for (auto& entry : registry->plantPool) {
-            engine::GameObject* o = entry.get();
-            Gourd* g = o ? o->getComponent<Gourd>() : nullptr;
-            Plant* p = g ? o->getComponent<Plant>() : nullptr;
-            if (p && g->gourdNum >= 1 && (p->level == 3 || p->level == 2)) {
-                saver = g;
-                break;
-            }
-        }
-    }
-    if (!saver) return false;
-    AddHealth(fullHealth, 0);
-    saver->gourdNum -= 1;
-    return true;
-}
-
 void Plant::die() {
     if (dead_) return; // a second hit during the fade changes nothing more
     dead_ = true;
+    // A crop that falls in the hand leaves it: nobody sets down a dead crop.
+    if (auto* hand = MouseCtrl::Instance()) hand->PutDown(gameObject());
     fadeAndRemove(gameObject());
     if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
     playCue(cue::CropLost);

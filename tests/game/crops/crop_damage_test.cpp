@@ -10,7 +10,7 @@
 #include "game/crops/flash.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
-#include "game/market/follow_mouse.h"
+#include "game/flow/follow_mouse.h"
 
 namespace {
 
@@ -127,13 +127,12 @@ TEST_F(CropDamage, AFallenCropFreesItsPlotAndLeavesNothingBehind) {
 TEST_F(CropDamage, ACarriedCropThatFallsEndsTheCarry) {
     auto& crop = grown();
     crop.isplant = false;
-    crop.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
-    hand().havePlant = true;
-    hand().plant = &crop.gameObject();
+    ASSERT_TRUE(hand().PickUp(crop.gameObject(), nullptr));
     crop.health = 1;
     crop.Hurt(1);
-    play(0.7f);
-    EXPECT_FALSE(hand().havePlant);
+    EXPECT_FALSE(hand().havePlant) << "it leaves the hand as it falls";
+    EXPECT_FALSE(crop.gameObject().getComponent<game::FollowMouse>()->isFollowMouse);
+    play(0.7f); // the carry check runs after every frame
     EXPECT_EQ(hand().plant.get(), nullptr);
 }
 
