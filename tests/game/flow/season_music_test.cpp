@@ -188,9 +188,9 @@ private:
     std::string dir_;
 };
 
-// The shipped game, its enemies left out, through a year and into the next spring, with a crop
-// planted so that the match goes on: "bgm" changes its clip at each new season, the outgoing theme fading out
-// on "bgm/fade", and spring comes back where it was left.
+// The shipped game, its enemies left out, through a year and into the next spring, with a
+// crop planted so that the match goes on: "bgm" changes its clip at each new season, the
+// outgoing theme fading out on "bgm/fade", and spring comes back where it was left.
 TEST(SeasonMusicInTheGame, TheBackgroundMusicChangesItsClipWithEverySeason) {
     struct Moment {
         int frame;
