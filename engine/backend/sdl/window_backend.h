@@ -4,7 +4,8 @@
 // The scene is drawn straight into the window at the letterboxed view's size in output pixels
 // (HiDPI screens get their full resolution), between black bars. Screenshots draw the same
 // state once more into an off-screen picture of the logical view's size and save that.
-// Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder.
+// Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder; Esc
+// reaches the game as Input::escapePressed.
 #pragma once
 
 #include "engine/backend/backend.h"
