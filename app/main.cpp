@@ -56,6 +56,9 @@ int run(const app::Options& o) {
     library.attachTo(rt);
     library.checkAll(); // broken content stops here, before any frame runs
 
+    // The window starts as the player left it in the settings, unless the command line says.
+    rt.display().fullscreen = o.fullscreen.value_or(rt.settings().getInt("fullScreen") != 0);
+
     std::unique_ptr<engine::Backend> backend;
     std::optional<engine::InputScript> script;
     if (!o.inputFile.empty()) script = engine::InputScript::load(o.inputFile);
@@ -65,7 +68,7 @@ int run(const app::Options& o) {
         backend = std::make_unique<engine::HeadlessBackend>(o.dt, std::move(script));
     } else {
         engine::WindowOptions w;
-        w.fullscreen = o.fullscreen.value_or(false);
+        w.fullscreen = rt.display().fullscreen;
         w.touch = o.touch;
         w.hiddenWindow = o.headless;
         if (o.headless) w.fixedDelta = o.dt;
