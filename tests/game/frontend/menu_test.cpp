@@ -190,3 +190,41 @@ TEST_F(PauseMenu, TheOutcomeButtonsTakePressesOnlyOnceThePanelIsShown) {
 }
 
 } // namespace
+
+namespace {
+
+class TitleMenu : public testing_support::ShippedScenes {
+protected:
+    void SetUp() override {
+        load(kTitle);
+        t.frame();
+    }
+};
+
+TEST_F(TitleMenu, ThePointerTouchingAButtonPlaysTheHoverCue) {
+    auto& hover = *game::Music::Instance()->music.at(game::cue::Hover).get();
+    t.rt().input().pointerWorld = object("Canvas/tutorialButton").position();
+    t.frames(3);
+    EXPECT_EQ(hover.playCount, 1);
+}
+
+TEST_F(TitleMenu, StartLoadsTheGameAndQuitAsksTheProgramToEnd) {
+    clickOn("Canvas/quit");
+    EXPECT_TRUE(t.rt().quitRequested());
+    clickOn("Canvas/start");
+    EXPECT_EQ(t.rt().currentSceneIndex(), kGame);
+}
+
+TEST_F(TitleMenu, PanelsOpenOverTheMenuAndTakeItsPresses) {
+    clickOn("Canvas/settingsButton");
+    t.frames(20);
+    // The start button lies under the open settings panel's shade.
+    clickOn("Canvas/start");
+    EXPECT_EQ(t.rt().currentSceneIndex(), kTitle);
+    escape();
+    t.frames(20);
+    clickOn("Canvas/start");
+    EXPECT_EQ(t.rt().currentSceneIndex(), kGame);
+}
+
+} // namespace
