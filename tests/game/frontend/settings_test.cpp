@@ -121,11 +121,18 @@ TEST_F(SettingsPanel, ScreenShakeOffLeavesTheCameraStill) {
     EXPECT_TRUE(game::AttackSense::Instance()->isShake);
 }
 
-TEST_F(SettingsPanel, ThePanelsLanguageButtonSwitchesTheLanguage) {
+TEST_F(SettingsPanel, ThePanelsLanguageButtonSwitchesTheLanguageInBothScenes) {
     load(kTitle);
     openPanel();
     clickOn(std::string(kPanel) + "languageRow/switch");
     EXPECT_EQ(stored().getInt("isEnglish"), 1);
+    load(kGame);
+    clickOn("Canvas/pauseButton");
+    play(1);
+    clickOn("Canvas/menus/pauseMenu/board/settingsButton");
+    play(0.5f);
+    clickOn(std::string(kPanel) + "languageRow/switch");
+    EXPECT_EQ(stored().getInt("isEnglish"), 0) << "from the pause menu, with the game standing still";
 }
 
 } // namespace
