@@ -1,5 +1,6 @@
 #include "game/frontend/button.h"
 
+#include "engine/content/validator.h"
 #include "engine/core/runtime.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
@@ -28,6 +29,13 @@ void setBlocking(engine::GameObject* menu, bool on) {
 }
 
 } // namespace
+
+void Button::validate(engine::Validator& v) const {
+    if (auto* m = stopMenu.get())
+        v.require(m->getComponent<engine::Group>() != nullptr,
+                  "\"stopMenu\" (\"" + m->name +
+                      "\") needs a Group: its pointer blocking is the menu's open state");
+}
 
 void Button::click() {
     if (auto* q = sourceNamed(scene(), "q")) q->Play();

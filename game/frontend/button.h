@@ -33,6 +33,8 @@ public:
     // A pause or resume of this button is running.
     bool busy() const { return isCheck; }
 
+    void validate(engine::Validator& v) const override;
+
     // The hand touching a button plays the hover cue.
     void OnTriggerEnter(engine::GameObject& other) override;
 

@@ -1,5 +1,6 @@
 #include "game/frontend/menu_panel.h"
 
+#include "engine/content/validator.h"
 #include "engine/core/scene.h"
 #include "engine/media/audio_source.h"
 #include "engine/tween/tween.h"
@@ -28,6 +29,11 @@ void PanelButton::show(engine::GameObject& p, bool on) {
     if (auto* g = p.getComponent<engine::Group>()) g->blocksRaycasts = on;
     if (auto* tweens = p.scene() ? p.scene()->system<engine::Tweens>() : nullptr) tweens->killAll(p);
     engine::tween::scale(p, on ? 1.0f : 0.0f, kShowTime).realTime();
+}
+
+void PanelButton::validate(engine::Validator& v) const {
+    auto* p = panel.get();
+    v.require(p && p->getComponent<engine::Group>(), "\"panel\" must name a panel that carries a Group");
 }
 
 void PanelButton::Open() {

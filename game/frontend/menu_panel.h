@@ -18,6 +18,7 @@ public:
 
     void Open();
     void Close();
+    void validate(engine::Validator& v) const override;
 
     static bool isOpen(const engine::GameObject* panel);
     static void show(engine::GameObject& panel, bool on);

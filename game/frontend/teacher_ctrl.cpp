@@ -1,5 +1,6 @@
 #include "game/frontend/teacher_ctrl.h"
 
+#include "engine/content/validator.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 
@@ -9,6 +10,14 @@ std::vector<engine::GameObject*> TeacherCtrl::pages() const {
     auto* parent = gameObject().parent();
     auto* container = parent ? parent->child(0) : nullptr;
     return container ? container->children() : std::vector<engine::GameObject*>{};
+}
+
+void TeacherCtrl::validate(engine::Validator& v) const {
+    auto* parent = gameObject().parent();
+    v.require(parent && parent->child(0), "a page turner needs a parent whose child 0 holds the pages");
+    for (auto* page : pages())
+        v.require(page->getComponent<engine::Group>() != nullptr,
+                  "tutorial page \"" + page->name + "\" needs a Group (its alpha is its visibility)");
 }
 
 void TeacherCtrl::turn(int step) {

@@ -18,6 +18,7 @@ public:
 
     // The pages, in sibling order (empty without a page container).
     std::vector<engine::GameObject*> pages() const;
+    void validate(engine::Validator& v) const override;
 
 private:
     void turn(int step);
