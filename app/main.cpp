@@ -60,6 +60,9 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     library.attachTo(rt);
     library.checkAll(); // broken content stops here, before any frame runs
 
+    // The window starts as the player left it in the settings, unless the command line says.
+    rt.display().fullscreen = o.fullscreen.value_or(rt.settings().getInt("fullScreen") != 0);
+
     std::unique_ptr<engine::Backend> backend;
     std::optional<engine::InputScript> script;
     if (!o.inputFile.empty()) script = engine::InputScript::load(o.inputFile);
@@ -69,7 +72,7 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         backend = std::make_unique<engine::HeadlessBackend>(o.dt, std::move(script));
     } else {
         engine::WindowOptions w;
-        w.fullscreen = o.fullscreen.value_or(false);
+        w.fullscreen = rt.display().fullscreen;
         w.touch = o.touch;
         w.hiddenWindow = o.headless;
         w.showStats = o.stats;

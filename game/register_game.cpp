@@ -19,6 +19,7 @@
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/flow/season_music.h"
+#include "game/frontend/register_frontend.h"
 #include "game/market/move_obj.h"
 #include "game/market/purse_label.h"
 
@@ -56,6 +57,7 @@ void registerGameComponents() {
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();
     ComponentRegistry::add<Shoot>();
+    registerFrontendComponents();
 
     ComponentRegistry::add<Bamboo>();
     ComponentRegistry::add<Ginseng>();
