@@ -1,4 +1,4 @@
-#include "game/frontend/teacher_ctrl.h"
+#include "game/menus/teacher_ctrl.h"
 
 #include "engine/content/validator.h"
 #include "engine/tween/tween.h"

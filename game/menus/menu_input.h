@@ -6,7 +6,7 @@
 
 #include "engine/content/fields.h"
 
-#include "game/frontend/button.h"
+#include "game/menus/button.h"
 
 namespace game {
 

@@ -3,27 +3,24 @@
 #pragma once
 
 #include "engine/content/fields.h"
-#include "engine/media/audio_source.h"
 #include "engine/ui/slider.h"
 
 namespace game {
 
 // Keeps the volume sliders and the stored volumes in step. Every master-volume slider of the
-// scene (the HUD one and the panel's) shows the same value; the music slider scales the
-// background music on top of what the sound manager set this frame.
+// scene (the HUD one and the panel's) shows the same value; the music slider sets the sound
+// manager's music volume, which scales every background-music source on top of the master.
 class GameSettings : public engine::Component {
     ENGINE_COMPONENT(GameSettings)
 public:
     std::vector<engine::Ref<engine::Slider>> masterVolume;
     engine::Ref<engine::Slider> musicVolume;
-    engine::Ref<engine::AudioSource> bgm;
 
     void Awake() override;
     void Update() override;
 
     void fields(engine::Fields& f) override {
-        f("masterVolume", masterVolume)("musicVolume", musicVolume)("bgm", bgm)("master", master)("music",
-                                                                                                  music);
+        f("masterVolume", masterVolume)("musicVolume", musicVolume)("master", master)("music", music);
     }
 
 private:

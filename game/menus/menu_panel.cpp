@@ -1,4 +1,4 @@
-#include "game/frontend/menu_panel.h"
+#include "game/menus/menu_panel.h"
 
 #include "engine/content/validator.h"
 #include "engine/core/scene.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/title_backdrop.h"
+#include "game/menus/title_backdrop.h"
 
 #include "engine/content/validator.h"
 #include "engine/core/time.h"

@@ -1,7 +1,7 @@
 // The title's field shows the season of the date, by the solar terms that open each season.
 #include "support/shipped_scenes.h"
 
-#include "game/frontend/title_backdrop.h"
+#include "game/menus/title_backdrop.h"
 
 namespace {
 

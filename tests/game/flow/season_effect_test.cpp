@@ -26,7 +26,7 @@ protected:
     void leave() { handTo({0, 0, 0}); }
     std::string shownPanel() {
         auto* panel = target()._seasonEffectShow.get();
-        return panel ? panel->name : "";
+        return panel ? panel->name.str() : "";
     }
     int hoverCues() { return game::Music::Instance()->music.at(game::cue::Hover)->playCount; }
 };

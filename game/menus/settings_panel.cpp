@@ -1,10 +1,10 @@
-#include "game/frontend/settings_panel.h"
+#include "game/menus/settings_panel.h"
 
 #include "engine/core/runtime.h"
 
-#include "game/frontend/menu_panel.h"
 #include "game/frontend/music.h"
 #include "game/frontend/options.h"
+#include "game/menus/menu_panel.h"
 
 #include <cmath>
 
@@ -16,6 +16,7 @@ void GameSettings::Awake() {
     for (auto& s : masterVolume)
         if (auto* slider = s.get()) slider->setValue(master);
     if (auto* slider = musicVolume.get()) slider->setValue(music);
+    if (auto* m = Music::Instance()) m->musicVolume = music;
 }
 
 void GameSettings::storeWhenSettled(const char* key, float value) {
@@ -37,8 +38,7 @@ void GameSettings::Update() {
     if (auto* slider = musicVolume.get()) music = slider->value;
     storeWhenSettled(options::kVolume, master);
     storeWhenSettled(options::kMusicVolume, music);
-    // The sound manager has set the music to master x designed volume this frame.
-    if (auto* source = bgm.get(); source && Music::Instance()) source->volume *= music;
+    if (auto* m = Music::Instance()) m->musicVolume = music;
 }
 
 void OptionToggle::Update() {

@@ -7,8 +7,8 @@
 
 #include "game/combat/attack_sense.h"
 #include "game/flow/mouse_ctrl.h"
-#include "game/frontend/button.h"
 #include "game/frontend/music.h"
+#include "game/menus/button.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/slider.h"
 
 #include "game/combat/attack_sense.h"
-#include "game/frontend/settings_panel.h"
+#include "game/menus/settings_panel.h"
 
 namespace {
 

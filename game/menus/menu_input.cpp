@@ -1,9 +1,9 @@
-#include "game/frontend/menu_input.h"
+#include "game/menus/menu_input.h"
 
 #include "engine/core/runtime.h"
 
 #include "game/flow/mouse_ctrl.h"
-#include "game/frontend/menu_panel.h"
+#include "game/menus/menu_panel.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/frontend/button.h"
+#include "game/menus/button.h"
 
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"

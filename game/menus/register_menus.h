@@ -4,6 +4,6 @@
 
 namespace game {
 
-void registerFrontendComponents();
+void registerMenuComponents();
 
 } // namespace game

@@ -3,7 +3,7 @@
 
 #include "engine/ui/group.h"
 
-#include "game/frontend/teacher_ctrl.h"
+#include "game/menus/teacher_ctrl.h"
 
 namespace {
 

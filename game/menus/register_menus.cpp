@@ -1,20 +1,20 @@
-#include "game/frontend/register_frontend.h"
+#include "game/menus/register_menus.h"
 
 #include "engine/content/registry.h"
 
 #include "game/flow/season_effect.h"
-#include "game/frontend/button.h"
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
-#include "game/frontend/menu_input.h"
-#include "game/frontend/menu_panel.h"
-#include "game/frontend/settings_panel.h"
-#include "game/frontend/teacher_ctrl.h"
-#include "game/frontend/title_backdrop.h"
+#include "game/menus/button.h"
+#include "game/menus/menu_input.h"
+#include "game/menus/menu_panel.h"
+#include "game/menus/settings_panel.h"
+#include "game/menus/teacher_ctrl.h"
+#include "game/menus/title_backdrop.h"
 
 namespace game {
 
-void registerFrontendComponents() {
+void registerMenuComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<Button>();
     ComponentRegistry::method<Button>("ScaleChange", &Button::ScaleChange);
