@@ -12,7 +12,7 @@ const char* usage() {
            "\n"
            "  --headless          no window, no sound, fixed frame delta\n"
            "  --frames N          stop after N frames\n"
-           "  --dt S              headless frame delta in seconds (default 1/60, at most 0.1)\n"
+           "  --dt S              headless frame delta in seconds (default 1/60, 0.0001 to 0.1)\n"
            "  --seed N            seed of the random source (default: from the clock, 1 when headless)\n"
            "  --scene NAME|INDEX  scene to start (default: the content's start scene)\n"
            "  --input FILE        scripted pointer moves and button presses (see README)\n"
@@ -73,8 +73,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() + v.size() || !(d > 0) || d > 0.1) {
-                error = "--dt expects seconds above 0 and at most 0.1, got \"" + v + "\"";
+            // Below a tenth of a millisecond the clocks' float seconds stop adding up.
+            if (end != v.c_str() + v.size() || !(d >= 1e-4) || d > 0.1) {
+                error = "--dt expects seconds from 0.0001 to 0.1, got \"" + v + "\"";
                 return std::nullopt;
             }
             o.dt = static_cast<float>(d);

@@ -23,6 +23,9 @@ TEST(Program, CommandLine) {
         {"--headless --frames many", 2, "--frames expects"},
         {"--headless --frames 1 --scene nowhere", 2, "no scene \"nowhere\""},
         {"--headless --frames 1 --input /nonexistent/script.txt", 2, "cannot open"},
+        {"--headless --frames 1 --input /tmp", 2, "is a folder, not an input script"},
+        {"--headless --frames 1 --dt 0.00001", 2, "--dt expects seconds from 0.0001"},
+        {"--headless --frames 1 --dt 0.0001", 0, ""},
     };
     for (auto& c : cases) {
         auto r = runProgram(c.args);
