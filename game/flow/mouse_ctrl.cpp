@@ -79,8 +79,7 @@ void MouseCtrl::Update() {
     }
     if (won() && !isOver) { // 4
         showOutcome(winMenu.get(), cue::Win);
-        auto& settings = runtime().settings();
-        settings.setInt("winNum", settings.getInt("winNum") + 1);
+        runtime().settings().raiseInt("winNum");
         isOver = true;
     }
     if (coin >= 300) { // 5

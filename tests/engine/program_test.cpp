@@ -66,4 +66,19 @@ TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
     std::filesystem::remove(dump);
 }
 
+TEST(Program, TheDemoRunCounterStopsAtTheLargestStoredInteger) {
+    std::string config = testing_support::tempPath("config");
+    std::filesystem::create_directories(config + "/termfield");
+    std::ofstream(config + "/termfield/settings.json") << "{ \"demoRuns\": 2147483647 }";
+    std::string dump = testing_support::tempPath("demo-runs.json");
+    auto r = runProgram("--headless --scene demo --frames 2 --dump " + dump, "XDG_CONFIG_HOME=" + config);
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto d = testing_support::Dump::read(dump);
+    EXPECT_EQ((*d.withComponent("DemoCounter"))["components"]["DemoCounter"]["runs"], 2147483647);
+    std::ifstream stored(config + "/termfield/settings.json");
+    EXPECT_EQ(nlohmann::json::parse(stored)["demoRuns"], 2147483647);
+    std::filesystem::remove_all(config);
+    std::filesystem::remove(dump);
+}
+
 } // namespace
