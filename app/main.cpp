@@ -13,6 +13,7 @@
 #include "game/register_game.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -33,7 +34,25 @@ int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& 
     return -1;
 }
 
+// Output files go into folders that exist: a typo in a folder name is reported before the
+// run, not silently made into a new folder after it.
+bool outputFolderExists(const std::string& file, const char* what, std::string& error) {
+    if (file.empty()) return true;
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    error =
+        std::string("cannot write the ") + what + " to " + file + ": there is no folder " + folder.string();
+    return false;
+}
+
 int run(const app::Options& o) {
+    std::string early;
+    if (!outputFolderExists(o.dumpFile, "dump", early) ||
+        !outputFolderExists(o.screenshotFile, "screenshot", early)) {
+        std::cerr << "termfield: " << early << "\n";
+        return 1;
+    }
     engine::Library library(o.contentDir.empty() ? TERMFIELD_CONTENT_DIR : o.contentDir);
 
     engine::Runtime::Services services;

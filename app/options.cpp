@@ -1,8 +1,10 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
@@ -96,6 +98,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.contentDir)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
+            std::string ext = std::filesystem::path(o.screenshotFile).extension().string();
+            for (auto& c : ext)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext != ".png" || std::filesystem::path(o.screenshotFile).stem().empty()) {
+                error = "--screenshot expects a file name ending in .png, got \"" + o.screenshotFile + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -26,6 +26,10 @@ TEST(Program, CommandLine) {
         {"--headless --frames 1 --input /tmp", 2, "is a folder, not an input script"},
         {"--headless --frames 1 --dt 0.00001", 2, "--dt expects seconds from 0.0001"},
         {"--headless --frames 1 --dt 0.0001", 0, ""},
+        {"--headless --frames 1 --screenshot shot.jpg", 2, "--screenshot expects a file name ending in .png"},
+        {"--headless --frames 1 --screenshot /tmp/.png", 2,
+         "--screenshot expects a file name ending in .png"},
+        {"--headless --frames 1 --dump /nonexistent-termfield/state.json", 1, "there is no folder"},
     };
     for (auto& c : cases) {
         auto r = runProgram(c.args);

@@ -159,6 +159,10 @@ TEST(WindowProgram, FailuresExitWithAReason) {
     std::string noFonts = tempFile("fonts.conf");
     std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << tempFile("fc-cache")
                            << "</cachedir></fontconfig>\n";
+    // A PNG name that leads to a device which takes no bytes: every write fails.
+    std::string full = tempFile("full.png");
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);
     struct Case {
         const char* what;
         std::string args, environment;
@@ -168,13 +172,20 @@ TEST(WindowProgram, FailuresExitWithAReason) {
          "FONTCONFIG_FILE=" + noFonts, "fonts-wqy-microhei"},
         {"screenshot into a folder that cannot be made",
          "--headless --scene showcase --frames 1 --screenshot /proc/termfield/shot.png", "", "screenshot"},
+        {"screenshot onto a full disk", "--headless --scene showcase --frames 1 --screenshot " + full, "",
+         "No space left on device"},
+        {"screenshot into a missing folder",
+         "--headless --scene showcase --frames 1 --screenshot " + tempFile("missing") + "/shot.png", "",
+         "there is no folder"},
     };
     for (const auto& c : cases) {
         Result r = runProgram(c.args, c.environment);
         EXPECT_EQ(r.status, 1) << c.what << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
     }
+    EXPECT_FALSE(std::filesystem::exists(tempFile("missing"))) << "no folder is made for a --screenshot";
     std::filesystem::remove(noFonts);
+    std::filesystem::remove(full);
     std::filesystem::remove_all(tempFile("fc-cache"));
 }
 

@@ -19,7 +19,6 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace engine {
 
@@ -269,13 +268,9 @@ void WindowBackend::present(Runtime& runtime) {
     }
     if (screenshotWanted_) {
         screenshotWanted_ = false;
-        std::time_t now = std::time(nullptr);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        std::string file =
-            (paths::dataDir() / "screenshots" / ("termfield-" + std::string(stamp) + ".png")).string();
         std::string error;
-        if (capture(scene, file, error))
+        std::string file = freshScreenshotFile(paths::dataDir() / "screenshots", error).string();
+        if (!file.empty() && capture(scene, file, error))
             log::info("screenshot saved to " + file);
         else
             log::warning("screenshot: " + error);
