@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -44,6 +45,46 @@ bool outputFolderExists(const std::string& file, const char* what, std::string& 
     error =
         std::string("cannot write the ") + what + " to " + file + ": there is no folder " + folder.string();
     return false;
+}
+
+// --check: builds every template and every scene (without running them) and reports each
+// problem found, so modders and CI see all of them in one go.
+int check(const std::string& contentDir) {
+    engine::Library library(contentDir);
+    engine::Runtime::Services services;
+    services.settings = std::make_unique<engine::Settings>(); // nothing is stored
+    services.achievements = std::make_unique<engine::OfflineAchievements>();
+    engine::Runtime rt(std::move(services));
+    engine::setUpRuntime(rt);
+    game::registerGameComponents();
+    std::set<std::string> problems;
+    auto attempt = [&](auto&& step) {
+        try {
+            step();
+        } catch (const engine::ContentError& e) {
+            // A broken base fails every template made from it; it is reported once.
+            if (problems.insert(e.what()).second)
+                std::cerr << "termfield: content error: " << e.what() << "\n";
+        }
+    };
+    std::vector<std::string> templates = library.templateNames();
+    for (const auto& name : templates)
+        attempt([&] { library.prototype(name); });
+    std::size_t scenes = 0;
+    attempt([&] {
+        library.attachTo(rt);
+        scenes = library.sceneNames().size();
+    });
+    for (std::size_t i = 0; i < scenes; ++i)
+        attempt([&] { library.checkScene(rt, static_cast<int>(i)); });
+    if (!problems.empty()) {
+        std::cerr << "termfield: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s")
+                  << " in " << contentDir << "\n";
+        return kContentError;
+    }
+    std::cout << "termfield: " << contentDir << ": " << scenes << " scenes and " << templates.size()
+              << " templates are sound\n";
+    return 0;
 }
 
 int run(const app::Options& o) {
@@ -146,6 +187,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (options->check)
+            return check(options->contentDir.empty() ? TERMFIELD_CONTENT_DIR : options->contentDir);
         return run(*options);
     } catch (const engine::ContentError& e) {
         std::cerr << "termfield: content error: " << e.what() << "\n";

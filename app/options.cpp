@@ -25,6 +25,8 @@ const char* usage() {
            "  --windowed          start in a window for this run\n"
            "  --touch             start in touch mode where the scene supports it\n"
            "  --no-achievements   run without an achievement connection\n"
+           "  --check             check every scene and template of the content, then exit\n"
+           "                      (0: all sound, 2: broken content, each problem on one line)\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
 }
@@ -63,6 +65,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.touch = true;
         else if (a == "--no-achievements")
             o.noAchievements = true;
+        else if (a == "--check")
+            o.check = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

@@ -46,6 +46,31 @@ TEST(Program, BrokenContentExitsWithTheFileAndPlace) {
         << r.output;
 }
 
+TEST(Program, CheckFindsABrokenSceneThatIsNotTheStartScene) {
+    std::string broken = kFixtures + "/broken/later_scene";
+    auto play = runProgram("--headless --frames 1 --content " + broken);
+    EXPECT_EQ(play.status, 0) << "the start scene itself is sound\n" << play.output;
+
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--check --content " + broken, 2,
+         "scenes/ending.json: at /objects/0/components/0/sortingOrder: expected"},
+        {"--check --content " + broken, 2, "1 problem in"},
+        {"--check --content " + kFixtures + "/broken/missing_template", 2,
+         "scenes/main.json: at /objects/0/base"},
+        {"--check --content " + kFixtures + "/game_min", 0, "are sound"},
+        {"--check", 0, "are sound"},
+    };
+    for (auto& c : cases) {
+        auto r = runProgram(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
 TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
     std::string dump = testing_support::tempPath("demo.json");
     auto r = runProgram("--headless --scene demo --frames 120 --dump " + dump);
