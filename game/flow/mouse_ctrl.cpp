@@ -38,6 +38,9 @@ void MouseCtrl::Awake() {
 void MouseCtrl::validate(engine::Validator& v) const {
     v.require(gameObject().getComponent<engine::Animator>() != nullptr, "the hand needs an Animator");
     v.requireChild(gameObject(), 2);
+    // The clearing bar's fill is the hold time so far divided by this.
+    v.field("creatGroundTimer").require(creatGroundTimer > 0, "expected a positive number of seconds");
+    if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
 }
 
 bool MouseCtrl::lost() const {
