@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/platform/achievements.h"
+#include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
 #include "game/register_game.h"
@@ -64,7 +65,7 @@ int check(const std::string& contentDir) {
         } catch (const engine::ContentError& e) {
             // A broken base fails every template made from it; it is reported once.
             if (problems.insert(e.what()).second)
-                std::cerr << "termfield: content error: " << e.what() << "\n";
+                engine::log::error(std::string("content error: ") + e.what());
         }
     };
     std::vector<std::string> templates = library.templateNames();
@@ -78,8 +79,8 @@ int check(const std::string& contentDir) {
     for (std::size_t i = 0; i < scenes; ++i)
         attempt([&] { library.checkScene(rt, static_cast<int>(i)); });
     if (!problems.empty()) {
-        std::cerr << "termfield: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s")
-                  << " in " << contentDir << "\n";
+        engine::log::error(std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") +
+                           " in " + contentDir);
         return kContentError;
     }
     std::cout << "termfield: " << contentDir << ": " << scenes << " scenes and " << templates.size()
@@ -91,7 +92,7 @@ int run(const app::Options& o) {
     std::string early;
     if (!outputFolderExists(o.dumpFile, "dump", early) ||
         !outputFolderExists(o.screenshotFile, "screenshot", early)) {
-        std::cerr << "termfield: " << early << "\n";
+        engine::log::error(early);
         return 1;
     }
     engine::Library library(o.contentDir.empty() ? TERMFIELD_CONTENT_DIR : o.contentDir);
@@ -133,7 +134,7 @@ int run(const app::Options& o) {
         std::string error;
         backend = engine::makeWindowBackend(std::move(w), library, error);
         if (!backend) {
-            std::cerr << "termfield: " << error << "\n";
+            engine::log::error(error);
             return 1;
         }
     }
@@ -141,7 +142,7 @@ int run(const app::Options& o) {
     std::string error;
     int scene = pickScene(rt, library, o.scene, error);
     if (scene < 0) {
-        std::cerr << "termfield: " << error << "\n";
+        engine::log::error(error);
         return kUsageError;
     }
     rt.loadSceneNow(scene);
@@ -155,14 +156,14 @@ int run(const app::Options& o) {
 
     int status = 0;
     if (!o.screenshotFile.empty() && !backend->screenshot(rt, o.screenshotFile, error)) {
-        std::cerr << "termfield: screenshot: " << error << "\n";
+        engine::log::error("screenshot: " + error);
         status = 1;
     }
     if (!o.dumpFile.empty()) {
         std::ofstream out(o.dumpFile);
         out << engine::dumpScene(*rt.scene(), rt.time()).dump(1) << "\n";
         if (!out) {
-            std::cerr << "termfield: could not write the dump to " << o.dumpFile << "\n";
+            engine::log::error("could not write the dump to " + o.dumpFile);
             status = 1;
         }
     }
@@ -172,10 +173,12 @@ int run(const app::Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::log::setProgram("termfield");
     std::string error;
     auto options = app::parseOptions(argc, argv, error);
     if (!options) {
-        std::cerr << "termfield: " << error << "\n" << app::usage();
+        engine::log::error(error);
+        std::cerr << app::usage();
         return kUsageError;
     }
     if (options->help) {
@@ -191,10 +194,10 @@ int main(int argc, char** argv) {
             return check(options->contentDir.empty() ? TERMFIELD_CONTENT_DIR : options->contentDir);
         return run(*options);
     } catch (const engine::ContentError& e) {
-        std::cerr << "termfield: content error: " << e.what() << "\n";
+        engine::log::error(std::string("content error: ") + e.what());
         return kContentError;
     } catch (const engine::InputScriptError& e) {
-        std::cerr << "termfield: input script: " << e.what() << "\n";
+        engine::log::error(std::string("input script: ") + e.what());
         return kUsageError;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -69,6 +70,26 @@ TEST(Program, CheckFindsABrokenSceneThatIsNotTheStartScene) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// Every line the program writes is its own, with a level; no library chatter gets through.
+void expectOnlyOwnLines(const std::string& output, const std::string& what) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.empty() || line.starts_with("termfield: ")) << what << ": " << line;
+}
+
+TEST(Program, AWindowedRunWithoutADisplayExitsOneInsteadOfRunningUnseen) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
+    auto r = runProgram("--frames 30", noDisplay);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    expectOnlyOwnLines(r.output, "no display");
+
+    // Asked for by name, the driver that draws nowhere is the user's choice.
+    auto asked = runProgram("--frames 3", "env -u DISPLAY SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(asked.status, 0) << asked.output;
 }
 
 TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -152,6 +153,18 @@ TEST_F(Showcase, AClickOnTheButtonChangesTheText) {
     for (auto& o : dump["objects"])
         if (o["name"] == "status") status = o["components"]["Text"]["text"];
     EXPECT_EQ(status, "按了 1 次 · pressed 1×");
+}
+
+TEST(WindowProgram, ANormalRunKeepsTheConsoleToTheProgramsOwnLines) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+    // The sound drivers as the player's machine offers them, and no runtime folder.
+    Result r = runProgram("--frames 20", "env -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.empty() || line.starts_with("termfield: ")) << line;
 }
 
 TEST(WindowProgram, FailuresExitWithAReason) {

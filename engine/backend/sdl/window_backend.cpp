@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/window_backend.h"
 
 #include "engine/backend/sdl/audio_player.h"
+#include "engine/backend/sdl/driver_choice.h"
 #include "engine/backend/sdl/event_translator.h"
 #include "engine/backend/sdl/font_locator.h"
 #include "engine/backend/sdl/image_cache.h"
@@ -25,6 +26,20 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultRefresh = 60;
+
+// SDL's own messages go to the game's log with their level; chatter below info is dropped.
+void routeSdlLog() {
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority priority, const char* message) {
+            if (priority >= SDL_LOG_PRIORITY_ERROR)
+                log::error(std::string("SDL: ") + message);
+            else if (priority == SDL_LOG_PRIORITY_WARN)
+                log::warning(std::string("SDL: ") + message);
+            else if (priority == SDL_LOG_PRIORITY_INFO)
+                log::info(std::string("SDL: ") + message);
+        },
+        nullptr);
+}
 
 class WindowBackend final : public Backend {
 public:
@@ -91,11 +106,22 @@ bool WindowBackend::init(std::string& error) {
     // Headless screenshots still draw, so they need a display too (a virtual one will do).
     const char* instead = options_.hiddenWindow ? "; screenshots need a display, e.g. run under xvfb-run"
                                                 : "; run with --headless";
+    routeSdlLog();
+    chooseDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError() + instead;
         return false;
     }
     sdlStarted_ = true;
+    // With no display SDL quietly falls back to a driver that draws nowhere; a window nobody
+    // can see is no window. Asking for that driver by name (SDL_VIDEODRIVER) still works.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!options_.hiddenWindow && !DriverSituation::ofThisMachine().videoAsked && driver &&
+        drawsNowhere(driver)) {
+        error = std::string("cannot open a window: no display was found (SDL could only offer its \"") +
+                driver + "\" driver, which shows nothing)" + instead;
+        return false;
+    }
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
