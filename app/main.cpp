@@ -1,4 +1,5 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
+#include "app/content_location.h"
 #include "app/options.h"
 
 #include "engine/backend/headless/headless_backend.h"
@@ -88,6 +89,12 @@ int check(const std::string& contentDir) {
     return 0;
 }
 
+// The content folder to use: --content, else the one found from the program's own place.
+std::string contentFolder(const app::Options& o, std::string& error) {
+    if (!o.contentDir.empty()) return o.contentDir;
+    return app::findContent(app::runningProgram(), error).string();
+}
+
 int run(const app::Options& o) {
     std::string early;
     if (!outputFolderExists(o.dumpFile, "dump", early) ||
@@ -95,7 +102,12 @@ int run(const app::Options& o) {
         engine::log::error(early);
         return 1;
     }
-    engine::Library library(o.contentDir.empty() ? TERMFIELD_CONTENT_DIR : o.contentDir);
+    std::string contentDir = contentFolder(o, early);
+    if (contentDir.empty()) {
+        engine::log::error(early);
+        return 1;
+    }
+    engine::Library library(contentDir);
 
     engine::Runtime::Services services;
     services.settings = std::make_unique<engine::Settings>(engine::Settings::defaultFile());
@@ -190,8 +202,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        if (options->check)
-            return check(options->contentDir.empty() ? TERMFIELD_CONTENT_DIR : options->contentDir);
+        if (options->check) {
+            std::string dir = contentFolder(*options, error);
+            if (dir.empty()) {
+                engine::log::error(error);
+                return 1;
+            }
+            return check(dir);
+        }
         return run(*options);
     } catch (const engine::ContentError& e) {
         engine::log::error(std::string("content error: ") + e.what());

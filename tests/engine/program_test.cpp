@@ -92,6 +92,59 @@ TEST(Program, AWindowedRunWithoutADisplayExitsOneInsteadOfRunningUnseen) {
     EXPECT_EQ(asked.status, 0) << asked.output;
 }
 
+// The program finds its content from where its own file lies, whatever the working folder.
+TEST(Program, FindsItsContentFromItsOwnPlace) {
+    namespace fs = std::filesystem;
+    const fs::path program = TERMFIELD_PROGRAM;
+    const fs::path root = testing_support::tempPath("places");
+    fs::remove_all(root);
+    std::ifstream noteFile(program.parent_path() / "termfield-content.txt");
+    std::string relative;
+    std::getline(noteFile, relative);
+    auto place = [&](const fs::path& dir, bool withNote) {
+        fs::create_directories(dir);
+        fs::copy_file(program, dir / "termfield");
+        if (withNote)
+            fs::copy_file(program.parent_path() / "termfield-content.txt", dir / "termfield-content.txt");
+        return (dir / "termfield").string();
+    };
+    auto fixture = [&](const fs::path& at) {
+        fs::create_directories(at.parent_path());
+        fs::copy(kFixtures + "/game_min", at, fs::copy_options::recursive);
+        return at.string();
+    };
+    // An installed prefix that was moved after the install.
+    std::string installed = place(root / "prefix/bin", false);
+    std::string installedContent = fixture(root / "prefix/share/termfield");
+    // A whole clone moved: the build's note leads from the program to the clone's content.
+    fs::path cloneApp = root / "a/b/c/d/clone/build/app";
+    std::string cloned = place(cloneApp, true);
+    std::string clonedContent = fixture((cloneApp / relative).lexically_normal());
+    // The build folder moved alone: the note's absolute path still names the source tree.
+    std::string movedBuild = place(root / "elsewhere/app", true);
+    // A program copied out on its own has nothing to go by.
+    std::string alone = place(root / "alone", false);
+
+    struct Case {
+        std::string program;
+        int status;
+        std::string says;
+    } cases[] = {
+        {installed, 0, installedContent + ": 1 scenes"},
+        {cloned, 0, clonedContent + ": 1 scenes"},
+        {movedBuild, 0, std::string(TERMFIELD_CONTENT_DIR) + ": "},
+        {alone, 1, "cannot find the game's content"},
+    };
+    for (auto& c : cases) {
+        auto r = testing_support::runProgramFile(c.program, "--check", "cd / &&");
+        EXPECT_EQ(r.status, c.status) << c.program << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.program << "\n" << r.output;
+    }
+    auto play = testing_support::runProgramFile(installed, "--headless --frames 3", "cd / &&");
+    EXPECT_EQ(play.status, 0) << play.output;
+    fs::remove_all(root);
+}
+
 TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
     std::string dump = testing_support::tempPath("demo.json");
     auto r = runProgram("--headless --scene demo --frames 120 --dump " + dump);
