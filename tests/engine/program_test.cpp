@@ -87,8 +87,10 @@ TEST(Program, AWindowedRunWithoutADisplayExitsOneInsteadOfRunningUnseen) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
     expectOnlyOwnLines(r.output, "no display");
 
-    // Asked for by name, the driver that draws nowhere is the user's choice.
-    auto asked = runProgram("--frames 3", "env -u DISPLAY SDL_VIDEODRIVER=offscreen");
+    // Asked for by name, the driver that draws nowhere is the user's choice. (It draws like a
+    // window, so the sanitizer build counts no leaks here, as in the window tests.)
+    auto asked =
+        runProgram("--frames 3", "env -u DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(asked.status, 0) << asked.output;
 }
 

@@ -110,6 +110,16 @@ TEST_F(SettingsFile, ADamagedFileThatCannotBeMovedIsLeftAloneAndNotOverwritten) 
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
 }
 
+TEST(Settings, AFailedSaveSaysWhy) {
+    // /proc/self exists and takes no new files, for root too.
+    engine::Settings s("/proc/self/termfield-settings.json");
+    auto warnings = warningsOf([&] { s.setInt("winNum", 2); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("could not write settings"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("cannot create a file in /proc/self"), std::string::npos) << warnings[0];
+    EXPECT_EQ(s.getInt("winNum"), 2);
+}
+
 TEST_F(SettingsFile, AValueBeyondThirtyTwoBitsIsDroppedForItsKeyAlone) {
     struct Case {
         const char* value;
