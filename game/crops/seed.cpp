@@ -32,6 +32,11 @@ void Seed::validate(engine::Validator& v) const {
                              "expected a crop template (one with a Plant), got \"" + plant.name() + "\"");
     v.require(growTimer > 0 && waterTimer > 0, "a seed needs positive \"growTimer\" and \"waterTimer\"");
     v.require(waterPercent >= 0 && waterPercent <= 100, "\"waterPercent\" is a chance from 0 to 100");
+    // The bars show their progress in the image of child 1.
+    if (const engine::GameObject* bar = growBar.get())
+        v.field("growBar").requireChild<engine::Image>(*bar, 1);
+    if (const engine::GameObject* bar = waterBar.get())
+        v.field("waterBar").requireChild<engine::Image>(*bar, 1);
 }
 
 void Seed::Awake() {

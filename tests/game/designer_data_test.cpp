@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                              set("nextLevel", {{"template", "crops/carrot_2"}}), "of the same cardID"},
                       Damage{"ASeedGrowsIntoAPlot", "templates/seeds/wheat.json", "Seed", "plant",
                              set("plant", {{"template", "field/plot"}}), "crop template"},
+                      Damage{"AGrowBarWithoutItsFill", "templates/seeds/wheat.json", "Seed", "growBar",
+                             set("growBar", {{"template", "panels/info"}}), "child 1"},
                       Damage{"ACardSellsACrop", "templates/cards/wheat.json", "MoveObj", "obj",
                              set("obj", {{"template", "crops/wheat_1"}}), "seed template"}),
     [](const auto& info) { return std::string(info.param.name); });
