@@ -1,13 +1,13 @@
 #include "engine/backend/sdl/window_backend.h"
 
 #include "engine/backend/sdl/audio_player.h"
-#include "engine/backend/sdl/driver_choice.h"
 #include "engine/backend/sdl/event_translator.h"
 #include "engine/backend/sdl/font_locator.h"
 #include "engine/backend/sdl/image_cache.h"
 #include "engine/backend/sdl/letterbox.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_start.h"
 #include "engine/backend/sdl/text_cache.h"
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
@@ -26,20 +26,6 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultRefresh = 60;
-
-// SDL's own messages go to the game's log with their level; chatter below info is dropped.
-void routeSdlLog() {
-    SDL_LogSetOutputFunction(
-        [](void*, int, SDL_LogPriority priority, const char* message) {
-            if (priority >= SDL_LOG_PRIORITY_ERROR)
-                log::error(std::string("SDL: ") + message);
-            else if (priority == SDL_LOG_PRIORITY_WARN)
-                log::warning(std::string("SDL: ") + message);
-            else if (priority == SDL_LOG_PRIORITY_INFO)
-                log::info(std::string("SDL: ") + message);
-        },
-        nullptr);
-}
 
 class WindowBackend final : public Backend {
 public:

@@ -1,4 +1,6 @@
-#include "engine/backend/sdl/driver_choice.h"
+#include "engine/backend/sdl/sdl_start.h"
+
+#include "engine/platform/log.h"
 
 #include <SDL2/SDL.h>
 
@@ -61,6 +63,19 @@ void chooseDrivers() {
         audio.emplace_back(SDL_GetAudioDriver(i));
     if (std::string v = videoDrivers(video, here); !v.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, v.c_str());
     if (std::string a = audioDrivers(audio, here); !a.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, a.c_str());
+}
+
+void routeSdlLog() {
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority priority, const char* message) {
+            if (priority >= SDL_LOG_PRIORITY_ERROR)
+                log::error(std::string("SDL: ") + message);
+            else if (priority == SDL_LOG_PRIORITY_WARN)
+                log::warning(std::string("SDL: ") + message);
+            else if (priority == SDL_LOG_PRIORITY_INFO)
+                log::info(std::string("SDL: ") + message);
+        },
+        nullptr);
 }
 
 bool drawsNowhere(const std::string& videoDriver) {

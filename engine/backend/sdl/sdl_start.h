@@ -1,7 +1,9 @@
-// Which SDL video and audio drivers to try. SDL probes every driver it was built with, and
-// some of them print to the console while failing (Wayland without a runtime folder, ALSA
-// and sndio without a sound card). Drivers that cannot work here are left out before SDL
-// starts; a driver the user names in SDL_VIDEODRIVER or SDL_AUDIODRIVER is always kept.
+// What the window backend arranges before SDL starts, so a normal run keeps the console to
+// the game's own log lines.
+// Drivers: SDL probes every driver it was built with, and some of them print to the console
+// while failing (Wayland without a runtime folder, ALSA and sndio without a sound card).
+// Drivers that cannot work here are left out; a driver the user names in SDL_VIDEODRIVER or
+// SDL_AUDIODRIVER is always kept.
 #pragma once
 
 #include <string>
@@ -23,6 +25,9 @@ std::string audioDrivers(const std::vector<std::string>& built, const DriverSitu
 
 // Sets the hints for this machine; call before SDL starts its video or audio.
 void chooseDrivers();
+
+// Sends SDL's own messages to the game's log with their level (below info: dropped).
+void routeSdlLog();
 
 // True for SDL's drivers that draw nowhere (offscreen, dummy): a window made with one of them
 // is never seen.
