@@ -1,6 +1,7 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
 #include "app/content_location.h"
 #include "app/options.h"
+#include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/window_backend.h"
@@ -49,6 +50,12 @@ bool outputFolderExists(const std::string& file, const char* what, std::string& 
     return false;
 }
 
+// Every component type the shipped scenes name: the game's and the engine demos'.
+void registerComponents() {
+    game::registerGameComponents();
+    demos::registerDemoComponents();
+}
+
 // --check: builds every template and every scene (without running them) and reports each
 // problem found, so modders and CI see all of them in one go.
 int check(const std::string& contentDir) {
@@ -58,7 +65,7 @@ int check(const std::string& contentDir) {
     services.achievements = std::make_unique<engine::OfflineAchievements>();
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
-    game::registerGameComponents();
+    registerComponents();
     std::set<std::string> problems;
     auto attempt = [&](auto&& step) {
         try {
@@ -95,7 +102,7 @@ std::string contentFolder(const app::Options& o, std::string& error) {
     return app::findContent(app::runningProgram(), error).string();
 }
 
-int run(const app::Options& o) {
+int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     std::string early;
     if (!outputFolderExists(o.dumpFile, "dump", early) ||
         !outputFolderExists(o.screenshotFile, "screenshot", early)) {
@@ -123,8 +130,10 @@ int run(const app::Options& o) {
             : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
-    game::registerGameComponents();
+    registerComponents();
     rt.input().touchMode = o.touch;
+    rt.frameStats().setEnabled(o.stats);
+    rt.frameStats().setProgramStart(started);
 
     library.attachTo(rt);
     library.checkAll(); // broken content stops here, before any frame runs
@@ -141,6 +150,7 @@ int run(const app::Options& o) {
         w.fullscreen = o.fullscreen.value_or(false);
         w.touch = o.touch;
         w.hiddenWindow = o.headless;
+        w.showStats = o.stats;
         if (o.headless) w.fixedDelta = o.dt;
         w.script = std::move(script);
         std::string error;
@@ -161,10 +171,13 @@ int run(const app::Options& o) {
 
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         if (rt.quitRequested() || !backend->open()) break;
+        rt.frameStats().beginFrame();
         backend->pollInput(rt);
         rt.frame(backend->frameDelta());
         backend->present(rt);
+        rt.frameStats().endFrame();
     }
+    if (o.stats) std::cout << rt.frameStats().report() << std::flush;
 
     int status = 0;
     if (!o.screenshotFile.empty() && !backend->screenshot(rt, o.screenshotFile, error)) {
@@ -186,6 +199,7 @@ int run(const app::Options& o) {
 
 int main(int argc, char** argv) {
     engine::log::setProgram("termfield");
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     auto options = app::parseOptions(argc, argv, error);
     if (!options) {
@@ -210,7 +224,7 @@ int main(int argc, char** argv) {
             }
             return check(dir);
         }
-        return run(*options);
+        return run(*options, started);
     } catch (const engine::ContentError& e) {
         engine::log::error(std::string("content error: ") + e.what());
         return kContentError;

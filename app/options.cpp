@@ -27,6 +27,7 @@ const char* usage() {
            "  --no-achievements   run without an achievement connection\n"
            "  --check             check every scene and template of the content, then exit\n"
            "                      (0: all sound, 2: broken content, each problem on one line)\n"
+           "  --stats             print frame time and phase shares at exit; show them in the window (F3)\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
 }
@@ -67,6 +68,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.noAchievements = true;
         else if (a == "--check")
             o.check = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

@@ -21,6 +21,7 @@ struct Options {
     bool touch = false;
     bool noAchievements = false;
     bool check = false; // validate every scene and template, run nothing
+    bool stats = false; // frame statistics: printed at exit, shown over a window
     bool help = false;
     bool version = false;
 };

@@ -1,29 +1,49 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/scene.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
 namespace {
 std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
+std::uint64_t shapeVersion = 1;
+void shapeChanged() {
+    ++shapeVersion;
+}
 } // namespace
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+ObjectLabel& ObjectLabel::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::exchange(value_, std::move(value));
+    if (Scene* s = owner_.scene()) s->onRelabelled(owner_, kind_, old);
+    return *this;
+}
+
+std::uint64_t hierarchyVersion() {
+    return shapeVersion;
+}
+
+GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::Name, std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
+    shapeChanged();
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
+    shapeChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    shapeChanged();
     GameObject* p = parent();
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
@@ -54,7 +74,7 @@ Vec3 GameObject::toLocal(Vec3 world) const {
     return {v.x / safe(localScale.x), v.y / safe(localScale.y), v.z / safe(localScale.z)};
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::positionInParent() const {
     GameObject* p = parent();
     return p ? p->toWorld(localPosition) : localPosition;
 }
@@ -64,7 +84,7 @@ void GameObject::setPosition(Vec3 world) {
     localPosition = p ? p->toLocal(world) : world;
 }
 
-float GameObject::rotation() const {
+float GameObject::rotationInParent() const {
     GameObject* p = parent();
     if (!p) return localRotation;
     // Under a mirrored parent (one axis flipped) a child's own turn reads the other way round.
@@ -73,7 +93,7 @@ float GameObject::rotation() const {
     return p->rotation() + (mirrored ? -localRotation : localRotation);
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 GameObject::lossyScaleInParent() const {
     GameObject* p = parent();
     Vec3 s = localScale;
     if (p) {
@@ -87,7 +107,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     GameObject* old = parent();
     if (old == newParent) return;
     for (GameObject* a = newParent; a; a = a->parent())
-        if (a == this) return; // refusing a cycle keeps the tree a tree
+        if (a == this) {
+            // Refusing a cycle keeps the tree a tree.
+            log::error("setParent: cannot put \"" + path() + "\" under \"" + newParent->path() +
+                       "\", which is " + (newParent == this ? "itself" : "one of its own children") +
+                       "; the hierarchy is unchanged");
+            return;
+        }
+    shapeChanged();
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);
@@ -131,6 +158,7 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
+    shapeChanged();
     if (GameObject* p = parent()) {
         auto& list = p->children_;
         std::erase(list, handle_);
@@ -174,7 +202,11 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     c.serial_ = nextComponentSerial++;
+    c.handlesStay_ = handlesStayOf(c.typeName());
+    if (c.handlesStay_) ++stayHandlers_;
+    shapeChanged();
     components_.push_back(std::move(component));
+    componentCache_.clear(); // a remembered "none" may be this one now
     if (scene_) scene_->onAttached(*this, c);
     return c;
 }

@@ -3,7 +3,8 @@
 #include "engine/content/validator.h"
 #include "engine/core/instance.h"
 
-#include "game/market/move_obj.h"
+#include "game/crops/plant.h"
+#include "game/flow/mouse_ctrl.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void PlantCtrl::validate(engine::Validator& v) const {
     for (std::size_t i = 0; i < card.size(); ++i) {
         const engine::GameObject* c = card[i].get();
         v.field("card/" + std::to_string(i))
-            .require(c && c->getComponent<MoveObj>(),
+            .require(c && c->componentByType("MoveObj"), // the market's card, named to keep crops below it
                      "expected a shop card template (one with a MoveObj), got \"" + card[i].name() + "\"");
     }
 }
@@ -31,6 +32,19 @@ void PlantCtrl::Update() {
 
 void PlantCtrl::removeCrop(const engine::GameObject& crop) {
     std::erase_if(plantPool, [&](const engine::Ref<>& r) { return r.get() == &crop; });
+}
+
+// The hand's lose check reads the registry, so it is defined here beside it.
+bool MouseCtrl::lost() const {
+    auto* registry = PlantCtrl::Instance();
+    if (!registry) return false;
+    const auto& pool = registry->plantPool;
+    if (pool.empty()) return true;
+    if (pool.size() != 1) return false;
+    // A lone crop in the hand is no field at all; a removed entry counts as none.
+    auto* crop = pool.front().get();
+    auto* p = crop ? crop->getComponent<Plant>() : nullptr;
+    return !p || !p->isplant;
 }
 
 } // namespace game
