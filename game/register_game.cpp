@@ -18,6 +18,7 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/flow/season_music.h"
 #include "game/market/move_obj.h"
 #include "game/market/purse_label.h"
 
@@ -48,6 +49,7 @@ void registerGameComponents() {
     ComponentRegistry::add<SeasonCtrl>(0);
     ComponentRegistry::add<Mouse>();
     ComponentRegistry::add<Music>(50);
+    ComponentRegistry::add<SeasonMusic>(60); // after Music: it shares out the volume Music sets
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();
     ComponentRegistry::add<LanguageCtrl>(-200);

@@ -27,7 +27,11 @@ void Music::Update() {
     float master = soundUI ? soundUI->value : 1.0f;
     for (std::size_t i = 0; i < music.size(); ++i)
         if (auto* source = music[i].get()) source->volume = master * sound[i];
-    if (auto* b = bgm.get()) b->volume = master * bgmSound;
+    if (auto* b = bgm.get()) b->volume = bgmVolume();
+}
+
+float Music::bgmVolume() const {
+    return (soundUI ? soundUI->value : 1.0f) * bgmSound;
 }
 
 void Music::validate(engine::Validator& v) const {

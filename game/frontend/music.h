@@ -61,6 +61,8 @@ public:
     void stop(int n);
     // Stops every looping cue (the end of a match leaves no loop running).
     void stopLoops();
+    // What "bgm" is set to this frame: the master volume times its designed volume.
+    float bgmVolume() const;
 
     void fields(engine::Fields& f) override {
         f("bgm", bgm)("soundUI", soundUI)("music", music)("sound", sound);

@@ -58,7 +58,7 @@ TEST_F(SoundCues, ACueThatDoesNotExistIsReportedAndPlaysNothing) {
         plays.push_back(cueSource(i).playCount);
     for (int n : {-1, 20, 25}) {
         testing_support::LogCapture log;
-        game::playCue(n);
+        game::Music::Instance()->play(n);
         ASSERT_EQ(log.lines.size(), 1u) << n;
         EXPECT_EQ(log.lines[0],
                   "Music: no cue " + std::to_string(n) + " (the cues are 0 to 19); nothing played");
