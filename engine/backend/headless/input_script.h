@@ -35,6 +35,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// `text` with every byte that is not printable (control bytes, broken UTF-8) written as \xNN,
+// so a message quoting a file never garbles the terminal.
+std::string printable(const std::string& text);
+
 class InputScript {
 public:
     // Throws InputScriptError naming the file and line of a malformed event.

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/letterbox.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_start.h"
 #include "engine/backend/sdl/stats_overlay.h"
 #include "engine/backend/sdl/text_cache.h"
 #include "engine/content/library.h"
@@ -20,7 +21,6 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace engine {
 
@@ -95,11 +95,22 @@ bool WindowBackend::init(std::string& error) {
     // Headless screenshots still draw, so they need a display too (a virtual one will do).
     const char* instead = options_.hiddenWindow ? "; screenshots need a display, e.g. run under xvfb-run"
                                                 : "; run with --headless";
+    routeSdlLog();
+    chooseDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError() + instead;
         return false;
     }
     sdlStarted_ = true;
+    // With no display SDL quietly falls back to a driver that draws nowhere; a window nobody
+    // can see is no window. Asking for that driver by name (SDL_VIDEODRIVER) still works.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!options_.hiddenWindow && !DriverSituation::ofThisMachine().videoAsked && driver &&
+        drawsNowhere(driver)) {
+        error = std::string("cannot open a window: no display was found (SDL could only offer its \"") +
+                driver + "\" driver, which shows nothing)" + instead;
+        return false;
+    }
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
@@ -294,13 +305,9 @@ void WindowBackend::present(Runtime& runtime) {
     if (overlay_.visible) overlay_.frameShown(runtime.frameStats());
     if (screenshotWanted_) {
         screenshotWanted_ = false;
-        std::time_t now = std::time(nullptr);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        std::string file =
-            (paths::dataDir() / "screenshots" / ("termfield-" + std::string(stamp) + ".png")).string();
         std::string error;
-        if (capture(scene, file, error))
+        std::string file = freshScreenshotFile(paths::dataDir() / "screenshots", error).string();
+        if (!file.empty() && capture(scene, file, error))
             log::info("screenshot saved to " + file);
         else
             log::warning("screenshot: " + error);
