@@ -18,11 +18,12 @@
 #include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
+#include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/flow/season_music.h"
 #include "game/market/move_obj.h"
 #include "game/market/purse_label.h"
+#include "game/menus/register_menus.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Enemy>();
     ComponentRegistry::add<EnemyFinder>();
     ComponentRegistry::add<Shoot>();
+    registerMenuComponents();
 
     ComponentRegistry::add<Bamboo>();
     ComponentRegistry::add<Ginseng>();
