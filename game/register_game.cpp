@@ -6,11 +6,15 @@
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/attack_sense.h"
+#include "game/combat/bullet.h"
+#include "game/combat/damage_number.h"
+#include "game/combat/object_pool.h"
 #include "game/combat/shoot.h"
 #include "game/crops/ground.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
+#include "game/crops/range_ring.h"
 #include "game/crops/seed.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_finder.h"
@@ -61,6 +65,10 @@ void registerGameComponents() {
     ComponentRegistry::add<Enemy>();
     ComponentRegistry::add<EnemyFinder>();
     ComponentRegistry::add<Shoot>();
+    ComponentRegistry::add<ObjectPool>();
+    ComponentRegistry::add<Bullet>();
+    ComponentRegistry::add<伤害数字>();
+    ComponentRegistry::add<RangeRing>();
     registerMenuComponents();
 
     ComponentRegistry::add<Bamboo>();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/content/fields.h"
+#include "engine/core/sequence.h"
 
 namespace game {
 
@@ -21,7 +22,6 @@ GAME_CROP_KIND(Mooli)
 GAME_CROP_KIND(Cotton)
 GAME_CROP_KIND(Potato)
 GAME_CROP_KIND(Corn)
-GAME_CROP_KIND(Peanut)
 
 #undef GAME_CROP_KIND
 
@@ -33,6 +33,29 @@ public:
     int repairs = 0;  // seasons that refilled it
     void Repair() { ++repairs; }
     void fields(engine::Fields& f) override { f("gourdNum", gourdNum)("repairs", repairs); }
+};
+
+// The peanut fires rings: one ring per level of the crop, 0.1 s apart, each 15 bullets of its
+// own template in a full circle from the crop's right direction, with its turret's damage.
+// Rings ignore the turret's cooldown, its target and whether the crop is planted.
+class Peanut : public engine::Component {
+    ENGINE_COMPONENT(Peanut)
+public:
+    engine::TemplateRef bullet;
+
+    static constexpr int kRingBullets = 15;
+    static constexpr float kRingStep = 24;    // degrees between neighbours
+    static constexpr float kRingPause = 0.1f; // scaled seconds between rings
+    static constexpr int kRingAcross = 99;
+    static constexpr float kRingDistance = 8, kRingSpeed = 3, kRingForce = 0.2f;
+
+    // Starts one ring burst (the per-term effects call it on every peanut crop).
+    void Fire() { rings(); }
+    void validate(engine::Validator& v) const override;
+    void fields(engine::Fields& f) override { f("bullet", bullet); }
+
+private:
+    engine::Sequence rings();
 };
 
 } // namespace game

@@ -8,13 +8,14 @@
 // enemy attacks; child 1 carries a second sprite that fades on death; one child carries an
 // EnemyFinder with its own collider. The art faces left; the root's x scale turns it.
 //
-// Taking damage (Hurt, its flash and knockback, death) belongs to the combat rules; they use
-// `health`, `canMove` (steering stops while it is false), `isDeath`, `rb`, `isBoss` and
-// `hurtText`. The root's Animator, when there is one, gets "isWalk" while the enemy moves
+// Taking damage (Hurt, its flash and knockback, death: enemy_hurt.cpp) uses `health`,
+// `canMove` (steering stops while it is false), `isDeath`, `rb`, `isBoss` and `hurtText`.
+// The root's Animator, when there is one, gets "isWalk" while the enemy moves
 // and "isAttack" while it bites, for the walk and attack clips.
 #pragma once
 
 #include "engine/content/fields.h"
+#include "engine/core/sequence.h"
 #include "engine/physics/rigid_body.h"
 
 namespace game {
@@ -43,9 +44,24 @@ public:
     // Without a target, enemies gather around the middle of the field and stand there.
     static constexpr float kGatherRadius = 2;
 
+    // A boss is pushed this much as far as a normal enemy by the same hit.
+    static constexpr float kBossPush = 0.08f;
+    // Steering is off this long after a hit.
+    static constexpr float kKnockTime = 0.3f;
+
     void Start() override;
     void Update() override;
     void validate(engine::Validator& v) const override;
+
+    // The one way an enemy takes damage: `dir` the unit direction of the hit (from the bullet
+    // to the enemy), `force` the push, `color` that of the damage popup. Shows the popup and
+    // plays the hit cue; then a living enemy flashes and is pushed back, and one left at 0
+    // health or less dies: kill counters, fade, frozen body, removed 1 s later.
+    void Hurt(engine::Vec3 dir, float force, float damage, engine::Color color);
+    // The hit flash, started by Hurt.
+    engine::Sequence ScaleChange();
+    // The knockback, started by Hurt: steering off and the body pushed for 0.3 s.
+    engine::Sequence HurtBack(engine::Vec3 dir, float force);
 
     void fields(engine::Fields& f) override {
         f("fullHealth", fullHealth)("speed", speed)("damage", damage)("hurtText", hurtText)("target", target)(
@@ -59,6 +75,9 @@ private:
     void search();
     void release();
     void showAttack(bool on);
+    void showDamage(float damage, engine::Color color);
+    void sparks();
+    void die();
 };
 
 // The health and damage an enemy is created with at a point of the calendar: health grows

@@ -1,5 +1,6 @@
-// The shipped game scene played by a new player who sows one wheat and then only watches:
-// the first locust finds the crop, bites it down, and the field is lost within the first year.
+// The shipped game scene played by a new player who sows one wheat and then only watches: the
+// wheat's turret shoots the first locusts dead, but one crop cannot hold the field, which is
+// lost within the first year.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +27,16 @@ std::vector<const nlohmann::json*> withComponent(const Dump& d, const std::strin
     return out;
 }
 
-TEST(UndefendedField, TheFirstLocustBitesTheNewPlayersCropAndTheFieldFallsInYearOne) {
-    Dump during = play(2100); // 35 s
+TEST(UndefendedField, TheLoneCropShootsTheFirstLocustsButTheFieldFallsInYearOne) {
+    Dump during = play(3600); // 60 s
     auto crops = withComponent(during, "Plant");
     ASSERT_EQ(crops.size(), 1u);
-    auto& crop = (*crops[0])["components"]["Plant"];
-    EXPECT_LT(crop["health"].get<float>(), crop["fullHealth"].get<float>()) << "bitten";
-    bool chewing = false;
-    for (auto* e : withComponent(during, "Enemy")) {
+    EXPECT_GE((*during.withComponent("SteamCtrl"))["components"]["SteamCtrl"]["killNum"].get<int>(), 1)
+        << "the wheat's turret kills";
+    for (auto* e : withComponent(during, "Enemy"))
         EXPECT_EQ((*e)["tag"], "enemy");
-        chewing = chewing || (*e)["components"]["Enemy"]["target"] == (*crops[0])["id"];
-    }
-    EXPECT_TRUE(chewing) << "an enemy holds the crop as its target";
 
-    Dump after = play(2700); // 45 s
+    Dump after = play(7200); // 120 s
     auto& hand = (*after.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
     EXPECT_EQ(hand["isOver"], true);
     EXPECT_EQ((*after.byId(hand["deathMenu"]))["components"]["Group"]["blocksRaycasts"], true);

@@ -1,0 +1,127 @@
+#include "game/combat/shoot.h"
+
+#include "engine/content/validator.h"
+#include "engine/core/runtime.h"
+#include "engine/media/animator.h"
+#include "engine/media/sprite.h"
+#include "engine/physics/collider.h"
+
+#include "game/combat/bullet.h"
+#include "game/combat/object_pool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};
+constexpr engine::Color kSlowerInWinter{1, 0, 0, 0.7f};
+constexpr engine::Color kWinterAsEver{1, 1, 1, 0.7f};
+
+engine::Vec2 unitTowards(engine::Vec3 from, engine::Vec3 to) {
+    engine::Vec3 d = to - from;
+    float length = d.length();
+    return length <= 0.00001f ? engine::Vec2{} : engine::Vec2{d.x / length, d.y / length};
+}
+
+} // namespace
+
+void launch(const engine::TemplateRef& tmpl, engine::Vec3 at, engine::Vec2 v, float damage, int across,
+            float distance, float speed, float force) {
+    auto* pool = ObjectPool::Instance();
+    engine::GameObject* copy = pool ? pool->GetObject(tmpl) : nullptr;
+    if (!copy) return;
+    copy->setPosition(at);
+    if (auto* b = copy->getComponent<Bullet>()) b->Move(v, damage, across, distance, speed, force);
+}
+
+void Shoot::validate(engine::Validator& v) const {
+    if (!bullet) return; // a crop without a gun
+    const engine::GameObject* b = bullet.get();
+    v.field("bullet").require(b && b->getComponent<Bullet>(), "a bullet template that carries a Bullet");
+    v.requireChild<engine::Sprite>(gameObject(), kWinterMarker);
+    const engine::CircleCollider* range = nullptr;
+    for (auto& c : gameObject().components())
+        if (auto* circle = dynamic_cast<const engine::CircleCollider*>(c.get()); circle && circle->isTrigger)
+            range = circle;
+    v.require(range != nullptr, "a turret needs its range: a CircleCollider trigger on layer \"ranges\"");
+    v.require(std::abs(range->radius - bulletDistance) < 1e-4f,
+              "the range collider's radius (" + std::to_string(range->radius) +
+                  ") equals \"bulletDistance\" (" + std::to_string(bulletDistance) + ")");
+    v.require(shootCD > 0 && fireNum >= 0 && multiBulletNum >= 0 && bulletAcross >= 0 && extraFireCD >= 0,
+              "a turret needs a positive \"shootCD\" and no negative counts or pauses");
+}
+
+void Shoot::Awake() {
+    timer = shootCD;
+}
+
+void Shoot::OnTriggerEnter(engine::GameObject& other) {
+    if (other.tag != "enemy") return;
+    engine::Ref<> entry(&other);
+    if (std::find(targetList.begin(), targetList.end(), entry) == targetList.end())
+        targetList.push_back(entry);
+}
+
+void Shoot::OnTriggerExit(engine::GameObject& other) {
+    if (other.tag != "enemy") return;
+    std::erase(targetList, engine::Ref<>(&other));
+}
+
+void Shoot::Update() {
+    if (engine::GameObject* target = enemy.get()) {
+        Fire();
+        dir = unitTowards(gameObject().position(), target->position());
+    }
+    winterMarker();
+    if (!targetList.empty()) enemy = targetList.front();
+    std::erase_if(targetList, [](const engine::Ref<>& r) { return !r; });
+}
+
+float Shoot::fireRate() const {
+    return 1 + extraShootCD - (isWinter() ? extraWinterDebuff : 0);
+}
+
+void Shoot::Fire() {
+    if (timer != 0) timer = std::max(0.0f, timer - time().deltaTime);
+    if (timer == 0 && enemy.get() && planted() && !isFire) {
+        burst();
+        timer = shootCD / fireRate();
+    }
+}
+
+engine::Vec2 Shoot::fanDirection(engine::Vec2 aim, int i, int n, float fireAngle, float spread) {
+    float angle = fireAngle * static_cast<float>(i - n / 2) + spread;
+    if (n % 2 == 0) angle += static_cast<float>(n / 2);
+    return engine::rotateZ({aim.x, aim.y, 0}, angle).xy();
+}
+
+engine::Sequence Shoot::burst() {
+    isFire = true;
+    for (int k = 0; k < fireNum; ++k) {
+        if (auto* anim = gameObject().getComponent<engine::Animator>()) anim->SetTrigger("attack");
+        for (int i = 0; i < multiBulletNum; ++i) {
+            float spread = runtime().random().range(-offset, offset);
+            launch(bullet, gameObject().position(), fanDirection(dir, i, multiBulletNum, fireAngle, spread),
+                   bulletDamage(), bulletAcross, bulletDistance, flySpeed, hurtForce);
+        }
+        co_await engine::realSeconds(extraFireCD);
+    }
+    isFire = false;
+}
+
+void Shoot::winterMarker() {
+    engine::GameObject* marker = gameObject().child(kWinterMarker);
+    if (!marker) return;
+    bool show = isWinter() && planted();
+    if (marker->activeSelf() != show) marker->setActive(show);
+    if (!show) return;
+    if (auto* sprite = marker->getComponent<engine::Sprite>())
+        sprite->color = extraWinterDebuff < 0   ? kFasterInWinter
+                        : extraWinterDebuff > 0 ? kSlowerInWinter
+                                                : kWinterAsEver;
+}
+
+} // namespace game
