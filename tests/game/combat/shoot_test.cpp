@@ -1,0 +1,151 @@
+// Turrets: the fan of a volley, the cooldown that runs only with a target, bursts, the winter
+// factor and marker, targets in order of entry, and the peanut's rings.
+#include "combat_fixture.h"
+
+#include "engine/media/sprite.h"
+
+namespace {
+
+using testing_support::CombatScene;
+
+class Turrets : public CombatScene {
+protected:
+    // A turret at the origin aiming along +x at a still enemy, its cooldown run out.
+    game::Shoot& ready(int bullets, float fireAngle) {
+        auto& s = turret({0, 0, 0});
+        auto& e = standingEnemy({2, 0, 0});
+        s.multiBulletNum = bullets;
+        s.fireAngle = fireAngle;
+        s.enemy = &e.gameObject();
+        s.dir = {1, 0};
+        s.timer = 0;
+        return s;
+    }
+};
+
+TEST_F(Turrets, SpreadAVolleyInAFanAroundTheAim) {
+    struct Case {
+        int bullets;
+        std::vector<float> angles;
+    } cases[] = {{1, {0}}, {2, {-9, 1}}, {3, {-10, 0, 10}}, {4, {-18, -8, 2, 12}}};
+    for (auto& c : cases) {
+        SetUp();
+        ready(c.bullets, 10);
+        t.frame();
+        std::vector<float> got;
+        for (auto* b : flying())
+            got.push_back(degrees(b->direction));
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), c.angles.size()) << c.bullets << " bullets";
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.angles[i], 1e-3f) << c.bullets << " bullets, bullet " << i;
+    }
+}
+
+TEST_F(Turrets, CountDownOnlyWithATargetAndFireTheirFirstBurstAfterTheCooldown) {
+    auto& s = turret({0, 0, 0});
+    play(2);
+    EXPECT_FLOAT_EQ(s.timer, s.shootCD) << "no target: the cooldown stands";
+    auto& e = standingEnemy({2, 0, 0}); // inside the range: listed by the contact
+    EXPECT_EQ(s.enemy.get(), &e.gameObject());
+    play(0.9f);
+    EXPECT_TRUE(flying().empty());
+    play(0.2f);
+    ASSERT_EQ(flying().size(), 1u);
+    EXPECT_NEAR(flying()[0]->damage, 2, 1e-6f);
+    s.extraDamage = 0.5f;
+    play(1.0f);
+    EXPECT_NEAR(flying().back()->damage, 3, 1e-6f) << "damage x (1 + extraDamage)";
+}
+
+TEST_F(Turrets, FireBurstsOfVolleysAndANoVolleyBurstStillRestartsTheCooldown) {
+    for (int volleys : {0, 3}) {
+        SetUp();
+        auto& s = ready(1, 0);
+        s.fireNum = volleys;
+        t.frame();
+        EXPECT_FLOAT_EQ(s.timer, s.shootCD);
+        play(0.35f);
+        EXPECT_EQ(static_cast<int>(flying().size()), volleys) << volleys << " volleys, 0.1 s apart";
+        EXPECT_FALSE(s.isFire);
+    }
+}
+
+TEST_F(Turrets, NeverFireFromACropThatIsNotPlanted) {
+    auto& s = turret({0, 0, 0}, false);
+    s.timer = 0;
+    s.enemy = &standingEnemy({2, 0, 0}).gameObject();
+    play(2);
+    EXPECT_TRUE(flying().empty());
+}
+
+TEST_F(Turrets, SlowOrSpeedUpInWinterAndShowItWithTheirMarker) {
+    struct Case {
+        int season;
+        float debuff;
+        float cooldown; // shootCD 1
+        bool marker;
+        engine::Color colour;
+    } cases[] = {
+        {4, -0.2f, 1 / 1.2f, true, {0, 0.6f, 1, 0.7f}},
+        {4, 0.2f, 1 / 0.8f, true, {1, 0, 0, 0.7f}},
+        {8, 0, 1, true, {1, 1, 1, 0.7f}},
+        {5, -0.2f, 1, false, {}},
+        {7, 0.2f, 1, false, {}},
+    };
+    for (auto& c : cases) {
+        SetUp();
+        auto& s = ready(1, 0);
+        calendar().season = c.season;
+        s.extraWinterDebuff = c.debuff;
+        t.frame();
+        EXPECT_NEAR(s.timer, c.cooldown, 1e-5f) << "season " << c.season << ", " << c.debuff;
+        engine::GameObject* marker = s.gameObject().child(game::Shoot::kWinterMarker);
+        EXPECT_EQ(marker->activeSelf(), c.marker) << "season " << c.season;
+        if (c.marker) {
+            EXPECT_EQ(marker->getComponent<engine::Sprite>()->color, c.colour) << c.debuff;
+        }
+    }
+}
+
+TEST_F(Turrets, AimAtTheFirstListedEnemyAndMoveOnWhenItIsRemoved) {
+    auto& s = turret({0, 0, 0});
+    auto& first = standingEnemy({2, 0, 0});
+    auto& second = standingEnemy({0, 2, 0});
+    t.frame();
+    EXPECT_EQ(s.targetList.size(), 2u);
+    EXPECT_EQ(s.enemy.get(), &first.gameObject());
+    scene().remove(&first.gameObject());
+    t.frame(); // gone at the end of this frame
+    t.frames(2);
+    EXPECT_EQ(s.enemy.get(), &second.gameObject()) << "within two frames";
+    t.frame();
+    EXPECT_NEAR(s.dir.y, 1, 1e-5f);
+}
+
+TEST_F(Turrets, PeanutsFireOneFullRingPerLevel) {
+    auto& s = turret({1, 1, 0});
+    s.gameObject().getComponent<game::Plant>()->level = 3;
+    s.gameObject().getComponent<game::Peanut>()->Fire();
+    auto ring = flying();
+    ASSERT_EQ(ring.size(), 15u);
+    std::vector<engine::Vec2> dirs;
+    for (auto* b : ring) {
+        dirs.push_back(b->direction);
+        EXPECT_EQ(b->across, 99);
+        EXPECT_FLOAT_EQ(b->bulletDistance, 8);
+        EXPECT_FLOAT_EQ(b->speed, 3);
+        EXPECT_FLOAT_EQ(b->damage, 2);
+    }
+    EXPECT_NEAR(dirs.front().x, -1, 1e-5f) << "the first at -180 degrees from the right";
+    EXPECT_NEAR(degrees(dirs.back()), 156, 1e-3f);
+    EXPECT_NEAR(degrees(dirs[8]), 12, 1e-3f);
+    play(0.12f);
+    EXPECT_EQ(flying().size(), 30u);
+    play(0.1f);
+    EXPECT_EQ(flying().size(), 45u);
+    play(0.3f);
+    EXPECT_EQ(flying().size(), 45u) << "three rings for level 3";
+}
+
+} // namespace
