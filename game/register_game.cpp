@@ -10,6 +10,7 @@
 #include "game/combat/damage_number.h"
 #include "game/combat/object_pool.h"
 #include "game/combat/shoot.h"
+#include "game/combat/turret_figures.h"
 #include "game/crops/ground.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
@@ -69,6 +70,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Bullet>();
     ComponentRegistry::add<伤害数字>();
     ComponentRegistry::add<RangeRing>();
+    ComponentRegistry::add<TurretFigures>();
     registerMenuComponents();
 
     ComponentRegistry::add<Bamboo>();
