@@ -4,6 +4,9 @@
 
 #include "engine/media/sprite.h"
 
+#include "game/crops/plant_ground.h"
+#include "game/flow/follow_mouse.h"
+
 namespace {
 
 using testing_support::CombatScene;
@@ -146,6 +149,40 @@ TEST_F(Turrets, PeanutsFireOneFullRingPerLevel) {
     EXPECT_EQ(flying().size(), 45u);
     play(0.3f);
     EXPECT_EQ(flying().size(), 45u) << "three rings for level 3";
+}
+
+} // namespace
+
+namespace {
+
+class RangeRings : public testing_support::CombatScene {
+protected:
+    engine::Sprite& ring(game::Shoot& s) { return *s.gameObject().child(6)->getComponent<engine::Sprite>(); }
+};
+
+TEST_F(RangeRings, ShowTheRangeWhileTheCropIsHoveredOrCarriedAndNotOtherwise) {
+    checkCarry = false; // the carry flags are set by hand below
+    auto& s = turret({1, 0, 0});
+    auto& plot = scene().create("plot");
+    plot.setPosition({1, 0.2f, 0});
+    plot.addComponent<game::PlantGround>().plant = &s.gameObject();
+    t.frame();
+    EXPECT_FALSE(ring(s).visible) << "nobody looks at it";
+
+    hand()._ground = &plot;
+    t.frame();
+    EXPECT_TRUE(ring(s).visible) << "hovered on its plot";
+    EXPECT_EQ(ring(s).size, (engine::Vec2{6, 6})) << "a range of 3";
+    EXPECT_EQ(ring(s).gameObject().position(), s.gameObject().position());
+
+    hand()._ground = nullptr;
+    s.gameObject().getComponent<game::Plant>()->isplant = false;
+    s.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
+    t.frame();
+    EXPECT_TRUE(ring(s).visible) << "carried";
+    s.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = false;
+    t.frame();
+    EXPECT_FALSE(ring(s).visible);
 }
 
 } // namespace
