@@ -11,30 +11,45 @@ namespace {
 std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
 std::uint64_t shapeVersion = 1;
-void shapeChanged() {
-    ++shapeVersion;
-}
+std::uint64_t rootListVersion = 1;
 } // namespace
 
 std::uint64_t hierarchyVersion() {
     return shapeVersion;
 }
+std::uint64_t rootsVersion() {
+    return rootListVersion;
+}
+
+void GameObject::shapeChanged(bool amongRoots) {
+    ++shapeVersion;
+    GameObject* root = this;
+    while (GameObject* p = root->parent())
+        root = p;
+    ++root->treeVersion_;
+    if (amongRoots && root == this) ++rootListVersion;
+}
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
-    shapeChanged();
+    ++shapeVersion; // its place counts when a scene adopts it
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
-    shapeChanged();
+    ++shapeVersion;
+    // A removed subtree's top still has its live parent; the objects below it go with it.
+    if (!parent_)
+        ++rootListVersion;
+    else if (GameObject* p = parent())
+        p->shapeChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    shapeChanged();
+    shapeChanged(true);
     GameObject* p = parent();
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
@@ -99,7 +114,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (old == newParent) return;
     for (GameObject* a = newParent; a; a = a->parent())
         if (a == this) return; // refusing a cycle keeps the tree a tree
-    shapeChanged();
+    shapeChanged(true);        // the tree it leaves
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);
@@ -113,6 +128,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         scene_->addRoot(this);
     }
     if (keepWorldPosition) setPosition(world);
+    shapeChanged(true); // the tree it joins
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
     if (scene_ && !changed.empty()) scene_->onActivityChanged(changed);
@@ -143,7 +159,7 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
-    shapeChanged();
+    shapeChanged(true);
     if (GameObject* p = parent()) {
         auto& list = p->children_;
         std::erase(list, handle_);

@@ -19,6 +19,10 @@ class Scene;
 // compare it to know when to walk again. One count for the whole process, so it can only
 // ever say "changed" too often, never too rarely.
 std::uint64_t hierarchyVersion();
+// Counts changes to the scenes' lists of roots: a root made, gone, moved in the root order or
+// (de)activated, an object becoming a root or ceasing to be one. With a root's treeVersion()
+// it tells whether one tree changed while others did (the canvas while enemies come and go).
+std::uint64_t rootsVersion();
 
 class GameObject {
 public:
@@ -33,6 +37,8 @@ public:
     Scene* scene() const { return scene_; }
     // True from the frame's removal call until the object is gone at the end of the frame.
     bool removing() const { return removing_; }
+    // On a root: counts changes to the shape of its tree (see hierarchyVersion).
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
     std::string name;
     std::string tag;
@@ -94,6 +100,10 @@ private:
     friend class Scene;
     friend class Library;
     void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    // Counts a change to this object's place, activity or components for the caches that
+    // walk the hierarchy; `amongRoots`: a change to its place or activity, which on a root
+    // changes the list of roots too.
+    void shapeChanged(bool amongRoots = false);
 
     ObjectHandle handle_;
     std::uint64_t serial_ = 0;
@@ -102,6 +112,7 @@ private:
     bool activeInHierarchy_ = true;
     bool removing_ = false;
     bool building_ = false; // created quietly by content; woken later by Scene::awaken
+    std::uint64_t treeVersion_ = 0;
     ObjectHandle parent_;
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -67,16 +67,19 @@ GameObject* canvasRoot(const Scene& scene) {
 void CanvasWalk::walk(const Scene& scene) {
     ++walks_;
     scene_ = &scene;
-    version_ = hierarchyVersion();
+    rootsVersion_ = rootsVersion();
     elements_.clear();
     groups_.clear();
     GameObject* root = canvasRoot(scene);
     root_ = root;
+    treeVersion_ = root ? root->treeVersion() : 0;
     if (root) collect(*root, GroupChain::kNone, groups_, elements_);
 }
 
 const std::vector<CanvasElement>& CanvasWalk::elements(const Scene& scene) {
-    if (&scene != scene_ || version_ != hierarchyVersion() || (root_ && root_->name != kCanvasName))
+    // The roots first: while they stand, the cached root is alive.
+    if (&scene != scene_ || rootsVersion_ != rootsVersion() ||
+        (root_ && (root_->treeVersion() != treeVersion_ || root_->name != kCanvasName)))
         walk(scene);
     if (groups_.refresh())
         for (CanvasElement& e : elements_) {
