@@ -286,6 +286,7 @@ void WindowBackend::present(Runtime& runtime) {
         std::string file =
             (paths::dataDir() / "screenshots" / ("termfield-" + std::string(stamp) + ".png")).string();
         std::string error;
+        if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
         if (capture(scene, file, error))
             log::info("screenshot saved to " + file);
         else
@@ -332,6 +333,7 @@ bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& 
 }
 
 bool WindowBackend::screenshot(Runtime& runtime, const std::string& file, std::string& error) {
+    if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
     return capture(runtime.scene(), file, error);
 }
 
