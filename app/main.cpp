@@ -1,5 +1,6 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
 #include "app/options.h"
+#include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/window_backend.h"
@@ -51,12 +52,16 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
     game::registerGameComponents();
+    demos::registerDemoComponents();
     rt.input().touchMode = o.touch;
     rt.frameStats().setEnabled(o.stats);
     rt.frameStats().setProgramStart(started);
 
     library.attachTo(rt);
     library.checkAll(); // broken content stops here, before any frame runs
+
+    // The window starts as the player left it in the settings, unless the command line says.
+    rt.display().fullscreen = o.fullscreen.value_or(rt.settings().getInt("fullScreen") != 0);
 
     std::unique_ptr<engine::Backend> backend;
     std::optional<engine::InputScript> script;
@@ -67,7 +72,7 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         backend = std::make_unique<engine::HeadlessBackend>(o.dt, std::move(script));
     } else {
         engine::WindowOptions w;
-        w.fullscreen = o.fullscreen.value_or(false);
+        w.fullscreen = rt.display().fullscreen;
         w.touch = o.touch;
         w.hiddenWindow = o.headless;
         w.showStats = o.stats;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -22,6 +23,12 @@ public:
     template <class T> static void add(int executionOrder = 0) {
         types()[T::kTypeName] = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         setExecutionOrder(T::kTypeName, executionOrder);
+        // A type that declares neither Stay moment inherits the base class's: the physics
+        // then skips it on every step that a contact goes on.
+        using Moment = void (Component::*)(GameObject&);
+        constexpr bool stay = !std::is_same_v<decltype(&T::OnTriggerStay), Moment> ||
+                              !std::is_same_v<decltype(&T::OnCollisionStay), Moment>;
+        setHandlesStay(T::kTypeName, stay);
     }
     template <class T> static void method(const std::string& name, void (T::*fn)()) {
         methods()[std::string(T::kTypeName) + "." + name] = [fn](Component& c) {

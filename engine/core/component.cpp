@@ -10,19 +10,35 @@
 namespace engine {
 
 namespace {
-std::unordered_map<std::string, int>& orders() {
-    static std::unordered_map<std::string, int> table;
+struct TypeFacts {
+    int order = 0;
+    bool handlesStay = true;
+};
+std::unordered_map<std::string, TypeFacts>& facts() {
+    static std::unordered_map<std::string, TypeFacts> table;
     return table;
+}
+const TypeFacts& factsOf(const char* typeName) {
+    static const TypeFacts unknown;
+    auto it = facts().find(typeName);
+    return it == facts().end() ? unknown : it->second;
 }
 } // namespace
 
 void setExecutionOrder(const char* typeName, int order) {
-    orders()[typeName] = order;
+    facts()[typeName].order = order;
 }
 
 int executionOrderOf(const char* typeName) {
-    auto it = orders().find(typeName);
-    return it == orders().end() ? 0 : it->second;
+    return factsOf(typeName).order;
+}
+
+void setHandlesStay(const char* typeName, bool handles) {
+    facts()[typeName].handlesStay = handles;
+}
+
+bool handlesStayOf(const char* typeName) {
+    return factsOf(typeName).handlesStay;
 }
 
 Scene& Component::scene() const {

@@ -11,7 +11,8 @@
 //             (registered with the type), then by creation order.
 //   OnDisable at deactivation and before removal; stops the component's sequences.
 //   OnDestroy at the end of the frame in which the object was removed.
-// Contact moments (OnTrigger*/OnCollision*) reach every component of both objects.
+// Contact moments (OnTrigger*/OnCollision*) reach every component of both objects; the Stay
+// moments only those whose type handles them (decided when the type is registered).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ struct Time;
 // Execution order of a component type (lower runs earlier); types not set run at 0.
 void setExecutionOrder(const char* typeName, int order);
 int executionOrderOf(const char* typeName);
+// Whether a type overrides OnTriggerStay or OnCollisionStay, set by ComponentRegistry::add.
+// A type never registered counts as handling them.
+void setHandlesStay(const char* typeName, bool handles);
+bool handlesStayOf(const char* typeName);
 
 class Component {
 public:
@@ -67,6 +72,7 @@ public:
     int executionOrder() const { return order_; }
     std::uint64_t serial() const { return serial_; }
     bool started() const { return started_; }
+    bool handlesStay() const { return handlesStay_; }
 
     // Calls fn after `seconds` of scaled time, unless the object is removed first.
     void invoke(float seconds, std::function<void()> fn);
@@ -85,6 +91,8 @@ private:
     std::uint64_t serial_ = 0;
     bool started_ = false;
     bool awoken_ = false;
+    bool handlesStay_ = true;
+    bool gone_ = false; // its object was destroyed; the scene drops it from its lists
 };
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/scene.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -13,6 +15,13 @@ std::uint64_t nextComponentSerial = 1;
 std::uint64_t shapeVersion = 1;
 std::uint64_t rootListVersion = 1;
 } // namespace
+
+ObjectLabel& ObjectLabel::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::exchange(value_, std::move(value));
+    if (Scene* s = owner_.scene()) s->onRelabelled(owner_, kind_, old);
+    return *this;
+}
 
 std::uint64_t hierarchyVersion() {
     return shapeVersion;
@@ -30,7 +39,7 @@ void GameObject::shapeChanged(bool amongRoots) {
     if (amongRoots && root == this) ++rootListVersion;
 }
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::Name, std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
     ++shapeVersion; // its place counts when a scene adopts it
@@ -80,7 +89,7 @@ Vec3 GameObject::toLocal(Vec3 world) const {
     return {v.x / safe(localScale.x), v.y / safe(localScale.y), v.z / safe(localScale.z)};
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::positionInParent() const {
     GameObject* p = parent();
     return p ? p->toWorld(localPosition) : localPosition;
 }
@@ -90,7 +99,7 @@ void GameObject::setPosition(Vec3 world) {
     localPosition = p ? p->toLocal(world) : world;
 }
 
-float GameObject::rotation() const {
+float GameObject::rotationInParent() const {
     GameObject* p = parent();
     if (!p) return localRotation;
     // Under a mirrored parent (one axis flipped) a child's own turn reads the other way round.
@@ -99,7 +108,7 @@ float GameObject::rotation() const {
     return p->rotation() + (mirrored ? -localRotation : localRotation);
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 GameObject::lossyScaleInParent() const {
     GameObject* p = parent();
     Vec3 s = localScale;
     if (p) {
@@ -113,8 +122,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     GameObject* old = parent();
     if (old == newParent) return;
     for (GameObject* a = newParent; a; a = a->parent())
-        if (a == this) return; // refusing a cycle keeps the tree a tree
-    shapeChanged(true);        // the tree it leaves
+        if (a == this) {
+            // Refusing a cycle keeps the tree a tree.
+            log::error("setParent: cannot put \"" + path() + "\" under \"" + newParent->path() +
+                       "\", which is " + (newParent == this ? "itself" : "one of its own children") +
+                       "; the hierarchy is unchanged");
+            return;
+        }
+    shapeChanged(true); // the tree it leaves
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);
@@ -203,8 +218,11 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     c.serial_ = nextComponentSerial++;
+    c.handlesStay_ = handlesStayOf(c.typeName());
+    if (c.handlesStay_) ++stayHandlers_;
     shapeChanged();
     components_.push_back(std::move(component));
+    componentCache_.clear(); // a remembered "none" may be this one now
     if (scene_) scene_->onAttached(*this, c);
     return c;
 }

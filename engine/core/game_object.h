@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_handle.h"
+#include "engine/core/object_label.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,8 +41,9 @@ public:
     // On a root: counts changes to the shape of its tree (see hierarchyVersion).
     std::uint64_t treeVersion() const { return treeVersion_; }
 
-    std::string name;
-    std::string tag;
+    // Written like strings; the scene's lookups by name and tag follow every write.
+    ObjectLabel name{*this, ObjectLabel::Kind::Name};
+    ObjectLabel tag{*this, ObjectLabel::Kind::Tag};
     // Template this object was copied from (empty for scene objects and template roots' parts).
     std::string templateName;
 
@@ -55,10 +57,11 @@ public:
     Vec3 localScale{1, 1, 1};
     float localRotation = 0;
 
-    Vec3 position() const;
+    // World values; a root object's are its local ones, read without a walk.
+    Vec3 position() const { return parent_ ? positionInParent() : localPosition; }
     void setPosition(Vec3 world);
-    float rotation() const;
-    Vec3 lossyScale() const;
+    float rotation() const { return parent_ ? rotationInParent() : localRotation; }
+    Vec3 lossyScale() const { return parent_ ? lossyScaleInParent() : localScale; }
     Vec3 right() const { return rotateZ({1, 0, 0}, rotation()); }
     // Converts a world point into this object's local space, and back.
     Vec3 toLocal(Vec3 world) const;
@@ -80,10 +83,20 @@ public:
     std::string path() const;
 
     // --- components
+    // The first component that is a T. Answers (none included) are remembered per type until
+    // a component is attached, so scripts may ask every frame.
     template <class T> T* getComponent() const {
+        const void* type = &kTypeKey<T>;
+        for (const CachedComponent& e : componentCache_)
+            if (e.type == type) return static_cast<T*>(e.component);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        componentCache_.push_back({type, found});
+        return found;
     }
     template <class T> T* getComponentInChildren() const;
     template <class T> T& addComponent() {
@@ -95,15 +108,28 @@ public:
     Component& attach(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* componentByType(const std::string& typeName) const;
+    // True when a component here handles the contact Stay moments.
+    bool hearsStay() const { return stayHandlers_ > 0; }
 
 private:
     friend class Scene;
     friend class Library;
+    friend class ObjectLabel;
     void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     // Counts a change to this object's place, activity or components for the caches that
     // walk the hierarchy; `amongRoots`: a change to its place or activity, which on a root
     // changes the list of roots too.
     void shapeChanged(bool amongRoots = false);
+    Vec3 positionInParent() const;
+    float rotationInParent() const;
+    Vec3 lossyScaleInParent() const;
+
+    template <class T> static inline const char kTypeKey = 0; // one address per type
+    struct CachedComponent {
+        const void* type;
+        void* component; // a T*, or null for "none"
+    };
+    mutable std::vector<CachedComponent> componentCache_;
 
     ObjectHandle handle_;
     std::uint64_t serial_ = 0;
@@ -116,6 +142,7 @@ private:
     ObjectHandle parent_;
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int stayHandlers_ = 0;
 };
 
 template <class T> T* GameObject::getComponentInChildren() const {

@@ -1,13 +1,23 @@
 #include "engine/core/scene.h"
 
 #include "engine/core/runtime.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 
 namespace engine {
 
+namespace {
+std::uint64_t nextSceneSerial = 1;
+
+bool updatesBefore(const Component* a, const Component* b) {
+    return a->executionOrder() != b->executionOrder() ? a->executionOrder() < b->executionOrder()
+                                                      : a->serial() < b->serial();
+}
+} // namespace
+
 Scene::Scene(Runtime& runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), scheduler_(*this) {}
+    : runtime_(runtime), name_(std::move(name)), serial_(nextSceneSerial++), scheduler_(*this) {}
 
 Scene::~Scene() {
     destroying_ = true;
@@ -29,6 +39,8 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> owned, GameObject* parent) 
     GameObject& object = *owned;
     object.scene_ = this;
     objects_.push_back(std::move(owned));
+    index(byName_, object.name, object);
+    index(byTag_, object.tag, object);
     if (parent) {
         object.parent_ = parent->handle_;
         parent->children_.push_back(object.handle_);
@@ -72,6 +84,7 @@ void Scene::awaken(const std::vector<GameObject*>& objects) {
 }
 
 void Scene::wake(Component& c) {
+    ++findable_;
     c.awoken_ = true;
     c.order_ = executionOrderOf(c.typeName());
     pendingStart_.push_back(&c);
@@ -98,10 +111,42 @@ void Scene::onActivityChanged(const std::vector<GameObject*>& changed) {
         }
         for (SceneSystem* s : systemOrder_)
             s->onActivityChanged(*o, now);
+        if (now) ++findable_;
         if (now)
             for (auto& c : o->components_)
                 if (c->awoken_) c->OnEnable();
     }
+}
+
+void Scene::index(LabelIndex& idx, const std::string& key, GameObject& object) {
+    if (key.empty()) return;
+    auto& list = idx[key];
+    // Mostly the newest object, so mostly an append.
+    auto at =
+        std::upper_bound(list.begin(), list.end(), &object,
+                         [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+    list.insert(at, &object);
+}
+
+void Scene::unindex(LabelIndex& idx, const std::string& key, GameObject& object) {
+    if (key.empty()) return;
+    auto it = idx.find(key);
+    if (it == idx.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) idx.erase(it);
+}
+
+void Scene::onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::string& old) {
+    LabelIndex& idx = indexOf(kind);
+    unindex(idx, old, object);
+    index(idx, kind == ObjectLabel::Kind::Name ? object.name.str() : object.tag.str(), object);
+}
+
+GameObject* Scene::firstActive(const LabelIndex& idx, const std::string& key) const {
+    if (auto it = idx.find(key); it != idx.end())
+        for (GameObject* o : it->second)
+            if (o->activeInHierarchy_) return o;
+    return nullptr;
 }
 
 void Scene::addRoot(GameObject* object, int index) {
@@ -114,7 +159,11 @@ void Scene::removeRoot(GameObject* object) {
 }
 
 void Scene::remove(GameObject* object, float delaySeconds) {
-    if (!object || object->scene_ != this) return;
+    if (!object) return; // none: nothing to remove
+    if (object->scene_ != this || !object->handle_) {
+        reportForeignRemoval(*object);
+        return;
+    }
     if (delaySeconds > 0) {
         scheduler_.removeLater(object->handle_, delaySeconds);
         return;
@@ -129,6 +178,14 @@ void Scene::remove(GameObject* object, float delaySeconds) {
             if (auto* c = h.resolve()) stack.push_back(c);
     }
     pendingRemoval_.push_back(object->handle_);
+}
+
+void Scene::reportForeignRemoval(const GameObject& object) const {
+    std::string why = !object.scene_          ? "belongs to no scene (a template's prototype?)"
+                      : object.scene_ != this ? "belongs to scene \"" + object.scene_->name() + "\""
+                                              : "is already gone (removed at the end of this frame)";
+    log::error("scene \"" + name_ + "\": cannot remove \"" + object.name + "\": it " + why +
+               "; nothing was removed");
 }
 
 void Scene::destroyNow(GameObject& root) {
@@ -162,33 +219,48 @@ void Scene::destroyNow(GameObject& root) {
         removeRoot(&root);
     }
     for (GameObject* o : subtree) {
-        for (auto& c : o->components_) {
-            std::replace(updateList_.begin(), updateList_.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
-                         static_cast<Component*>(nullptr));
-        }
+        for (auto& c : o->components_)
+            c->gone_ = true;              // endFrame drops it from the update and start lists in one pass
         ObjectTable::release(o->handle_); // refs read none from here on
         o->handle_ = {};
     }
+    listsHaveGone_ = true;
 }
 
 void Scene::endFrame() {
     // OnDestroy may remove more objects; they go in the same pass.
     for (std::size_t i = 0; i < pendingRemoval_.size(); ++i)
         if (GameObject* o = pendingRemoval_[i].resolve()) destroyNow(*o);
+    if (listsHaveGone_) {
+        // Before the objects go: the lists still point at their components.
+        auto gone = [](const Component* c) { return c->gone_; };
+        std::erase_if(updateList_, gone);
+        std::erase_if(pendingStart_, gone);
+        listsHaveGone_ = false;
+    }
     if (!pendingRemoval_.empty()) {
         pendingRemoval_.clear();
+        // Each affected index list is swept once, however many of its objects went.
+        std::vector<std::vector<GameObject*>*> lists;
+        for (auto& o : objects_)
+            if (!o->handle_)
+                for (auto [idx, key] :
+                     {std::pair{&byName_, &o->name.str()}, std::pair{&byTag_, &o->tag.str()}})
+                    if (auto it = idx->find(*key); it != idx->end()) lists.push_back(&it->second);
+        std::sort(lists.begin(), lists.end());
+        lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+        for (auto* list : lists)
+            std::erase_if(*list, [](const GameObject* o) { return !o->handle_; });
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->handle_; });
     }
-    std::erase(updateList_, nullptr);
-    std::erase(pendingStart_, nullptr);
 }
 
 GameObject* Scene::find(const std::string& nameOrPath) const {
     std::size_t slash = nameOrPath.find('/');
     if (slash == std::string::npos) {
+        if (!nameOrPath.empty()) return firstActive(byName_, nameOrPath);
         for (auto& o : objects_)
-            if (o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
+            if (o->activeInHierarchy_ && o->name.empty()) return o.get();
         return nullptr;
     }
     std::string first = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
@@ -199,15 +271,22 @@ GameObject* Scene::find(const std::string& nameOrPath) const {
 }
 
 GameObject* Scene::findWithTag(const std::string& tag) const {
+    if (!tag.empty()) return firstActive(byTag_, tag);
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+        if (o->activeInHierarchy_ && o->tag.empty()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
+    if (!tag.empty()) {
+        if (auto it = byTag_.find(tag); it != byTag_.end())
+            for (GameObject* o : it->second)
+                if (o->activeInHierarchy_) out.push_back(o);
+        return out;
+    }
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+        if (o->activeInHierarchy_ && o->tag.empty()) out.push_back(o.get());
     return out;
 }
 
@@ -227,29 +306,41 @@ std::vector<GameObject*> Scene::allInHierarchyOrder() const {
 
 void Scene::runStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> ready;
-    std::vector<Component*> waiting;
+    // Components of inactive objects keep waiting, in their order.
+    starting_.clear();
+    std::size_t waiting = 0;
     for (Component* c : pendingStart_) {
-        if (!c) continue;
-        (c->object_->activeInHierarchy_ ? ready : waiting).push_back(c);
+        if (c->gone_) continue;
+        if (c->object_->activeInHierarchy_) {
+            starting_.push_back(c);
+        } else {
+            pendingStart_[waiting++] = c;
+        }
     }
-    pendingStart_ = std::move(waiting);
-    for (Component* c : ready) {
+    pendingStart_.resize(waiting);
+    if (starting_.empty()) return;
+    // Start may create components (they join pendingStart_ for the next frame) but never
+    // touches this frame's batch, which is kept apart for that reason.
+    std::size_t sorted = updateList_.size();
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        Component* c = starting_[i];
         if (c->object_->removing_ || !c->object_->handle_) continue;
         c->started_ = true;
         c->Start();
         updateList_.push_back(c);
     }
-    std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
-    });
+    // The list stays sorted by execution order, then creation: merge the newcomers in
+    // rather than sorting everything again.
+    auto mid = updateList_.begin() + static_cast<std::ptrdiff_t>(sorted);
+    std::sort(mid, updateList_.end(), updatesBefore);
+    std::inplace_merge(updateList_.begin(), mid, updateList_.end(), updatesBefore);
 }
 
 void Scene::runUpdates() {
-    // Entries removed this frame turn null; entries added this frame wait for their Start.
+    // Entries added this frame wait for their Start; removals take effect at the frame's end.
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (c && c->object_->activeInHierarchy_) c->Update();
+        if (!c->gone_ && c->object_->activeInHierarchy_) c->Update();
     }
 }
 

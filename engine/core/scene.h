@@ -6,6 +6,7 @@
 #include "engine/core/scene_system.h"
 #include "engine/core/scheduler.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -24,6 +25,11 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // Unique within the run, so a later scene at the same address is never mistaken for this.
+    std::uint64_t serial() const { return serial_; }
+    // Moves on whenever an object of this scene could newly be found by a lookup (a component
+    // attached, an object activated), so a remembered "none" knows when to look again.
+    std::uint64_t findableVersion() const { return findable_; }
 
     // Presentation wishes of the scene, honoured by the window backend.
     bool hideCursor = false;       // hide the system pointer (the game draws its own hand)
@@ -88,21 +94,35 @@ public:
     void onActivityChanged(const std::vector<GameObject*>& changed);
     void addRoot(GameObject* object, int index = -1);
     void removeRoot(GameObject* object);
+    // Called by ObjectLabel.
+    void onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::string& old);
 
 private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+    // Objects by name and by tag, each list in creation order; objects removed this frame stay
+    // in until it ends, like everywhere else. Empty names and tags are not indexed.
+    using LabelIndex = std::unordered_map<std::string, std::vector<GameObject*>>;
+    LabelIndex& indexOf(ObjectLabel::Kind kind) { return kind == ObjectLabel::Kind::Name ? byName_ : byTag_; }
+    void index(LabelIndex& index, const std::string& key, GameObject& object);
+    void unindex(LabelIndex& index, const std::string& key, GameObject& object);
+    GameObject* firstActive(const LabelIndex& index, const std::string& key) const;
     void wake(Component& c);
     void destroyNow(GameObject& object);
+    void reportForeignRemoval(const GameObject& object) const;
 
     Runtime& runtime_;
     std::string name_;
+    std::uint64_t serial_ = 0;
+    std::uint64_t findable_ = 0;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> updateList_;               // started components, sorted
     std::vector<Component*> pendingStart_;
-    bool updateListDirty_ = false;
+    std::vector<Component*> starting_; // this frame's ready ones, kept for its storage
+    bool listsHaveGone_ = false;       // removals left entries to drop from the two lists above
     std::vector<ObjectHandle> pendingRemoval_;
     std::vector<GameObject*> roots_;
+    LabelIndex byName_, byTag_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
     bool destroying_ = false;

@@ -2,13 +2,15 @@
 // enabled flag. Sizes are in the object's local units and grow with its world scale.
 //
 // A collider on an object without a RigidBody is static; two static colliders never touch.
-// Contacts raise OnTrigger* (either collider is a trigger) or OnCollision* on every component
-// of both objects; PhysicsWorld explains when.
+// Its layer and collidesWith filter what it can touch (collision_layers.h). Contacts raise
+// OnTrigger* (either collider is a trigger) or OnCollision* on the components of both objects;
+// PhysicsWorld explains when.
 #pragma once
 
 #include "engine/content/fields.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/collision_layers.h"
 
 class b2Fixture;
 
@@ -33,6 +35,8 @@ public:
     Vec2 offset{};
     bool isTrigger = false;
     bool enabled = true;
+    CollisionLayer layer;   // the layer it is on
+    LayerMask collidesWith; // the layers it may touch
 
     // Turns the collider on or off. Turning it off ends its contacts now: the exit events are
     // delivered before this returns. Turning it on lets contacts start at the next step.
@@ -50,6 +54,8 @@ private:
     b2Fixture* fixture_ = nullptr; // owned by the world; only the world touches it
     ColliderShape built_{};
     bool builtTrigger_ = false;
+    CollisionLayer builtLayer_;
+    LayerMask builtMask_;
 };
 
 class BoxCollider : public Collider {
@@ -58,7 +64,8 @@ public:
     Vec2 size{1, 1};
 
     void fields(Fields& f) override {
-        f("size", size)("offset", offset)("isTrigger", isTrigger)("enabled", enabled);
+        f("size", size)("offset", offset)("isTrigger", isTrigger)("enabled", enabled)("layer", layer)(
+            "collidesWith", collidesWith);
     }
     ColliderShape shapeFor(Vec3 worldScale) const override;
 };
@@ -69,7 +76,8 @@ public:
     float radius = 0.5f;
 
     void fields(Fields& f) override {
-        f("radius", radius)("offset", offset)("isTrigger", isTrigger)("enabled", enabled);
+        f("radius", radius)("offset", offset)("isTrigger", isTrigger)("enabled", enabled)("layer", layer)(
+            "collidesWith", collidesWith);
     }
     // The radius grows with the larger of the two scale axes, so a squashed circle never
     // shrinks below what is drawn along its long side.

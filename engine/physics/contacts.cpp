@@ -29,7 +29,8 @@ void sendTo(ObjectHandle self, ObjectHandle other, bool trigger, ContactPhase ph
         GameObject* s = self.resolve();
         GameObject* o = other.resolve();
         if (!s || !o || i >= s->components().size()) return;
-        call(*s->components()[i], *o, trigger, phase);
+        Component& c = *s->components()[i];
+        if (phase != ContactPhase::Stay || c.handlesStay()) call(c, *o, trigger, phase);
     }
 }
 
@@ -48,39 +49,60 @@ Touch Touch::between(Collider& first, Collider& second, bool trigger) {
 }
 
 void sendContact(const Touch& touch, ContactPhase phase) {
+    if (phase == ContactPhase::Stay) {
+        GameObject* a = touch.objectA.resolve();
+        GameObject* b = touch.objectB.resolve();
+        if (!a || !b || (!a->hearsStay() && !b->hearsStay())) return;
+    }
     sendTo(touch.objectA, touch.objectB, touch.trigger, phase);
     sendTo(touch.objectB, touch.objectA, touch.trigger, phase);
 }
 
-ContactSet::Changes ContactSet::update(std::vector<Touch> now) {
-    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    Changes changes;
-    std::vector<Entry> next;
-    next.reserve(now.size());
-    // Both lists are in key order: one merge pass sorts every pair into exit, enter or stay.
+const ContactSet::Changes& ContactSet::apply(std::vector<Event>& events) {
+    changes_.exits.clear();
+    changes_.enters.clear();
+    if (events.empty()) return changes_;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& x, const Event& y) { return x.touch.key < y.touch.key; });
+    next_.clear();
+    next_.reserve(pairs_.size() + events.size());
+    auto keep = [this](const Entry& e) {
+        next_.push_back(e);
+        next_.back().touch.slot = static_cast<std::uint32_t>(next_.size() - 1);
+    };
+    // Both lists are in key order: one merge pass sorts every changed pair into exit, enter
+    // or going on, and copies the others.
     auto old = pairs_.begin();
-    for (Touch& t : now) {
-        t.slot = static_cast<std::uint32_t>(next.size());
-        for (; old != pairs_.end() && old->touch.key < t.key; ++old)
-            if (old->begun) changes.exits.push_back(old->touch);
-        bool known = old != pairs_.end() && old->touch.key == t.key && old->begun;
-        if (known && old->touch.trigger == t.trigger) {
-            changes.stays.push_back(t);
-            next.push_back({t, true});
-        } else {
-            // A collider turned trigger (or back) while touching: the old kind of contact
-            // ends and the new one begins.
-            if (known) changes.exits.push_back(old->touch);
-            changes.enters.push_back(t);
-            next.push_back({t, false});
+    for (std::size_t i = 0; i < events.size();) {
+        const TouchKey key = events[i].touch.key;
+        std::size_t last = i;
+        while (i < events.size() && events[i].touch.key == key)
+            last = i++;
+        const Event& now = events[last];
+        for (; old != pairs_.end() && old->touch.key < key; ++old)
+            keep(*old);
+        const Entry* had = old != pairs_.end() && old->touch.key == key ? &*old++ : nullptr;
+        bool begun = had && had->begun;
+        if (now.begin && begun && had->touch.trigger == now.touch.trigger) {
+            keep(*had);
+            continue;
         }
-        if (old != pairs_.end() && old->touch.key == t.key) ++old;
+        // Ended, or turned trigger (or back) while touching: the old kind of contact ends
+        // and the new one begins.
+        if (begun) {
+            changes_.exits.push_back(had->touch);
+            --begun_;
+        }
+        if (now.begin) {
+            keep({now.touch, false});
+            changes_.enters.push_back(next_.back().touch);
+        }
     }
     for (; old != pairs_.end(); ++old)
-        if (old->begun) changes.exits.push_back(old->touch);
-    pairs_ = std::move(next);
-    begun_ = changes.stays.size();
-    return changes;
+        keep(*old);
+    pairs_.swap(next_);
+    events.clear();
+    return changes_;
 }
 
 const ContactSet::Entry* ContactSet::find(const TouchKey& key, std::size_t hint) const {

@@ -36,22 +36,31 @@ struct Touch {
 
 enum class ContactPhase { Enter, Stay, Exit };
 
-// Calls the contact moment on every component of both objects, each with the other object.
+// Calls the contact moment on every component of both objects, each with the other object
+// (Stay only on components that handle it).
 // Handlers may add components, deactivate or remove objects: each call looks its objects up
 // again by handle and stops once either is gone.
 void sendContact(const Touch& touch, ContactPhase phase);
 
-// The touching pairs, in key order. A pair found entering by a step waits in the set until
-// its enter event goes out (begin); ending contacts before then drops it without an exit, so
-// nobody hears a pair's exit before its enter.
+// The touching pairs, in key order, kept up to date from the begin / end events Box2D raises
+// during a step. A pair found entering by a step waits in the set until its enter event goes
+// out (begin); ending contacts before then drops it without an exit, so nobody hears a pair's
+// exit before its enter.
 class ContactSet {
 public:
+    struct Event {
+        Touch touch;
+        bool begin = false;
+    };
     struct Changes {
-        std::vector<Touch> exits, enters, stays; // each in key order
+        std::vector<Touch> exits, enters; // each in key order
     };
 
-    // Compares the pairs touching after a step with the set and takes them as the new set.
-    Changes update(std::vector<Touch> now);
+    // Applies a step's events, in the order Box2D raised them: a pair's last event says
+    // whether it touches after the step. A pair that ended and began again (its fixture was
+    // rebuilt) goes on, unless it changed between trigger and solid. Sorts `events`. The
+    // result stays valid until the next apply.
+    const Changes& apply(std::vector<Event>& events);
     // Marks an entering pair as begun; false when it was ended before its enter went out.
     bool begin(const Touch& touch);
     // True for a begun pair.
@@ -59,9 +68,13 @@ public:
     bool contains(const TouchKey& key, std::size_t hint = 0) const;
     std::size_t size() const { return begun_; }
 
-    // Takes every matching pair out of the set; returns the begun ones, in key order.
-    template <class Pred> std::vector<Touch> takeIf(Pred pred) {
-        std::vector<Touch> out;
+    template <class F> void forEachBegun(F f) const {
+        for (const Entry& e : pairs_)
+            if (e.begun) f(e.touch);
+    }
+
+    // Takes every matching pair out of the set; appends the begun ones to `out`, in key order.
+    template <class Pred> void takeIf(Pred pred, std::vector<Touch>& out) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             if (!pred(pairs_[i].touch)) {
@@ -73,7 +86,6 @@ public:
             }
         }
         pairs_.resize(kept);
-        return out;
     }
 
 private:
@@ -81,9 +93,11 @@ private:
         Touch touch;
         bool begun = false;
     };
-    // The hint saves the search while no pair was taken out since update().
+    // The hint saves the search while no pair was taken out since apply().
     const Entry* find(const TouchKey& key, std::size_t hint) const;
     std::vector<Entry> pairs_; // sorted by key
+    std::vector<Entry> next_;  // the merge's output, kept for its storage
+    Changes changes_;
     std::size_t begun_ = 0;
 };
 

@@ -30,22 +30,50 @@ Collider* colliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
 }
 
-// Counts how deep contact delivery is, also when a handler throws.
+// Counts a nesting depth (contact delivery, muted callbacks), also when a handler throws.
 struct DeliveryScope {
     explicit DeliveryScope(int& depth) : depth_(depth) { ++depth_; }
     ~DeliveryScope() { --depth_; }
     int& depth_;
 };
+using Muted = DeliveryScope;
+
+b2BodyType bodyTypeOf(const RigidBody* rb) {
+    if (!rb) return b2_staticBody;
+    return rb->kinematic ? b2_kinematicBody : b2_dynamicBody;
+}
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) {
+class PhysicsWorld::Recorder : public b2ContactListener {
+public:
+    explicit Recorder(PhysicsWorld& world) : world_(world) {}
+    void BeginContact(b2Contact* contact) override { world_.record(*contact, true); }
+    void EndContact(b2Contact* contact) override { world_.record(*contact, false); }
+
+private:
+    PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))), recorder_(std::make_unique<Recorder>(*this)) {
     // A sleeping body stops updating its contacts, and a static collider moved onto a
     // resting body would never be noticed.
     world_->SetAllowSleeping(false);
+    world_->SetContactListener(recorder_.get());
+}
+
+void PhysicsWorld::record(b2Contact& contact, bool begin) {
+    if (muted_ > 0) return;
+    Collider* a = colliderOf(contact.GetFixtureA());
+    Collider* b = colliderOf(contact.GetFixtureB());
+    if (!a || !b) return;
+    bool trigger = contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
+    events_.push_back({Touch::between(*a, *b, trigger), begin});
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
     // The scene drops its systems before its objects: leave no collider pointing into the
     // world that is about to go.
     for (Body& b : bodies_)
@@ -87,14 +115,17 @@ void PhysicsWorld::onComponentAdded(Component& component) {
         b.colliders.push_back(collider); // its fixture is made at the next step, fields final
     if (rigid && !b.rigid) {
         b.rigid = rigid;
-        b.body->SetType(b2_dynamicBody);
+        b.body->SetType(bodyTypeOf(rigid));
     }
 }
 
 void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
     Body* b = find(object.handle());
     if (!b) return;
-    b->body->SetEnabled(activeNow);
+    {
+        Muted muted(muted_);
+        b->body->SetEnabled(activeNow);
+    }
     b->synced = false; // it may have been moved while away
     if (activeNow) return;
     ObjectHandle h = object.handle();
@@ -109,7 +140,10 @@ void PhysicsWorld::onRemoving(GameObject& object) {
     index_.erase(it);
     for (Collider* c : bodies_[i].colliders)
         c->fixture_ = nullptr;
-    world_->DestroyBody(bodies_[i].body);
+    {
+        Muted muted(muted_);
+        world_->DestroyBody(bodies_[i].body);
+    }
     if (i + 1 != bodies_.size()) {
         bodies_[i] = std::move(bodies_.back());
         index_[bodies_[i].object] = i;
@@ -120,7 +154,10 @@ void PhysicsWorld::onRemoving(GameObject& object) {
 
 void PhysicsWorld::applyEnabled(Collider& collider) {
     if (collider.enabled) return; // the fixture comes back at the next step
-    destroyFixture(collider);
+    {
+        Muted muted(muted_);
+        destroyFixture(collider);
+    }
     std::uint64_t serial = collider.serial();
     endContacts([serial](const Touch& t) { return t.involves(serial); });
 }
@@ -161,7 +198,7 @@ void PhysicsWorld::physicsStep(const Time& time) {
         if (GameObject* o = b.object.resolve(); o && b.rigid && o->activeInHierarchy()) syncFromBody(b, *o);
 
     // Events last: handlers may create and remove bodies, so no loop above is still running.
-    deliverStep(contacts_.update(touchingNow()));
+    deliverStep();
 }
 
 void PhysicsWorld::syncToBody(Body& b, GameObject& object) {
@@ -172,6 +209,8 @@ void PhysicsWorld::syncToBody(Body& b, GameObject& object) {
     Vec2 p = object.position().xy();
     float r = object.rotation();
     RigidBody* rb = b.rigid;
+    // A body turned kinematic (or back) since the last step.
+    if (b2BodyType want = bodyTypeOf(rb); b.body->GetType() != want) b.body->SetType(want);
     bool frozen = rb && rb->positionFrozen();
     bool moved = !b.synced || p != b.position || r != b.rotation;
     // Solid contacts may have pushed a frozen body during the last step; put it back.
@@ -201,7 +240,21 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
         return;
     }
     ColliderShape want = c.shapeFor(worldScale);
-    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_) return;
+    bool sameFilter = c.layer == c.builtLayer_ && c.collidesWith == c.builtMask_;
+    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_) {
+        if (sameFilter) return;
+        b2Filter filter;
+        filter.categoryBits = c.layer.bit;
+        filter.maskBits = c.collidesWith.bits;
+        c.fixture_->SetFilterData(filter); // contacts it now filters out end at the next step
+        // Box2D looks for the pairs a new filter allows only once something moved; putting
+        // the body where it is makes that happen at the coming step.
+        b2Body* body = c.fixture_->GetBody();
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+        c.builtLayer_ = c.layer;
+        c.builtMask_ = c.collidesWith;
+        return;
+    }
     // Resized, rescaled or turned trigger: a new fixture. The pair set is keyed by collider,
     // not fixture, so contacts that go on through the change stay contacts.
     destroyFixture(c);
@@ -220,10 +273,14 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     }
     def.density = 1;
     def.isSensor = c.isTrigger;
+    def.filter.categoryBits = c.layer.bit;
+    def.filter.maskBits = c.collidesWith.bits;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = b.body->CreateFixture(&def);
     c.built_ = want;
     c.builtTrigger_ = c.isTrigger;
+    c.builtLayer_ = c.layer;
+    c.builtMask_ = c.collidesWith;
 }
 
 void PhysicsWorld::syncFromBody(Body& b, GameObject& object) {
@@ -247,39 +304,29 @@ void PhysicsWorld::syncFromBody(Body& b, GameObject& object) {
     b.rotation = object.rotation();
 }
 
-std::vector<Touch> PhysicsWorld::touchingNow() {
-    std::vector<Touch> now;
-    now.reserve(contacts_.size() + 16);
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        // Two colliders without a rigid body never touch (Box2D agrees; say so anyway).
-        if (fa->GetBody()->GetType() != b2_dynamicBody && fb->GetBody()->GetType() != b2_dynamicBody)
-            continue;
-        Collider* a = colliderOf(fa);
-        Collider* b = colliderOf(fb);
-        if (!a || !b) continue;
-        now.push_back(Touch::between(*a, *b, fa->IsSensor() || fb->IsSensor()));
-    }
-    return now;
-}
-
 // ---- delivery ------------------------------------------------------------------------------
 
-void PhysicsWorld::deliverStep(ContactSet::Changes changes) {
+void PhysicsWorld::deliverStep() {
+    // The pairs that go on are those begun before this step; only pairs that someone on
+    // either side hears the Stay moment of are worth a call.
+    stays_.clear();
+    const ContactSet::Changes& changes = contacts_.apply(events_);
+    contacts_.forEachBegun([this](const Touch& t) {
+        GameObject* a = t.objectA.resolve();
+        GameObject* b = t.objectB.resolve();
+        if (a && b && (a->hearsStay() || b->hearsStay())) stays_.push_back(t);
+    });
     pendingExits_.insert(pendingExits_.end(), changes.exits.begin(), changes.exits.end());
     flushExits();
     for (const Touch& t : changes.enters)
         // An earlier handler may have switched one side off; then this pair never began.
         if (contacts_.begin(t)) deliver(t, ContactPhase::Enter);
-    for (const Touch& t : changes.stays)
+    for (const Touch& t : stays_)
         if (contacts_.contains(t)) deliver(t, ContactPhase::Stay);
 }
 
 template <class Pred> void PhysicsWorld::endContacts(Pred pred) {
-    std::vector<Touch> ended = contacts_.takeIf(pred);
-    pendingExits_.insert(pendingExits_.end(), ended.begin(), ended.end());
+    contacts_.takeIf(pred, pendingExits_);
     flushExits();
 }
 

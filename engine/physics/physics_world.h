@@ -3,19 +3,22 @@
 //
 // Contact rules (kept here even where Box2D's own differ):
 //   - two colliders touch when both are enabled, their objects are active in the hierarchy,
-//     their shapes overlap, and at least one of the objects has a RigidBody;
+//     their shapes overlap, each one's layer is in the other's collidesWith, and at least one
+//     of the objects has a (non-kinematic) RigidBody;
 //   - a trigger on either side makes it a trigger contact (OnTrigger*), otherwise a solid one
 //     (OnCollision*, and Box2D pushes the bodies apart);
 //   - Enter on the first step of overlap, Stay on every later step, Exit on the first step
 //     without it; disabling a collider, deactivating or removing its object ends its contacts
 //     at once with Exit;
-//   - every component of both objects hears each event, with the other object.
+//   - every component of both objects hears each event, with the other object; Stay goes
+//     only to components whose type handles it.
 //
 // Each step (frame step 4): every body takes its object's world transform (so objects moved
-// by setting their position keep their contacts current), Box2D steps, dynamic bodies write
-// their position, rotation and velocity back, then the touching pairs are compared with the
-// previous step's and the events go out. Nothing runs inside Box2D's callbacks, so handlers
-// may create, deactivate or remove objects and toggle colliders freely.
+// by setting their position keep their contacts current), Box2D steps, moving bodies write
+// their position, rotation and velocity back, then the begin / end events Box2D raised are
+// applied to the set of touching pairs and the contact moments go out. Box2D's callbacks
+// only write the events down; nothing else runs inside them, so handlers may create,
+// deactivate or remove objects and toggle colliders freely.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -28,6 +31,7 @@
 #include <vector>
 
 class b2Body;
+class b2Contact;
 class b2World;
 
 namespace engine {
@@ -81,8 +85,14 @@ private:
     void syncCollider(Body& body, Collider& collider, Vec3 worldScale);
     void syncFromBody(Body& body, GameObject& object);
     void destroyFixture(Collider& collider);
-    std::vector<Touch> touchingNow();
-    void deliverStep(ContactSet::Changes changes);
+    void deliverStep();
+
+    // Box2D's begin / end callbacks write the events down for the next apply. Ends that the
+    // engine causes itself (a body switched off or destroyed, a collider disabled) are muted:
+    // those contacts end through endContacts, at once.
+    class Recorder;
+    friend class Recorder;
+    void record(b2Contact& contact, bool begin);
 
     // Contact delivery. Exits that arise while an event is being delivered (a handler
     // disables a collider) wait until that event has reached every component, so nobody
@@ -92,11 +102,15 @@ private:
     void flushExits();
 
     std::unique_ptr<b2World> world_;
+    std::unique_ptr<Recorder> recorder_;
     std::vector<Body> bodies_;
     std::unordered_map<ObjectHandle, std::size_t, ObjectHandleHash> index_;
     ContactSet contacts_;
+    std::vector<ContactSet::Event> events_;
+    std::vector<Touch> stays_; // this step's going-on pairs that someone hears, kept for storage
     std::vector<Touch> pendingExits_;
     int delivering_ = 0;
+    int muted_ = 0;
 };
 
 } // namespace engine

@@ -53,9 +53,22 @@ TEST(InputScript, MoveSetsTheWorldPointer) {
     EXPECT_EQ(t.rt().input().pointerWorld, (engine::Vec3{1.5f, -2, 0}));
 }
 
+TEST(InputScript, TheEscapeKeyGoesDownForOneFrame) {
+    testing_support::TestRuntime t;
+    std::istringstream in("0.1 key escape\n");
+    engine::HeadlessBackend backend(0.1f, engine::InputScript::parse(in, "s"));
+    std::vector<bool> seen;
+    for (int i = 0; i < 3; ++i) {
+        backend.pollInput(t.rt());
+        seen.push_back(t.rt().input().escapePressed);
+        t.rt().frame(backend.frameDelta());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
 TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
-    for (const char* text :
-         {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary"}) {
+    for (const char* text : {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3",
+                             "-1 press primary", "0 key", "0 key space", "0 key escape now"}) {
         std::istringstream in(std::string("0 move 0 0\n") + text + "\n");
         try {
             engine::InputScript::parse(in, "moves.txt");

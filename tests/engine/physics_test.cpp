@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -369,6 +370,186 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"TriggerEnter a", "TriggerExit a"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(Physics, ResizingATouchingColliderKeepsItsContactGoing) {
+    GameObject& a = make({"a", {}, true});
+    GameObject& b = make({"b", {0.6f, 0, 0}, false, true});
+    t.frame();
+    take(a);
+    take(b);
+    a.getComponent<engine::BoxCollider>()->size = {1.5f, 1.5f}; // a new fixture, still touching
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerStay b"});
+    a.getComponent<engine::BoxCollider>()->size = {0.1f, 0.1f}; // now apart
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerExit b"});
+}
+
+// --- collision layers ------------------------------------------------------------------------
+
+struct LayerCase {
+    const char* label;
+    friend void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.label; }
+    const char *layerA, *maskA, *layerB, *maskB; // masks as content writes them
+    bool touching;
+};
+
+// Sets a collider's layer fields the way content does.
+struct Layered : Physics {
+    void setLayer(GameObject& o, const char* layer, const char* mask) {
+        engine::LoadContext ctx("test.json", nullptr);
+        engine::Json in = {{"layer", layer}, {"collidesWith", engine::Json::parse(mask)}};
+        auto loader = engine::Fields::loader(in, ctx);
+        collider(o).fields(loader);
+    }
+};
+
+class Layers : public Layered, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(Layers, CollidersTouchOnlyWhenEachOnesLayerIsInTheOthersMask) {
+    const LayerCase& p = GetParam();
+    GameObject& a = make({"a", {}, true});
+    GameObject& b = make({"b", {0.5f, 0, 0}, false, true, Shape::Circle});
+    setLayer(a, p.layerA, p.maskA);
+    setLayer(b, p.layerB, p.maskB);
+    t.frames(2);
+    EXPECT_EQ(world.touching(collider(a), collider(b)), p.touching);
+    EXPECT_EQ(take(a).empty(), !p.touching);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, Layers,
+    ::testing::Values(
+        LayerCase{"DefaultsTouchEverything", "default", R"("all")", "default", R"("all")", true},
+        LayerCase{"BothListTheOther", "ranges", R"(["enemies"])", "enemies", R"(["ranges"])", true},
+        LayerCase{"OneSideLeavesTheOtherOut", "ranges", R"(["enemies"])", "bullets", R"("all")", false},
+        LayerCase{"TheOtherSideLeavesItOut", "enemies", R"("all")", "bullets", R"(["hand"])", false},
+        LayerCase{"AnEmptyListTouchesNothing", "field", R"([])", "hand", R"("all")", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Layered, ChangingTheMaskWhileTouchingEndsTheContactAtTheNextStep) {
+    GameObject& a = make({"a", {}, true});
+    GameObject& b = make({"b", {0.5f, 0, 0}, false, true});
+    t.frame();
+    ASSERT_EQ(take(a), Log{"TriggerEnter b"});
+    take(b);
+    setLayer(a, "ranges", R"(["enemies"])");
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerExit b"});
+    EXPECT_EQ(take(b), Log{"TriggerExit a"});
+    setLayer(b, "enemies", R"("all")");
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerEnter b"}) << engine::Json(collider(b).layer.bit).dump();
+}
+
+// The turret's case: a bullet flies through a turret's range into an enemy standing in it.
+TEST_F(Layered, ABulletNeverReportsAContactWithATurretRange) {
+    GameObject& range = make({"range", {}, true, false, Shape::Circle});
+    range.getComponent<engine::CircleCollider>()->radius = 3;
+    setLayer(range, "ranges", R"(["enemies"])");
+    GameObject& enemy = make({"enemy", {2, 0, 0}, false, true, Shape::Circle});
+    setLayer(enemy, "enemies", R"("all")");
+    GameObject& bullet = make({"bullet", {-4, 0, 0}, true, true, Shape::Circle});
+    bullet.getComponent<engine::CircleCollider>()->radius = 0.1f;
+    setLayer(bullet, "bullets", R"(["enemies"])");
+    auto& rb = *bullet.getComponent<engine::RigidBody>();
+    rb.constraints = engine::RigidBodyConstraints::None;
+    rb.kinematic = true;
+    rb.velocity = {8, 0};
+
+    Log heard = runCollapsed(bullet, 90); // through the range, the enemy and out again
+    EXPECT_EQ(heard, (Log{"TriggerEnter enemy", "TriggerStay enemy", "TriggerExit enemy"}));
+    EXPECT_GT(bullet.position().x, 6) << "the bullet flew on at its own speed";
+    Log rangeHeard = take(range);
+    EXPECT_TRUE(std::find(rangeHeard.begin(), rangeHeard.end(), "TriggerEnter enemy") != rangeHeard.end());
+    for (const std::string& e : rangeHeard)
+        EXPECT_EQ(e.find("bullet"), std::string::npos) << e;
+}
+
+// --- kinematic bodies ------------------------------------------------------------------------
+
+TEST_F(Physics, AKinematicBodyGoesAtItsVelocityUnpushedAndTouchesOnlyDynamicBodies) {
+    GameObject& mover = make({"mover", {-3, 0, 0}, false, true, Shape::Circle});
+    auto& rb = *mover.getComponent<engine::RigidBody>();
+    rb.constraints = engine::RigidBodyConstraints::None;
+    rb.kinematic = true;
+    rb.gravityScale = 1;  // ignored
+    rb.linearDamping = 5; // ignored
+    rb.velocity = {3, 0};
+    GameObject& wall = make({"wall", {0, 0, 0}}); // static, solid
+    GameObject& crate = make({"crate", {0, 2, 0}, false, true});
+    crate.getComponent<engine::RigidBody>()->constraints = engine::RigidBodyConstraints::None;
+    t.frames(60);
+    EXPECT_NEAR(mover.position().x, 0, 1e-3f) << "straight through the solid wall";
+    EXPECT_NEAR(mover.position().y, 0, 1e-6f);
+    EXPECT_NEAR(rb.velocity.x, 3, 1e-4f);
+    EXPECT_EQ(take(mover), Log{}) << "a static collider is not touched";
+    mover.setPosition({0, 2, 0}); // onto the crate
+    t.frame();
+    EXPECT_EQ(take(mover), Log{"CollisionEnter crate"});
+    EXPECT_EQ(take(wall), Log{});
+}
+
+// --- Stay goes only to components that handle it --------------------------------------------
+
+class EnterCounter : public engine::Component {
+    ENGINE_COMPONENT(EnterCounter)
+public:
+    int enters = 0;
+    void OnTriggerEnter(GameObject&) override { ++enters; }
+};
+
+class StayCounter : public engine::Component {
+    ENGINE_COMPONENT(StayCounter)
+public:
+    int stays = 0;
+    void OnTriggerStay(GameObject&) override { ++stays; }
+};
+
+class InheritedStay : public StayCounter {
+    ENGINE_COMPONENT(InheritedStay)
+};
+
+class SolidStay : public engine::Component {
+    ENGINE_COMPONENT(SolidStay)
+public:
+    void OnCollisionStay(GameObject&) override {}
+};
+
+TEST_F(Physics, StayHandlingIsDecidedFromTheTypeWhenItIsRegistered) {
+    engine::ComponentRegistry::add<EnterCounter>();
+    engine::ComponentRegistry::add<StayCounter>();
+    engine::ComponentRegistry::add<InheritedStay>();
+    engine::ComponentRegistry::add<SolidStay>();
+    const std::pair<const char*, bool> cases[] = {
+        {"EnterCounter", false}, {"StayCounter", true},     {"InheritedStay", true},
+        {"SolidStay", true},     {"BoxCollider", false},    {"RigidBody", false},
+        {"MouseCtrl", true},     {"NeverRegistered", true}, // unknown types hear everything
+    };
+    for (auto [type, handles] : cases)
+        EXPECT_EQ(engine::handlesStayOf(type), handles) << type;
+}
+
+TEST_F(Physics, StayReachesOnlyTheComponentsThatHandleIt) {
+    engine::ComponentRegistry::add<EnterCounter>();
+    engine::ComponentRegistry::add<StayCounter>();
+    GameObject& range = scene.create("range");
+    range.addComponent<engine::BoxCollider>().isTrigger = true;
+    auto& rangeEnters = range.addComponent<EnterCounter>();
+    GameObject& walker = scene.create("walker");
+    walker.localPosition = {0.5f, 0, 0};
+    walker.addComponent<engine::BoxCollider>();
+    walker.addComponent<engine::RigidBody>().gravityScale = 0;
+    auto& walkerEnters = walker.addComponent<EnterCounter>();
+    auto& walkerStays = walker.addComponent<StayCounter>();
+    EXPECT_FALSE(range.hearsStay());
+    EXPECT_TRUE(walker.hearsStay());
+
+    t.frames(4);
+    EXPECT_EQ(rangeEnters.enters, 1);
+    EXPECT_EQ(walkerEnters.enters, 1);
+    EXPECT_EQ(walkerStays.stays, 3) << "every frame after the first";
+}
+
 // --- shapes follow the world scale -----------------------------------------------------------
 
 struct ScaleCase {
@@ -497,25 +678,60 @@ TEST_P(PhysicsFields, LoadFromContentAndDump) {
 INSTANTIATE_TEST_SUITE_P(
     Types, PhysicsFields,
     ::testing::Values(
-        FieldCase{"BoxCollider", "{}", R"({"size":[1,1],"offset":[0,0],"isTrigger":false,"enabled":true})"},
+        FieldCase{"BoxCollider", "{}",
+                  R"({"size":[1,1],"offset":[0,0],"isTrigger":false,"enabled":true,"layer":"default",
+                      "collidesWith":"all"})"},
         FieldCase{"BoxCollider", R"({"size":[2,3],"offset":[0.5,0],"isTrigger":true,"enabled":false})",
-                  R"({"size":[2,3],"offset":[0.5,0],"isTrigger":true,"enabled":false})"},
+                  R"({"size":[2,3],"offset":[0.5,0],"isTrigger":true,"enabled":false,"layer":"default",
+                      "collidesWith":"all"})"},
         FieldCase{"CircleCollider", "{}",
-                  R"({"radius":0.5,"offset":[0,0],"isTrigger":false,"enabled":true})"},
-        FieldCase{
-            "RigidBody", "{}",
-            R"({"velocity":[0,0],"linearDamping":0,"gravityScale":1,"constraints":"none","freezeRotation":false})"},
-        FieldCase{
-            "RigidBody", R"({"velocity":[1,2],"gravityScale":0,"constraints":"freezeAll"})",
-            R"({"velocity":[1,2],"linearDamping":0,"gravityScale":0,"constraints":"freezeAll","freezeRotation":false})"}));
+                  R"({"radius":0.5,"offset":[0,0],"isTrigger":false,"enabled":true,"layer":"default",
+                      "collidesWith":"all"})"},
+        FieldCase{"CircleCollider", R"({"layer":"bullets","collidesWith":["enemies","field"]})",
+                  R"({"radius":0.5,"offset":[0,0],"isTrigger":false,"enabled":true,"layer":"bullets",
+                      "collidesWith":["field","enemies"]})"},
+        FieldCase{"CircleCollider", R"({"layer":"ranges","collidesWith":[]})",
+                  R"({"radius":0.5,"offset":[0,0],"isTrigger":false,"enabled":true,"layer":"ranges",
+                      "collidesWith":[]})"},
+        FieldCase{"RigidBody", "{}",
+                  R"({"velocity":[0,0],"linearDamping":0,"gravityScale":1,"constraints":"none",
+                      "freezeRotation":false,"kinematic":false})"},
+        FieldCase{"RigidBody",
+                  R"({"velocity":[1,2],"gravityScale":0,"constraints":"freezeAll","kinematic":true})",
+                  R"({"velocity":[1,2],"linearDamping":0,"gravityScale":0,"constraints":"freezeAll",
+                      "freezeRotation":false,"kinematic":true})"}));
 
-TEST_F(Physics, AnUnknownConstraintIsAContentError) {
-    engine::RigidBody rb;
+struct BadFieldCase {
+    friend void PrintTo(const BadFieldCase& c, std::ostream* os) { *os << c.type << " " << c.json; }
+    const char* type;
+    const char* json;
+    const char* path; // where the error points
+};
+
+class BadPhysicsFields : public Physics, public ::testing::WithParamInterface<BadFieldCase> {};
+
+TEST_P(BadPhysicsFields, AreContentErrorsThatNameThePlace) {
+    const BadFieldCase& p = GetParam();
+    auto component = engine::ComponentRegistry::create(p.type);
     engine::LoadContext ctx("test.json", nullptr);
-    engine::Json in = engine::Json::parse(R"({"constraints":"frozen"})");
+    engine::Json in = engine::Json::parse(p.json);
     auto loader = engine::Fields::loader(in, ctx);
-    EXPECT_THROW(rb.fields(loader), engine::ContentError);
+    try {
+        component->fields(loader);
+        FAIL() << "loaded without an error";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(e.jsonPath(), p.path);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, BadPhysicsFields,
+    ::testing::Values(BadFieldCase{"RigidBody", R"({"constraints":"frozen"})", "/constraints"},
+                      BadFieldCase{"BoxCollider", R"({"layer":"walls"})", "/layer"},
+                      BadFieldCase{"BoxCollider", R"({"layer":["hand"]})", "/layer"},
+                      BadFieldCase{"CircleCollider", R"({"collidesWith":["hand","walls"]})",
+                                   "/collidesWith/1"},
+                      BadFieldCase{"CircleCollider", R"({"collidesWith":"none"})", "/collidesWith"}));
 
 TEST_F(Physics, ObjectsWokenTogetherByALoadTouchOnTheirFirstFrame) {
     // The content path: objects built quietly, fields set, then woken together.

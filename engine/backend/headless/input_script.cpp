@@ -23,8 +23,8 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
         if (!(words >> timeText)) continue; // blank
         auto fail = [&](const std::string& what) -> void {
             throw InputScriptError(name + ":" + std::to_string(number) + ": " + what +
-                                   " (expected \"<t> move <x> <y>\", \"<t> press primary|secondary\" or "
-                                   "\"<t> release primary|secondary\")");
+                                   " (expected \"<t> move <x> <y>\", \"<t> press primary|secondary\", "
+                                   "\"<t> release primary|secondary\" or \"<t> key escape\")");
         };
         InputEvent e;
         e.line = number;
@@ -50,6 +50,11 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
                 e.button = Button::Secondary;
             else
                 fail("unknown button \"" + which + "\"");
+        } else if (verb == "key") {
+            e.kind = InputEvent::Kind::Escape;
+            std::string which;
+            words >> which;
+            if (which != "escape") fail("unknown key \"" + which + "\"");
         } else {
             fail("unknown event \"" + verb + "\"");
         }
@@ -86,6 +91,9 @@ void InputScript::apply(Runtime& runtime, double frameStart) {
             break;
         case InputEvent::Kind::Release:
             input.release(e.button);
+            break;
+        case InputEvent::Kind::Escape:
+            input.escapePressed = true;
             break;
         }
     }

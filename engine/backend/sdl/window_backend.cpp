@@ -44,6 +44,7 @@ public:
 private:
     void handle(const SDL_Event& e, Runtime& runtime);
     void toggleFullscreen();
+    bool isFullscreen() const;
     bool capture(Scene* scene, const std::string& file, std::string& error);
     void pace();
     void updatePointer(Runtime& runtime);
@@ -177,9 +178,12 @@ Vec2 WindowBackend::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool WindowBackend::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
 void WindowBackend::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
 }
 
@@ -200,6 +204,8 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
             overlay_.visible = !overlay_.visible;
             runtime.frameStats().setEnabled(true); // measured from the next frame on
         }
+        else if (k == SDLK_ESCAPE && !options_.script)
+            runtime.input().escapePressed = true;
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -207,6 +213,7 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
         Scene* scene = runtime.scene();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             translator_.releaseAll(runtime.input());
+            runtime.input().focusLost = true;
             if (scene && scene->pauseOnFocusLoss && !pausedForFocus_) {
                 pausedForFocus_ = true;
                 scaleBeforePause_ = runtime.time().timeScale;
@@ -249,6 +256,13 @@ void WindowBackend::pollInput(Runtime& runtime) {
         lastFrame_ = SDL_GetPerformanceCounter(); // the time away is no frame time
     }
     updatePointer(runtime);
+    Display& display = runtime.display();
+    if (display.wanted && options_.hiddenWindow)
+        options_.fullscreen = *display.wanted; // nothing shows; the wish is simply granted
+    else if (display.wanted && *display.wanted != isFullscreen())
+        toggleFullscreen();
+    display.wanted.reset();
+    display.fullscreen = options_.hiddenWindow ? options_.fullscreen : isFullscreen();
 }
 
 float WindowBackend::frameDelta() {
