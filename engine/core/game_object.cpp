@@ -174,6 +174,16 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
+    // Where the object would land; a call that leaves it in place (a "stay on top" every
+    // frame) changes nothing, so the caches of hierarchy walks stay.
+    int now = siblingIndex();
+    int count = 0;
+    if (GameObject* p = parent())
+        count = static_cast<int>(p->children_.size());
+    else if (scene_)
+        count = static_cast<int>(scene_->roots().size());
+    int lands = parent() ? std::clamp(index, 0, count - 1) : index < 0 || index >= count ? count - 1 : index;
+    if (count > 0 && lands == now) return;
     shapeChanged(true);
     if (GameObject* p = parent()) {
         auto& list = p->children_;

@@ -52,6 +52,10 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
     // Frames that move things, change texts and run the loop walk nothing.
     named("Canvas/c").localPosition = {3, 1, 0};
     named("Canvas/menu/b").getComponent<Text>()->text = "changed";
+    // Keeping what is already last on top (every frame, as some controls do) moves nothing.
+    named("Canvas/c").setAsLastSibling();
+    canvas->setAsLastSibling();
+    menu->setSiblingIndex(0);
     t.frames(3);
     EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
     EXPECT_EQ(walk.walks(), 1u);
