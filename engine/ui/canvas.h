@@ -48,12 +48,12 @@ public:
     std::uint64_t walks() const { return walks_; }
 
 private:
-    void walk(const Scene& scene);
+    void walk(const Scene& scene, bool sameRoot);
 
     std::vector<CanvasElement> elements_;
     GroupChain groups_;
     const Scene* scene_ = nullptr;
-    const GameObject* root_ = nullptr;
+    GameObject* root_ = nullptr;
     std::uint64_t rootsVersion_ = 0;
     std::uint64_t treeVersion_ = 0;
     std::uint64_t walks_ = 0;
