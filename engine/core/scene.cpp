@@ -48,6 +48,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> owned, GameObject* parent) 
     } else {
         roots_.push_back(&object);
     }
+    object.shapeChanged(true);
     return object;
 }
 
