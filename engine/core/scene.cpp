@@ -81,8 +81,16 @@ void Scene::awaken(const std::vector<GameObject*>& objects) {
     }
 }
 
+void Scene::becameFindable(Component& c) {
+    std::erase_if(missWatches_, [&c](const MissWatch& w) {
+        if (!w.is(c)) return false;
+        *w.missScene = 0;
+        return true;
+    });
+}
+
 void Scene::wake(Component& c) {
-    ++findable_;
+    if (!missWatches_.empty()) becameFindable(c);
     c.awoken_ = true;
     c.order_ = executionOrderOf(c.typeName());
     pendingStart_.push_back(&c);
@@ -109,7 +117,9 @@ void Scene::onActivityChanged(const std::vector<GameObject*>& changed) {
         }
         for (SceneSystem* s : systemOrder_)
             s->onActivityChanged(*o, now);
-        if (now) ++findable_;
+        if (now && !missWatches_.empty())
+            for (auto& c : o->components_)
+                becameFindable(*c);
         if (now)
             for (auto& c : o->components_)
                 if (c->awoken_) c->OnEnable();

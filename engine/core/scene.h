@@ -27,9 +27,12 @@ public:
     const std::string& name() const { return name_; }
     // Unique within the run, so a later scene at the same address is never mistaken for this.
     std::uint64_t serial() const { return serial_; }
-    // Moves on whenever an object of this scene could newly be found by a lookup (a component
-    // attached, an object activated), so a remembered "none" knows when to look again.
-    std::uint64_t findableVersion() const { return findable_; }
+
+    // A remembered "this scene has none" (sceneInstance): the scene sets *missScene to 0 as
+    // soon as a component for which `is` holds is attached or its object activated, so the
+    // next lookup searches again. Objects that hold nothing of the kind cost no new search.
+    using InstanceTest = bool (*)(const Component&);
+    void watchMiss(std::uint64_t* missScene, InstanceTest is) { missWatches_.push_back({missScene, is}); }
 
     // Presentation wishes of the scene, honoured by the window backend.
     bool hideCursor = false;       // hide the system pointer (the game draws its own hand)
@@ -112,7 +115,12 @@ private:
     Runtime& runtime_;
     std::string name_;
     std::uint64_t serial_ = 0;
-    std::uint64_t findable_ = 0;
+    struct MissWatch {
+        std::uint64_t* missScene;
+        InstanceTest is;
+    };
+    std::vector<MissWatch> missWatches_;
+    void becameFindable(Component& c);
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> updateList_;               // started components, sorted
