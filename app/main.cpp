@@ -1,5 +1,6 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
 #include "app/options.h"
+#include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/window_backend.h"
@@ -33,7 +34,7 @@ int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& 
     return -1;
 }
 
-int run(const app::Options& o) {
+int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     engine::Library library(o.contentDir.empty() ? TERMFIELD_CONTENT_DIR : o.contentDir);
 
     engine::Runtime::Services services;
@@ -51,7 +52,10 @@ int run(const app::Options& o) {
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
     game::registerGameComponents();
+    demos::registerDemoComponents();
     rt.input().touchMode = o.touch;
+    rt.frameStats().setEnabled(o.stats);
+    rt.frameStats().setProgramStart(started);
 
     library.attachTo(rt);
     library.checkAll(); // broken content stops here, before any frame runs
@@ -68,6 +72,7 @@ int run(const app::Options& o) {
         w.fullscreen = o.fullscreen.value_or(false);
         w.touch = o.touch;
         w.hiddenWindow = o.headless;
+        w.showStats = o.stats;
         if (o.headless) w.fixedDelta = o.dt;
         w.script = std::move(script);
         std::string error;
@@ -88,10 +93,13 @@ int run(const app::Options& o) {
 
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         if (rt.quitRequested() || !backend->open()) break;
+        rt.frameStats().beginFrame();
         backend->pollInput(rt);
         rt.frame(backend->frameDelta());
         backend->present(rt);
+        rt.frameStats().endFrame();
     }
+    if (o.stats) std::cout << rt.frameStats().report() << std::flush;
 
     int status = 0;
     if (!o.screenshotFile.empty() && !backend->screenshot(rt, o.screenshotFile, error)) {
@@ -112,6 +120,7 @@ int run(const app::Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     auto options = app::parseOptions(argc, argv, error);
     if (!options) {
@@ -127,7 +136,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(*options);
+        return run(*options, started);
     } catch (const engine::ContentError& e) {
         std::cerr << "termfield: content error: " << e.what() << "\n";
         return kContentError;

@@ -23,6 +23,7 @@ const char* usage() {
            "  --windowed          start in a window for this run\n"
            "  --touch             start in touch mode where the scene supports it\n"
            "  --no-achievements   run without an achievement connection\n"
+           "  --stats             print frame time and phase shares at exit; show them in the window (F3)\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
 }
@@ -61,6 +62,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.touch = true;
         else if (a == "--no-achievements")
             o.noAchievements = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

@@ -1,8 +1,11 @@
-// Costs of the engine core: per-frame updates, template copies and removal.
+// Costs of the engine core: per-frame updates, idle frames, template copies and removal.
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
+#include "engine/media/camera.h"
 #include "engine/media/sprite.h"
+#include "engine/ui/group.h"
+#include "engine/ui/text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,3 +61,25 @@ void InstantiateAndRemoveTenObjectTemplate(benchmark::State& state) {
 BENCHMARK(InstantiateAndRemoveTenObjectTemplate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// A frame of a scene where nothing changes, with n texts on the canvas and n sprites in the
+// world: what the frame loop itself costs per frame as a scene grows. The canvas pointer runs
+// every frame; its list of canvas elements is kept while the hierarchy stays the same.
+void IdleFrameWithCanvas(benchmark::State& state) {
+    engine::Runtime rt;
+    engine::setUpRuntime(rt);
+    auto& scene = rt.newScene("bench");
+    scene.create("camera").addComponent<engine::Camera>();
+    engine::GameObject& canvas = scene.create("Canvas");
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject& panel = scene.create("panel", &canvas);
+        if (i % 10 == 0) panel.addComponent<engine::Group>();
+        scene.create("label", &panel).addComponent<engine::Text>().text = "label";
+        scene.create("sprite").addComponent<engine::Sprite>();
+    }
+    rt.frame(1 / 60.0f);
+    for (auto _ : state)
+        rt.frame(1 / 60.0f);
+}
+BENCHMARK(IdleFrameWithCanvas)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,7 @@
 #include "engine/ui/button_binding.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_pointer.h"
@@ -40,6 +41,7 @@ void registerEngineComponents() {
 
 void installStandardSystems(Scene& scene) {
     scene.addSystem<UiPointer>(scene);
+    scene.addSystem<PressRouter>(scene); // after the canvas pointer: it reads where the pointer is
     scene.addSystem<PhysicsWorld>();
     scene.addSystem<Tweens>();
     scene.addSystem<AnimationPlayback>();

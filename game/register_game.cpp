@@ -13,16 +13,14 @@
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/enemies/enemy_ins.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/market/follow_mouse.h"
+#include "game/flow/season_music.h"
 #include "game/market/move_obj.h"
 #include "game/market/purse_label.h"
-#include "game/showcase/demo_pieces.h"
-#include "game/showcase/showcase_beat.h"
-#include "game/showcase/showcase_button.h"
 
 namespace game {
 
@@ -31,26 +29,27 @@ void registerGameComponents() {
     // Execution order (lower runs first within a frame):
     // - the registry's clean-up runs before every reader, so an entry whose crop went away
     //   last frame is never seen;
-    // - a plot's pick-up marks the hand busy, then the picked object's FollowMouse names it in
-    //   MouseCtrl.plant, and only then does the hand run its carry check, so a pick-up is not
-    //   dropped in its own frame;
-    // - cards run after the hand: a card bought this frame spawns a seed whose FollowMouse
-    //   first runs next frame, before the hand's carry check again;
+    // - plots run before the hand, so a pick-up (MouseCtrl::PickUp) holds in the frame of the
+    //   press and the hand clears nothing with it;
+    // - seeds and crops run before FollowMouse: a release or press that sows, plants or merges
+    //   sets the object down first, and only what is still carried turns the cancel input into
+    //   MouseCtrl::Cancel;
     // - the first card that buys marks the hand busy, so a second card under the hand in the
     //   same frame does not sell;
     // - the hand runs before the calendar, so a match that ended this frame pays no income.
     ComponentRegistry::add<PlantCtrl>(-100);
     ComponentRegistry::add<PlantGround>(-80);
-    ComponentRegistry::add<FollowMouse>(-60);
     ComponentRegistry::add<MouseCtrl>(-50);
     ComponentRegistry::add<Seed>(-45);
     ComponentRegistry::add<Plant>(-45);
+    ComponentRegistry::add<FollowMouse>(-44);
     ComponentRegistry::add<MoveObj>(-40);
     ComponentRegistry::add<PurseLabel>();
     ComponentRegistry::add<Ground>();
     ComponentRegistry::add<SeasonCtrl>(0);
     ComponentRegistry::add<Mouse>();
     ComponentRegistry::add<Music>(50);
+    ComponentRegistry::add<SeasonMusic>(60); // after Music: it shares out the volume Music sets
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();
     ComponentRegistry::add<LanguageCtrl>(-200);
@@ -71,13 +70,6 @@ void registerGameComponents() {
     ComponentRegistry::add<Potato>();
     ComponentRegistry::add<Corn>();
     ComponentRegistry::add<Peanut>();
-
-    ComponentRegistry::add<DemoCounter>();
-    ComponentRegistry::add<DemoSpawner>();
-    ComponentRegistry::add<DemoGoal>();
-    ComponentRegistry::add<ShowcaseButton>();
-    ComponentRegistry::add<ShowcaseBeat>();
-    ComponentRegistry::method<ShowcaseButton>("Press", &ShowcaseButton::Press);
 
     // The layers colliders name in content ("layer", "collidesWith"): the hand, the field's
     // tiles and plots, crops (and carried seeds), turret ranges, enemies, bullets, and the

@@ -26,5 +26,6 @@ termfield_install() {
 }
 
 TERMFIELD_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-    libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-wqy-microhei)
+    libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-wqy-microhei
+    libvorbis-dev) # libvorbis-dev: only the sound synthesiser (tools/synth) links it, to write Ogg Vorbis
 TERMFIELD_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)

@@ -33,6 +33,24 @@ bool safeRelative(const std::string& p) {
         if (part == "..") return false;
     return true;
 }
+
+// A sound that the mixer could not read shows at load, not as silence in the middle of a
+// match: its first bytes must say what its name says. Empty when the file is fine.
+std::string soundFileProblem(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    if (ext != ".wav" && ext != ".ogg") return "";
+    char head[36] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(head, sizeof head);
+    std::string h(head, static_cast<std::size_t>(in.gcount()));
+    if (ext == ".wav" && (h.size() < 12 || h.compare(0, 4, "RIFF") != 0 || h.compare(8, 4, "WAVE") != 0))
+        return "a WAV file (RIFF/WAVE)";
+    // An Ogg page whose first packet is a Vorbis identification header.
+    if (ext == ".ogg" &&
+        (h.size() < 35 || h.compare(0, 4, "OggS") != 0 || h.compare(28, 7, "\x01vorbis") != 0))
+        return "an Ogg Vorbis file";
+    return "";
+}
 } // namespace
 
 std::filesystem::path Library::checkAsset(const std::string& relative, LoadContext& ctx) const {
@@ -48,6 +66,10 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
     auto rel = real.lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..")
         ctx.fail("file \"" + relative + "\" lies outside the content folder");
+    if (std::string kind = soundFileProblem(full); !kind.empty())
+        ctx.fail("file \"" + relative + "\" is not " + kind);
+    if (auto ext = full.extension(); (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
+        soundsNamed_.push_back(relative);
     return full;
 }
 

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     // A content-relative file path, checked: relative, no "..", exists under the folder.
     std::filesystem::path checkAsset(const std::string& relative, LoadContext& ctx) const;
     std::filesystem::path resolve(const Asset& asset) const { return dir_ / asset.path; }
+    // Every sound file (.wav, .ogg) that the content loaded so far names, in the order first
+    // named: the sound player decodes them ahead, so no clip stalls a frame when first played.
+    const std::vector<std::string>& soundsNamed() const { return soundsNamed_; }
 
 private:
     struct Built;
@@ -74,6 +78,8 @@ private:
     std::map<std::string, Json> files_;
     std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
     std::vector<std::string> building_; // templates being built, to catch base cycles
+    mutable std::vector<std::string> soundsNamed_;
+    mutable std::set<std::string> soundsSeen_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/scene.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,10 @@ namespace engine {
 namespace {
 std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
+std::uint64_t shapeVersion = 1;
+void shapeChanged() {
+    ++shapeVersion;
+}
 } // namespace
 
 ObjectLabel& ObjectLabel::operator=(std::string value) {
@@ -20,18 +25,25 @@ ObjectLabel& ObjectLabel::operator=(std::string value) {
     return *this;
 }
 
+std::uint64_t hierarchyVersion() {
+    return shapeVersion;
+}
+
 GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::Name, std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
+    shapeChanged();
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
+    shapeChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    shapeChanged();
     GameObject* p = parent();
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
@@ -95,7 +107,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     GameObject* old = parent();
     if (old == newParent) return;
     for (GameObject* a = newParent; a; a = a->parent())
-        if (a == this) return; // refusing a cycle keeps the tree a tree
+        if (a == this) {
+            // Refusing a cycle keeps the tree a tree.
+            log::error("setParent: cannot put \"" + path() + "\" under \"" + newParent->path() +
+                       "\", which is " + (newParent == this ? "itself" : "one of its own children") +
+                       "; the hierarchy is unchanged");
+            return;
+        }
+    shapeChanged();
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);
@@ -139,6 +158,7 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
+    shapeChanged();
     if (GameObject* p = parent()) {
         auto& list = p->children_;
         std::erase(list, handle_);
@@ -184,6 +204,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     c.serial_ = nextComponentSerial++;
     c.handlesStay_ = handlesStayOf(c.typeName());
     if (c.handlesStay_) ++stayHandlers_;
+    shapeChanged();
     components_.push_back(std::move(component));
     componentCache_.clear(); // a remembered "none" may be this one now
     if (scene_) scene_->onAttached(*this, c);

@@ -15,6 +15,12 @@ namespace engine {
 
 class Scene;
 
+// Counts changes to the shape of every scene: objects made or gone, parents, sibling order,
+// activity and attached components. Caches of hierarchy walks (the canvas, the draw list)
+// compare it to know when to walk again. One count for the whole process, so it can only
+// ever say "changed" too often, never too rarely.
+std::uint64_t hierarchyVersion();
+
 class GameObject {
 public:
     explicit GameObject(std::string name = "GameObject");

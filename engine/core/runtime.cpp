@@ -1,5 +1,7 @@
 #include "engine/core/runtime.h"
 
+#include "engine/platform/log.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -45,7 +47,15 @@ int Runtime::sceneIndex(const std::string& name) const {
 }
 
 bool Runtime::loadSceneNow(int buildIndex) {
-    if (!factory_ || buildIndex < 0 || buildIndex >= sceneCount()) return false;
+    if (!factory_ || buildIndex < 0 || buildIndex >= sceneCount()) {
+        std::string known = factory_ ? "the build lists " + std::to_string(sceneCount()) + " scenes:"
+                                     : "no scene list is set up";
+        for (int i = 0; i < sceneCount(); ++i)
+            known += " " + std::to_string(i) + "=" + sceneNames_[i];
+        log::error("scene load: no scene with build index " + std::to_string(buildIndex) + " (" + known +
+                   "); the current scene stays");
+        return false;
+    }
     if (inFrame_) {
         // The running frame still uses this scene: swap it at the frame's end instead.
         pendingLoad_ = buildIndex;
@@ -69,6 +79,7 @@ void Runtime::frame(float realDelta) {
     ++time_.frameCount;
 
     inFrame_ = true;
+    stats_.lap(FramePhase::Input); // the backend's polling since the frame began
     if (Scene* s = scene_.get()) {
         // A rule may add a system mid-frame; it takes part from the next frame. By index, as
         // the list may grow meanwhile.
@@ -76,15 +87,21 @@ void Runtime::frame(float realDelta) {
         const std::size_t count = steps.size();
         for (std::size_t i = 0; i < count; ++i)
             steps[i]->inputStep(input_); // 1b: canvas clicks, before any rule runs
-        s->runStarts();                  // 3
+        stats_.lap(FramePhase::Input);
+        s->runStarts(); // 3
+        stats_.lap(FramePhase::Starts);
         if (time_.deltaTime > 0)
             for (std::size_t i = 0; i < count; ++i)
                 steps[i]->physicsStep(time_); // 4
-        s->runUpdates();                      // 5
-        s->scheduler().advance();             // 6
+        stats_.lap(FramePhase::Physics);
+        s->runUpdates(); // 5
+        stats_.lap(FramePhase::Updates);
+        s->scheduler().advance(); // 6
+        stats_.lap(FramePhase::Sequences);
         for (std::size_t i = 0; i < count; ++i)
             steps[i]->tweenStep(time_); // 7
-        s->endFrame();                  // 8
+        stats_.lap(FramePhase::Tweens);
+        s->endFrame(); // 8
     }
     inFrame_ = false;
     if (pendingLoad_) {
@@ -92,6 +109,7 @@ void Runtime::frame(float realDelta) {
         pendingLoad_.reset();
         loadSceneNow(index);
     }
+    stats_.lap(FramePhase::EndFrame);
 }
 
 } // namespace engine

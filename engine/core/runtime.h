@@ -14,6 +14,7 @@
 // Drawing (window backend only) follows.
 #pragma once
 
+#include "engine/core/frame_stats.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/achievements.h"
@@ -86,6 +87,11 @@ public:
     // Steps 2 to 8 of a frame; call input().beginFrame() and feed events before.
     void frame(float realDelta);
 
+    // Time spent per frame phase (off unless asked for). The program begins and ends each
+    // frame around input and drawing; frame() laps the phases in between.
+    FrameStats& frameStats() { return stats_; }
+    const FrameStats& frameStats() const { return stats_; }
+
 private:
     Time time_;
     Input input_;
@@ -101,6 +107,7 @@ private:
     std::optional<int> pendingLoad_;
     bool inFrame_ = false;
     bool quit_ = false;
+    FrameStats stats_;
 };
 
 } // namespace engine

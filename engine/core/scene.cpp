@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include "engine/core/runtime.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
 
@@ -167,7 +168,11 @@ void Scene::removeRoot(GameObject* object) {
 }
 
 void Scene::remove(GameObject* object, float delaySeconds) {
-    if (!object || object->scene_ != this) return;
+    if (!object) return; // none: nothing to remove
+    if (object->scene_ != this || !object->handle_) {
+        reportForeignRemoval(*object);
+        return;
+    }
     if (delaySeconds > 0) {
         scheduler_.removeLater(object->handle_, delaySeconds);
         return;
@@ -182,6 +187,14 @@ void Scene::remove(GameObject* object, float delaySeconds) {
             if (auto* c = h.resolve()) stack.push_back(c);
     }
     pendingRemoval_.push_back(object->handle_);
+}
+
+void Scene::reportForeignRemoval(const GameObject& object) const {
+    std::string why = !object.scene_          ? "belongs to no scene (a template's prototype?)"
+                      : object.scene_ != this ? "belongs to scene \"" + object.scene_->name() + "\""
+                                              : "is already gone (removed at the end of this frame)";
+    log::error("scene \"" + name_ + "\": cannot remove \"" + object.name + "\": it " + why +
+               "; nothing was removed");
 }
 
 void Scene::destroyNow(GameObject& root) {

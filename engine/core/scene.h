@@ -111,6 +111,7 @@ private:
     GameObject* firstActive(const LabelIndex& index, const std::string& key) const;
     void wake(Component& c);
     void destroyNow(GameObject& object);
+    void reportForeignRemoval(const GameObject& object) const;
 
     Runtime& runtime_;
     std::string name_;

@@ -22,6 +22,9 @@ std::filesystem::path configDir() {
 std::filesystem::path dataDir() {
     return base("XDG_DATA_HOME", ".local/share");
 }
+std::filesystem::path cacheDir() {
+    return base("XDG_CACHE_HOME", ".cache");
+}
 
 bool writeAtomically(const std::filesystem::path& path, const std::string& text) {
     std::error_code ec;

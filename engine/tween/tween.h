@@ -1,14 +1,17 @@
 // Tweens: move vertically, scale (uniform or per axis), fade a sprite's, an image's, a text's
 // or a group's alpha, each over a duration with the default easing (out-quad). A tween can be
 // played "from": its target value is applied at once and it runs back to the current value.
-// A tween ends when its target object is removed; scaled time unless made real-time.
+// A tween ends when its target object is removed; scaled time unless made real-time. A sequence
+// can await a tween: it resumes in the first sequence pass after the tween has ended (run to
+// its end, killed, or its target removed).
 //
 //   engine::tween::moveY(panel, panel.position().y + 5, 2.0f).from();
-//   engine::tween::fadeGroup(panel, 1.0f, 0.5f);
+//   co_await engine::tween::fadeGroup(panel, 1.0f, 0.5f);
 #pragma once
 
 #include "engine/core/object_handle.h"
 #include "engine/core/scene_system.h"
+#include "engine/core/sequence.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +36,10 @@ public:
     TweenHandle& delay(float seconds);
     bool running() const;
     void kill();
+    // Inside a sequence: wait until this tween has ended.
+    SequenceWait operator co_await() const {
+        return until([handle = *this] { return !handle.running(); });
+    }
 
 private:
     Tweens* tweens_;

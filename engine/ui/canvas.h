@@ -1,11 +1,17 @@
 // The world-space UI canvas: the scene root named "Canvas". Everything under it is drawn
 // after the world in hierarchy order (later siblings on top) and the pointer is tested in the
-// reverse of that order. Drawing and pointer both read the one list made here, so the element
+// reverse of that order. Drawing and pointer both read the list made here, so the element
 // the player sees on top is the element that takes the click.
+//
+// The list is kept between frames (CanvasWalk) and the canvas walked again only when the
+// hierarchy changed (hierarchyVersion); Group fields are read every time, so a fading menu
+// needs no walk. A root renamed to "Canvas" is noticed at the next hierarchy change.
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/ui/group_chain.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -16,19 +22,40 @@ class Scene;
 
 inline constexpr const char* kCanvasName = "Canvas";
 
+// What a canvas element's component is, decided once when the canvas is walked.
+enum class CanvasKind : std::uint8_t { Image, Text, Slider, Group, Sprite, Particles };
+
 struct CanvasElement {
-    Component* component;     // Image, Text, Slider, Sprite, ParticleEmitter or Group
-    float alpha = 1;          // product of the Group alphas above it, its own object's included
-    bool raycastable = true;  // every Group above it (its own included) blocks raycasts
-    bool interactable = true; // every Group above it is interactable
+    Component* component; // Image, Text, Slider, Sprite, ParticleEmitter or Group
+    CanvasKind kind = CanvasKind::Image;
+    float alpha = 1;               // product of the Group alphas above it, its own object's included
+    bool raycastable = true;       // every Group above it (its own included) blocks raycasts
+    bool interactable = true;      // every Group above it is interactable
+    int group = GroupChain::kNone; // the node of the nearest Group above it (its own included)
 };
 
 // The first active root named "Canvas", or null.
 GameObject* canvasRoot(const Scene& scene);
 
-// Every UI element under the canvas on active objects, in draw order. Within one object the
-// components keep their order on it.
-std::vector<CanvasElement> canvasElements(const Scene& scene);
+// Every UI element under a scene's canvas on active objects, in draw order. Within one object
+// the components keep their order on it.
+class CanvasWalk {
+public:
+    // The elements, with alpha and flags as the Groups say now. Valid until the next call.
+    const std::vector<CanvasElement>& elements(const Scene& scene);
+    // How many times the canvas was walked (rebuilds of the list).
+    std::uint64_t walks() const { return walks_; }
+
+private:
+    void walk(const Scene& scene);
+
+    std::vector<CanvasElement> elements_;
+    GroupChain groups_;
+    const Scene* scene_ = nullptr;
+    const GameObject* root_ = nullptr;
+    std::uint64_t version_ = 0;
+    std::uint64_t walks_ = 0;
+};
 
 // Whether the element is a pointer target at all (raycastTarget, a Slider, a blocking Group
 // with an area), regardless of where the pointer is.

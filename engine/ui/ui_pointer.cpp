@@ -46,7 +46,7 @@ void UiPointer::step(const Input& input) {
     else
         dragging_ = {};
 
-    std::vector<CanvasElement> elements = canvasElements(scene_);
+    const std::vector<CanvasElement>& elements = canvas_.elements(scene_);
     const CanvasElement* top = nullptr;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (isPointerTarget(*it) && containsPoint(*it, input.pointerWorld)) {

@@ -10,11 +10,13 @@
 //     and including the first one carrying a Group, has a ButtonBinding, that binding clicks;
 //   - a press on an interactable Slider drags it while the button is held.
 // Groups that are not interactable still catch the press but click and drag nothing.
-// Game code asks pointerOverUi() before treating a press as a press on the world.
+// Whether a press is the UI's or the world's is decided once, by the PressRouter stepped right
+// after this (press_router.h); game code reads worldInput().
 #pragma once
 
 #include "engine/core/object_handle.h"
 #include "engine/core/scene_system.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -42,6 +44,7 @@ private:
     bool over_ = false;
     ObjectHandle hovered_;
     ObjectHandle dragging_;
+    CanvasWalk canvas_;
 };
 
 // Whether the pointer is over the current scene's UI this frame (false without a scene).

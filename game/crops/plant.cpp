@@ -8,8 +8,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
 
-#include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
@@ -17,25 +17,16 @@
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
-#include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
 namespace {
 constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 } // namespace
-
-int seasonalPrice(int base, int season, int year) {
-    float factor = 0.1f * static_cast<float>(season);
-    factor += 1.0f;
-    factor += 0.2f * static_cast<float>(year);
-    float value = factor * static_cast<float>(base);
-    return season + static_cast<int>(value);
-}
 
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
@@ -47,8 +38,7 @@ void Plant::validate(engine::Validator& v) const {
 void Plant::Start() {
     playCue(cue::CropGrown);
     fullHealth = startHealth = health;
-    auto* calendar = SeasonCtrl::Instance();
-    price = seasonalPrice(price, calendar ? calendar->season : 0, calendar ? calendar->year : 0);
+    priceSelf();
     if (auto* registry = PlantCtrl::Instance()) registry->plantPool.emplace_back(&gameObject());
     if (level == 3)
         if (auto* steam = SteamCtrl::Instance(); steam && !steam->isSanji) {
@@ -74,7 +64,6 @@ void Plant::Update() {
     tryPlantOrMerge();
     mergeHint();
     healthBarStep();
-    tryPutBack();
 }
 
 void Plant::preview() {
@@ -107,12 +96,11 @@ void Plant::preview() {
 bool Plant::tryPlantOrMerge() {
     auto* hand = MouseCtrl::Instance();
     if (!hand || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? input().released() : input().pressed();
+    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
     engine::GameObject* touched = hand->_ground.get();
     PlantGround* plot = plotOf(touched);
     if (!press || !plot) return false;
     engine::GameObject* held = plot->plant.get();
-    auto* follow = gameObject().getComponent<FollowMouse>();
     engine::Vec3 at = PlantGround::standPosition(*touched);
 
     if (!held) {
@@ -120,11 +108,9 @@ bool Plant::tryPlantOrMerge() {
         isplant = true;
         timer = kPickUpGuard;
         hand->ParkHand();
-        plot->plant = &gameObject();
-        if (follow) follow->isFollowMouse = false;
+        plot->Hold(&gameObject());
+        hand->PutDown(gameObject());
         gameObject().setPosition(at);
-        hand->havePlant = false;
-        if (hand->plant.get() == &gameObject()) hand->plant.reset();
         removeAndForget(scene(), _shadow);
         return true;
     }
@@ -145,8 +131,8 @@ bool Plant::tryPlantOrMerge() {
         if (n) n->health += (fullHealth - startHealth) + (q->fullHealth - q->startHealth);
         if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
     }
-    plot->plant = merged;
-    hand->havePlant = false;
+    plot->Hold(merged);
+    hand->PutDown(gameObject());
     removeAndForget(scene(), _shadow);
     return true;
 }
@@ -179,19 +165,12 @@ void Plant::healthBarStep() {
     }
 }
 
-void Plant::tryPutBack() {
-    auto* hand = MouseCtrl::Instance();
-    engine::GameObject* home = startGround.get();
-    PlantGround* plot = home ? home->getComponent<PlantGround>() : nullptr;
-    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant || issell)
-        return;
+void Plant::PutBack(PlantGround& plot) {
     isplant = true;
-    hand->ParkHand();
+    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot->plant = &gameObject();
-    if (auto* follow = gameObject().getComponent<FollowMouse>()) follow->isFollowMouse = false;
-    gameObject().setPosition(PlantGround::standPosition(*home));
-    hand->havePlant = false;
+    plot.Hold(&gameObject());
+    gameObject().setPosition(PlantGround::standPosition(plot.gameObject()));
     startGround.reset();
 }
 
@@ -207,18 +186,7 @@ engine::Sequence Plant::addHealth(float amount, float maximum) {
         steam->AddHealthNum += amount;
         if (steam->AddHealthNum == 150) steam->UnlockAchievement("qiongjiang");
     }
-    if (auto* turret = gameObject().getComponent<Shoot>())
-        if (auto* registry = PlantCtrl::Instance()) {
-            bool cotton = gameObject().getComponent<Cotton>() != nullptr;
-            auto entries = registry->plantPool;
-            for (auto& ref : entries) {
-                engine::GameObject* o = ref.get();
-                Plant* p = o && o->getComponent<Cotton>() ? o->getComponent<Plant>() : nullptr;
-                if (!p || !(p->level == 2 || p->level == 3 || (p->level == 1 && cotton))) continue;
-                turret->extraDamage += amount / 100;
-                AddAbblity(0.8f);
-            }
-        }
+    cottonBoost(amount);
     co_await engine::seconds(1.1f);
     if (auto* effect = gameObject().child(3)) effect->setActive(false);
 }

@@ -7,10 +7,7 @@
 
 namespace game {
 
-// A crop's value in `season` and `year` for a template price `base`: season +
-// trunc((0.1 x season + 1 + 0.2 x year) x base), in single precision and in that order. Shop
-// cards price themselves the same way.
-int seasonalPrice(int base, int season, int year);
+class PlantGround;
 
 class Plant : public engine::Component {
     ENGINE_COMPONENT(Plant)
@@ -47,6 +44,9 @@ public:
     void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }
     // Shows the boost effect after `wait` seconds.
     void AddAbblity(float wait) { _AddAblity(wait); }
+    // The put-back of a crop lifted off `plot`: it stands there again, without sound. Called
+    // by the plot when the hand gives the crop back.
+    void PutBack(PlantGround& plot);
 
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
@@ -61,8 +61,10 @@ private:
     bool tryPlantOrMerge();
     void mergeHint();
     void healthBarStep();
-    void tryPutBack();
     engine::Sequence addHealth(float amount, float maximum);
+    // Rules of other subsystems the crop hosts, defined in their folders:
+    void priceSelf();               // its value this season and year (game/market/price.cpp)
+    void cottonBoost(float amount); // the cotton companion on healing (game/abilities/companions.cpp)
     engine::Sequence _AddAblity(float wait);
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun

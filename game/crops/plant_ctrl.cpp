@@ -2,6 +2,9 @@
 
 #include "engine/core/instance.h"
 
+#include "game/crops/plant.h"
+#include "game/flow/mouse_ctrl.h"
+
 namespace game {
 
 engine::Ref<PlantCtrl> PlantCtrl::instance;
@@ -16,6 +19,19 @@ void PlantCtrl::Update() {
 
 void PlantCtrl::removeCrop(const engine::GameObject& crop) {
     std::erase_if(plantPool, [&](const engine::Ref<>& r) { return r.get() == &crop; });
+}
+
+// The hand's lose check reads the registry, so it is defined here beside it.
+bool MouseCtrl::lost() const {
+    auto* registry = PlantCtrl::Instance();
+    if (!registry) return false;
+    const auto& pool = registry->plantPool;
+    if (pool.empty()) return true;
+    if (pool.size() != 1) return false;
+    // A lone crop in the hand is no field at all; a removed entry counts as none.
+    auto* crop = pool.front().get();
+    auto* p = crop ? crop->getComponent<Plant>() : nullptr;
+    return !p || !p->isplant;
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/press_router.h"
 
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
@@ -11,7 +12,6 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
@@ -80,7 +80,7 @@ void PlantGround::Update() {
                 isPlay = false;
                 stopCue(cue::Watering);
                 if (hand->anim) hand->anim->SetBool("isWater", false);
-            } else if (input().held()) {
+            } else if (engine::worldInput().held()) {
                 if (hand->anim) hand->anim->SetBool("isWater", true);
                 seed->_waterTimer -= dt;
                 if (!isPlay) {
@@ -96,7 +96,7 @@ void PlantGround::Update() {
             _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
         }
         if (crop && hand->isMobile) {
-            if (input().held() && crop->timer <= 0) {
+            if (engine::worldInput().held() && crop->timer <= 0) {
                 if (_plantEffect.get()) return;
                 _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
                 crop->_plantEffect = _plantEffect;
@@ -113,7 +113,7 @@ void PlantGround::Update() {
 void PlantGround::reGet() {
     auto* hand = MouseCtrl::Instance();
     engine::GameObject* held = plant.get();
-    bool press = hand && (hand->isMobile ? input().held() : input().pressed());
+    bool press = hand && (hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed());
     if (!isMouseOn || !held || !press || hand->havePlant || hand->plant.get()) {
         isGet = false;
         return;
@@ -131,11 +131,10 @@ void PlantGround::reGet() {
 }
 
 engine::Sequence PlantGround::_reGet() {
+    engine::Ref<> picked = plant;
+    unsigned ticket = holds_;
     if (auto* held = plant.get()) {
-        if (auto* follow = held->getComponent<FollowMouse>()) {
-            follow->isFollowMouse = true;
-            if (auto* hand = MouseCtrl::Instance()) hand->havePlant = true;
-        }
+        if (auto* hand = MouseCtrl::Instance()) hand->PickUp(*held, &gameObject());
         if (auto* seed = held->getComponent<Seed>(); seed && seed->isplant) {
             seed->isplant = false;
             removeAndForget(scene(), seed->_growBar);
@@ -147,7 +146,25 @@ engine::Sequence PlantGround::_reGet() {
         }
     }
     co_await engine::nextFrame();
-    plant.reset();
+    if (holds_ == ticket && plant.get() == picked.get()) plant.reset();
+}
+
+void PlantGround::Hold(engine::GameObject* object) {
+    plant = object;
+    ++holds_;
+}
+
+bool PlantGround::TakeBack(engine::GameObject& carried) {
+    if (plant.get() && plant.get() != &carried) return false; // something else stands here now
+    if (auto* seed = carried.getComponent<Seed>()) {
+        seed->PutBack(*this);
+        return true;
+    }
+    if (auto* crop = carried.getComponent<Plant>()) {
+        crop->PutBack(*this);
+        return true;
+    }
+    return false;
 }
 
 } // namespace game

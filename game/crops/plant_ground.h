@@ -5,9 +5,11 @@
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
 
+#include "game/flow/carry_origin.h"
+
 namespace game {
 
-class PlantGround : public engine::Component {
+class PlantGround : public engine::Component, public CarryOrigin {
     ENGINE_COMPONENT(PlantGround)
 public:
     engine::Ref<> plant;
@@ -25,8 +27,14 @@ public:
 
     // The pick-up check, run at the start of every frame's step.
     void reGet();
-    // Hands the held object to the hand, then frees the plot a frame later.
+    // Hands the held object to the hand, then frees the plot a frame later, unless something
+    // has been set on the plot in between (the object put back, another one sown).
     engine::Sequence _reGet();
+
+    // Sets `object` standing on the plot (sown, planted, grown, merged, put back).
+    void Hold(engine::GameObject* object);
+    // A cancelled seed or crop lifted off this plot stands on it again, when the plot is free.
+    bool TakeBack(engine::GameObject& carried) override;
 
     // Where sown, planted and merged objects stand on a plot.
     static engine::Vec3 standPosition(const engine::GameObject& plot) {
@@ -40,6 +48,7 @@ public:
 
 private:
     void setHeldFlash(float amount);
+    unsigned holds_ = 0; // counts Hold calls, so a pending pick-up sees a newer holder
 };
 
 } // namespace game

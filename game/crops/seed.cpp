@@ -8,20 +8,19 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
 
-#include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
-#include "game/combat/shoot.h"
 #include "game/crops/flash.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
-#include "game/market/follow_mouse.h"
 
 namespace game {
 
@@ -35,7 +34,6 @@ void Seed::Awake() {
     auto* calendar = SeasonCtrl::Instance();
     if (calendar && calendar->season % 4 == 3) growTimer /= 2; // autumn: seeds grow in half the time
     _growTimer = growTimer;
-    if (auto* hand = MouseCtrl::Instance()) hand->havePlant = true;
     int draw = runtime().random().range(1, 101);
     needWater = waterPercent >= static_cast<float>(draw);
 }
@@ -52,7 +50,7 @@ void Seed::Update() {
         collider->setEnabled(isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
-    if (!trySow()) tryPutBack();
+    trySow();
     setBarFill(_growBar.get(), 1 - _growTimer / growTimer);
     setBarFill(_waterBar.get(), 1 - _waterTimer / waterTimer);
     grow();
@@ -73,15 +71,13 @@ void Seed::preview() {
 }
 
 void Seed::standOn(engine::GameObject& plot) {
-    if (auto* follow = gameObject().getComponent<FollowMouse>()) follow->isFollowMouse = false;
     gameObject().setPosition(PlantGround::standPosition(plot));
-    if (auto* hand = MouseCtrl::Instance()) hand->havePlant = false;
 }
 
 bool Seed::trySow() {
     auto* hand = MouseCtrl::Instance();
     if (!hand || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? input().released() : input().pressed();
+    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
     engine::GameObject* touched = hand->_ground.get();
     PlantGround* plot = plotOf(touched);
     if (!press || !plot || plot->plant.get()) return false;
@@ -90,7 +86,7 @@ bool Seed::trySow() {
     playCue(cue::Plant);
     if (auto* anim = gameObject().getComponent<engine::Animator>()) anim->SetTrigger("attack");
     timer = kPickUpGuard;
-    plot->plant = &gameObject();
+    plot->Hold(&gameObject());
     _ground = touched;
     hand->ParkHand();
     auto* follow = gameObject().getComponent<FollowMouse>();
@@ -106,26 +102,22 @@ bool Seed::trySow() {
         sowingBonus();
         follow->card.reset();
     }
+    hand->PutDown(gameObject());
     standOn(*touched);
     removeAndForget(scene(), _shadow);
     showGrowBar();
     return true;
 }
 
-bool Seed::tryPutBack() {
-    auto* hand = MouseCtrl::Instance();
-    engine::GameObject* home = startGround.get();
-    PlantGround* plot = home ? home->getComponent<PlantGround>() : nullptr;
-    if (!hand || !hand->isMobile || !input().released() || _shadow.get() || !plot || isplant) return false;
+void Seed::PutBack(PlantGround& plot) {
     isplant = true;
-    hand->ParkHand();
+    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot->plant = &gameObject();
-    _ground = home;
-    standOn(*home);
+    plot.Hold(&gameObject());
+    _ground = &plot.gameObject();
+    standOn(plot.gameObject());
     startGround.reset();
     showGrowBar();
-    return true;
 }
 
 void Seed::showGrowBar() {
@@ -135,7 +127,9 @@ void Seed::showGrowBar() {
 }
 
 void Seed::grow() {
-    if (!(_growTimer <= 0 && !isGrow && !needWater)) return;
+    // Only a sown seed grows: one lifted off its plot in the frame its countdown ended grows
+    // once it is sown again, never at the pointer.
+    if (!(_growTimer <= 0 && !isGrow && !needWater && isplant)) return;
     auto* hand = MouseCtrl::Instance();
     if (hand && hand->anim) hand->anim->SetBool("isWater", false);
     isGrow = true;
@@ -146,7 +140,7 @@ void Seed::grow() {
     _plant = engine::instantiate(scene(), plant, gameObject().position());
     if (auto* crop = _plant.get()) {
         if (auto* sprite = mainSprite(*crop)) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
-        if (auto* plot = plotOf(_ground.get())) plot->plant = crop;
+        if (auto* plot = plotOf(_ground.get())) plot->Hold(crop);
         if (auto* p = crop->getComponent<Plant>()) p->isplant = true;
     }
     if (auto* bar = _growBar.get()) scene().remove(bar, 1.0f);
@@ -172,46 +166,6 @@ void Seed::countDown() {
         canWater = true;
     } else {
         _growTimer = 0; // grows on the next frame
-    }
-}
-
-void Seed::sowingBonus() {
-    const engine::GameObject* crop = plant.get();
-    if (!crop) return;
-    bool carrot = crop->getComponent<Carrot>() != nullptr;
-    bool mooli = crop->getComponent<Mooli>() != nullptr;
-    auto* registry = PlantCtrl::Instance();
-    if (!registry || (!carrot && !mooli)) return;
-    auto entries = registry->plantPool; // the bonus must not disturb the walk
-    auto everyCrop = [&](auto&& fn) {
-        for (auto& r : registry->plantPool)
-            if (auto* o = r.get())
-                if (auto* p = o->getComponent<Plant>()) fn(*p);
-    };
-    auto boost = [](Plant& p, float damage) {
-        p.AddAbblity(0);
-        if (auto* turret = p.gameObject().getComponent<Shoot>()) turret->extraDamage += damage;
-    };
-    for (auto& ref : entries) {
-        engine::GameObject* o = ref.get();
-        Plant* p = o ? o->getComponent<Plant>() : nullptr;
-        if (!p) continue;
-        if (carrot && o->getComponent<Mooli>()) {
-            if (p->level == 1)
-                p->AddHealth(2, 2);
-            else if (p->level == 2)
-                p->AddHealth(4, 4);
-            else if (p->level == 3)
-                everyCrop([](Plant& q) { q.AddHealth(4, 4); });
-        }
-        if (mooli && o->getComponent<Carrot>()) {
-            if (p->level == 1)
-                boost(*p, 0.1f);
-            else if (p->level == 2)
-                boost(*p, 0.2f);
-            else if (p->level == 3)
-                everyCrop([&](Plant& q) { boost(q, 0.2f); });
-        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class PlantGround;
+
 class Seed : public engine::Component {
     ENGINE_COMPONENT(Seed)
 public:
@@ -41,6 +43,10 @@ public:
     void OnDestroy() override;
     void validate(engine::Validator& v) const override;
 
+    // The put-back of a seed lifted off `plot`: it stands there again, without sound, card
+    // handling or bonus. Called by the plot when the hand gives the seed back.
+    void PutBack(PlantGround& plot);
+
     void fields(engine::Fields& f) override {
         f("_growTimer", _growTimer)("isplant", isplant)("shadow", shadow)("_shadow", _shadow)(
             "growBar", growBar)("_growBar", _growBar)("waterBar", waterBar)("_waterBar", _waterBar)(
@@ -53,11 +59,11 @@ public:
 private:
     void preview();
     bool trySow();
-    bool tryPutBack();
     void standOn(engine::GameObject& plot);
     void showGrowBar();
     void grow();
     void countDown();
+    // Hosted ability, defined in game/abilities/sowing_bonus.cpp.
     void sowingBonus();
 };
 

@@ -1,11 +1,14 @@
 // The hand: the in-world pointer through which the player acts. It owns the purse, what the
 // hand carries, pointer following, the match clock and the end of the match (loss or win).
-// Land clearing runs from here as well (CreatGround and the hand's contact handlers).
+// The hand hosts the land-clearing rule (CreatGround and its contact handlers with tiles and
+// plots), which is defined beside the tiles in game/crops/land_clearing.cpp.
 #pragma once
 
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
 #include "engine/media/animator.h"
+
+#include "game/frontend/music.h"
 
 namespace game {
 
@@ -45,7 +48,8 @@ public:
     void Awake() override;
     void Update() override;
     void validate(engine::Validator& v) const override;
-    // Touching a tile or plot (the first frame counts like every later one).
+    // Touching a tile or plot (the first frame counts like every later one); defined in
+    // game/crops/land_clearing.cpp.
     void OnTriggerEnter(engine::GameObject& other) override { OnTriggerStay(other); }
     void OnTriggerStay(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
@@ -54,7 +58,24 @@ public:
     // hover effects end.
     void ParkHand();
 
-    // The per-frame land-clearing step (while the hand carries nothing).
+    // Carrying. Only these change what the hand carries, so that after each of them havePlant
+    // is true exactly when one object follows the pointer, and plant names that object.
+    // Starts carrying `object` (it needs a FollowMouse), which came from `origin`: the card it
+    // was bought from or the plot it was lifted off (null: nowhere to go back to). False, and
+    // nothing changes, when the hand is busy or the object cannot follow.
+    bool PickUp(engine::GameObject& object, engine::GameObject* origin);
+    // `object`, the carried object, was set down on the field (sown, planted, merged away).
+    void PutDown(engine::GameObject& object);
+    // The carried object goes back to its origin, which takes it (a card refunds and removes
+    // it, a plot holds it again). False, and the hand keeps carrying, when the origin is gone
+    // or cannot take it.
+    bool GiveBack();
+    // The player's cancel: the carried object is given back; a seed whose card has gone
+    // stays in the hand.
+    void Cancel() { GiveBack(); }
+
+    // The per-frame land-clearing step (while the hand carries nothing). Hosted here, defined
+    // with the land-clearing rule in game/crops/land_clearing.cpp, as are the contact handlers.
     void CreatGround();
     // The short-of-coins refusal: cue, shake, and isError until the press ends.
     engine::Sequence Error();
@@ -71,13 +92,18 @@ public:
     }
 
 private:
-    bool lost() const;
+    // Rules of other subsystems that the hand hosts, defined in their folders:
+    bool lost() const; // the field holds no crop of its own (game/crops/plant_ctrl.cpp)
+    void landStep();   // steps 7 and 8: clearing and the tool flags (game/crops/land_clearing.cpp)
     bool won() const;
-    void showOutcome(engine::GameObject* panel, int cueNumber);
+    void showOutcome(engine::GameObject* panel, cue::Id sound);
+    void endCarry();
+    engine::Ref<> origin_; // where the carried object came from
     static engine::Ref<MouseCtrl> instance;
 };
 
-// A sprite that follows the pointer from the first frame (menus' pointer image).
+// A sprite that follows the pointer from the first frame: the pointer image of the game scene
+// and the menus, hidden in touch mode. Its picture's centre is the hot spot.
 class Mouse : public engine::Component {
     ENGINE_COMPONENT(Mouse)
 public:

@@ -9,13 +9,11 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-#include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
-#include "game/crops/plant.h"
-#include "game/crops/plant_ctrl.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ordinal.h"
 
 #include <cmath>
 
@@ -46,7 +44,7 @@ void fadeLayer(engine::GameObject* parent, int index, float alpha) {
 } // namespace
 
 std::string SeasonCtrl::yearText(int year, bool english) {
-    return english ? "The " + std::to_string(year) + "th year" : "第" + std::to_string(year) + "年";
+    return english ? "The " + englishOrdinal(year) + " year" : "第" + std::to_string(year) + "年";
 }
 
 const std::string& SeasonCtrl::termName(bool english) const {
@@ -91,6 +89,12 @@ void SeasonCtrl::Update() {
     if (!hand || !hand->isOver) {
         gameTimer += time().deltaTime;
         timer -= time().deltaTime;
+    } else if (isPlay) {
+        // The match is over and the calendar stands still: its summer or winter effect ends
+        // here, as no later term would end it.
+        isPlay = false;
+        for (int child : {4, 5})
+            if (auto* e = emitter(gameObject().child(static_cast<std::size_t>(child)))) e->Stop();
     }
     auto* record = termsRecord.get();
     if (auto* progress = record ? record->child(1) : nullptr)
@@ -164,16 +168,7 @@ void SeasonCtrl::beginSeason() {
                 if (auto* image = child->getComponent<engine::Image>(); image && icon)
                     image->sprite = icon->sprite;
     }
-    if (auto* registry = PlantCtrl::Instance()) {
-        auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
-        for (auto& ref : crops) {
-            auto* crop = ref.get();
-            auto* gourd = crop ? crop->getComponent<Gourd>() : nullptr;
-            if (!gourd) continue;
-            gourd->Repair();
-            if (auto* p = crop->getComponent<Plant>()) p->AddAbblity(0);
-        }
-    }
+    refillGourds();
     int previous = seasonNum == 0 ? 3 : seasonNum - 1;
     fadeLayer(backGround.get(), previous, 0);
     fadeLayer(guideboard.get(), previous, 0);
@@ -201,32 +196,12 @@ void SeasonCtrl::SeasonChange(int changeNum, float scale) {
             fadeLayer(tile, changeNum, scale);
 }
 
-void SeasonCtrl::sugarcaneRule() {
-    auto* registry = PlantCtrl::Instance();
-    if (!registry) return;
-    for (auto& ref : registry->plantPool) {
-        auto* crop = ref.get();
-        if (!crop || !crop->getComponent<Sugarcane>()) continue;
-        auto* p = crop->getComponent<Plant>();
-        int level = p ? p->level : 0;
-        if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
-        if (level == 2 && startNum <= 1)
-            startNum = 2;
-        else if (level == 3)
-            startNum = 3;
-    }
-}
-
 engine::Sequence SeasonCtrl::StartTerms() {
     for (int passes = 0; passes < startNum; ++passes) {
         onePass();
         co_await engine::seconds(1.2f);
     }
     startNum = 1;
-}
-
-void SeasonCtrl::onePass() {
-    playCue(cue::TermPass);
 }
 
 } // namespace game

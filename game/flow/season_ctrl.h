@@ -59,8 +59,10 @@ private:
     void beginTerm();
     void beginSeason();
     void beginYear();
-    void sugarcaneRule();
-    void onePass();
+    // Crop abilities the calendar hosts, defined in game/abilities/term_effects.cpp:
+    void refillGourds();  // a new season refills every gourd
+    void sugarcaneRule(); // sugarcane raises the passes of this term
+    void onePass();       // one pass of the per-term crop effects
     const std::string& termName(bool english) const;
 
     float timer = kTermLength;

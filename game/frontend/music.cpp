@@ -2,6 +2,7 @@
 
 #include "engine/content/validator.h"
 #include "engine/core/instance.h"
+#include "engine/platform/log.h"
 
 namespace game {
 
@@ -26,7 +27,11 @@ void Music::Update() {
     float master = soundUI ? soundUI->value : 1.0f;
     for (std::size_t i = 0; i < music.size(); ++i)
         if (auto* source = music[i].get()) source->volume = master * sound[i];
-    if (auto* b = bgm.get()) b->volume = master * bgmSound;
+    if (auto* b = bgm.get()) b->volume = bgmVolume();
+}
+
+float Music::bgmVolume() const {
+    return (soundUI ? soundUI->value : 1.0f) * bgmSound;
 }
 
 void Music::validate(engine::Validator& v) const {
@@ -35,7 +40,11 @@ void Music::validate(engine::Validator& v) const {
 }
 
 void Music::play(int n) {
-    if (n < 0 || n >= static_cast<int>(music.size())) return;
+    if (n < 0 || n >= static_cast<int>(music.size())) {
+        engine::log::error("Music: no cue " + std::to_string(n) + " (the cues are 0 to " +
+                           std::to_string(static_cast<int>(music.size()) - 1) + "); nothing played");
+        return;
+    }
     if (auto* source = music[n].get()) source->Play();
 }
 
@@ -44,12 +53,17 @@ void Music::stop(int n) {
     if (auto* source = music[n].get()) source->Stop();
 }
 
-void playCue(int n) {
-    if (auto* m = Music::Instance()) m->play(n);
+void Music::stopLoops() {
+    for (auto& ref : music)
+        if (auto* source = ref.get(); source && source->loop) source->Stop();
 }
 
-void stopCue(int n) {
-    if (auto* m = Music::Instance()) m->stop(n);
+void playCue(cue::Id id) {
+    if (auto* m = Music::Instance()) m->play(id);
+}
+
+void stopCue(cue::Id id) {
+    if (auto* m = Music::Instance()) m->stop(id);
 }
 
 } // namespace game

@@ -9,9 +9,10 @@
 
 namespace game {
 
-// Cue numbers, in the order of the manager's children.
+// The cues by name, numbered in the order of the manager's children. Game code plays and stops
+// cues only through these names; the children in the scene carry the same names.
 namespace cue {
-enum : int {
+enum Id : int {
     Plant = 0,    // a seed sown or a crop set down on an empty plot
     PickUp = 1,   // a card bought, a seed or crop picked up
     Refresh = 2,  // a paid shop refresh, the HUD toggle
@@ -34,6 +35,11 @@ enum : int {
     Win = 19,
 };
 inline constexpr int kCount = 20;
+// The name of each cue's child in the scene, in cue order.
+inline constexpr const char* kNames[kCount] = {"Plant",    "PickUp",   "Refresh",    "Clearing",  "Refused",
+                                               "NewPlot",  "Watering", "CardReveal", "CropGrown", "TermPass",
+                                               "EnemyHit", "Sold",     "Hover",      "Boost",     "CropLost",
+                                               "Heal",     "CropHit",  "Summer",     "Lose",      "Win"};
 } // namespace cue
 
 class Music : public engine::Component {
@@ -53,6 +59,10 @@ public:
     // Plays cue n from its start (restarting it when it is already playing), or stops it.
     void play(int n);
     void stop(int n);
+    // Stops every looping cue (the end of a match leaves no loop running).
+    void stopLoops();
+    // What "bgm" is set to this frame: the master volume times its designed volume.
+    float bgmVolume() const;
 
     void fields(engine::Fields& f) override {
         f("bgm", bgm)("soundUI", soundUI)("music", music)("sound", sound);
@@ -64,8 +74,8 @@ private:
 };
 
 // Cue helpers for the rest of the game: a scene without a sound manager stays silent.
-void playCue(int n);
-void stopCue(int n);
+void playCue(cue::Id id);
+void stopCue(cue::Id id);
 
 // Plays the hover cue when its object is created.
 class PlayMusic : public engine::Component {

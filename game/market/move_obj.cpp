@@ -4,15 +4,17 @@
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/press_router.h"
 #include "engine/ui/text.h"
 
 #include "game/combat/attack_sense.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/market/follow_mouse.h"
+#include "game/market/price.h"
 
 namespace game {
 
@@ -39,9 +41,9 @@ void MoveObj::Update() {
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
     auto* hand = MouseCtrl::Instance();
     if (!hand) return;
-    bool buyInput = hand->isMobile ? input().held() : input().pressed();
+    bool buyInput = hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed();
     if (buyInput) Buy();
-    if (hand->isMobile && isMouseOn && !input().held()) {
+    if (hand->isMobile && isMouseOn && !engine::worldInput().held()) {
         hand->ParkHand();
         leave();
     }
@@ -58,7 +60,7 @@ void MoveObj::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     auto* hand = MouseCtrl::Instance();
     bool touch = hand && hand->isMobile;
-    if (touch && !input().held()) return;
+    if (touch && !engine::worldInput().held()) return;
     if (auto* old = _plantEffect.get()) scene().remove(old);
     _plantEffect = engine::instantiate(scene(), plantEffect, scene().find("Canvas"));
     playCue(cue::Hover);
@@ -89,14 +91,21 @@ void MoveObj::Buy() {
         return;
     }
     hand->coin -= price;
-    hand->havePlant = true;
     playCue(cue::PickUp);
     isGet = true;
     _obj = engine::instantiate(scene(), obj, gameObject().position());
-    if (auto* follow = _obj.get() ? _obj->getComponent<FollowMouse>() : nullptr) {
-        follow->card = &gameObject();
-        follow->isFollowMouse = true;
+    if (auto* seed = _obj.get()) {
+        // A seed without FollowMouse still costs the price; it stays at the card.
+        if (auto* follow = seed->getComponent<FollowMouse>()) follow->card = &gameObject();
+        hand->PickUp(*seed, &gameObject());
     }
+}
+
+bool MoveObj::TakeBack(engine::GameObject& carried) {
+    if (auto* hand = MouseCtrl::Instance()) hand->coin += price;
+    isGet = false;
+    scene().remove(&carried);
+    return true;
 }
 
 } // namespace game

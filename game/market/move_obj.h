@@ -4,9 +4,11 @@
 
 #include "engine/content/fields.h"
 
+#include "game/flow/carry_origin.h"
+
 namespace game {
 
-class MoveObj : public engine::Component {
+class MoveObj : public engine::Component, public CarryOrigin {
     ENGINE_COMPONENT(MoveObj)
 public:
     engine::TemplateRef obj;
@@ -21,6 +23,9 @@ public:
     void OnTriggerExit(engine::GameObject& other) override;
     void validate(engine::Validator& v) const override;
     void Buy();
+    // A cancelled purchase: refunds the price paid and removes the seed; the card can be
+    // bought again.
+    bool TakeBack(engine::GameObject& carried) override;
 
     // The template price of the crop a seed template grows into (0 when there is none).
     static int basePrice(const engine::TemplateRef& seedTemplate);

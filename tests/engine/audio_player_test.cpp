@@ -1,5 +1,6 @@
 // The SDL2_mixer sound player: no device means one warning and silence; with a device (SDL's
-// dummy driver) the mixer follows the sources' play, pause, stop, volume and removal.
+// dummy driver) the mixer follows the sources' play, pause, stop, volume and removal, starts a
+// clip part way in when asked, and reads every sound the game ships.
 #include "support/test_runtime.h"
 #include "tools/synth/synth.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +77,24 @@ struct Sound : ::testing::Test {
     }
 };
 
+// With SDL's dummy audio driver: a device that plays into nothing.
+struct SoundDevice : Sound {
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    engine::Library library{dir};
+    engine::AudioPlayer player{library};
+    int frequency = 0;     // the device's samples a second
+    std::size_t frame = 0; // bytes of one sample on every channel
+
+    void SetUp() override {
+        Sound::SetUp();
+        if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        int channels = 0;
+        Uint16 format = 0;
+        ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+        frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    }
+};
+
 // The mixer channel that is sounding, or -1.
 int busyChannel() {
     for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
@@ -101,11 +121,7 @@ TEST_F(Sound, WithoutADeviceItWarnsOnceAndTheGameGoesOnSilent) {
     EXPECT_TRUE(s.playing) << "the sources' state stays as headless runs keep it";
 }
 
-TEST_F(Sound, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(SoundDevice, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
     auto& s = source("sounds/tone.wav");
     s.volume = 0.5f;
 
@@ -153,11 +169,7 @@ TEST_F(Sound, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(Sound, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(SoundDevice, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
     for (int i = 0; i < 100; ++i)
         source("sounds/tone.wav").Play();
     player.sync(t.scene());
@@ -166,11 +178,7 @@ TEST_F(Sound, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(Sound, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    engine::Library library(dir);
-    engine::AudioPlayer player(library);
-    if (!player.init()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(SoundDevice, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
     auto& a = source("sounds/broken.wav");
     auto& b = source("sounds/broken.wav");
     a.Play();
@@ -181,6 +189,95 @@ TEST_F(Sound, AClipThatCannotLoadWarnsOnceAndItsSourcesStop) {
     EXPECT_FALSE(b.playing);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("sounds/broken.wav"), std::string::npos) << warnings[0];
+}
+
+TEST_F(SoundDevice, EverySoundTheContentNamesIsDecodedBeforeItIsPlayed) {
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({ "scenes": ["main"] })";
+    std::ofstream(dir / "scenes/main.json")
+        << R"({ "objects": [ { "name": "later", "components": [ { "type": "AudioSource", "clip": "sounds/tone.wav" } ] } ] })";
+    library.buildScene(t.scene(), 0);
+    EXPECT_EQ(player.clipCount(), 0u);
+    player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), 1u) << "decoded with the scene, not when first played";
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), 1u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// The samples the mixer is playing on `channel`, as bytes.
+std::string playingBytes(int channel) {
+    Mix_Chunk* c = Mix_GetChunk(channel);
+    return c ? std::string(reinterpret_cast<const char*>(c->abuf), c->alen) : std::string();
+}
+
+TEST_F(SoundDevice, APlayFromPartWayInStartsThereAndALoopStillLoopsWhole) {
+    auto& whole = source("sounds/tone.wav");
+    whole.Play();
+    player.sync(t.scene());
+    const std::string all = playingBytes(busyChannel());
+    ASSERT_FALSE(all.empty());
+    whole.Stop();
+    player.sync(t.scene());
+
+    struct Case {
+        float from;
+        bool loop;
+        double startsAt; // seconds into the clip
+        bool sounds;
+    };
+    const Case cases[] = {{0.25f, true, 0.25, true}, // the rest, then the beginning again
+                          {1.25f, true, 0.25, true}, // a loop's time wraps round its length
+                          {0.5f, false, 0.5, true},  // only the rest
+                          {2.0f, false, 0, false}};  // past the end: nothing left to hear
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.loop ? " loop" : " once"));
+        auto& s = source("sounds/tone.wav", c.loop);
+        s.PlayFrom(c.from);
+        player.sync(t.scene());
+        if (!c.sounds) {
+            EXPECT_EQ(Mix_Playing(-1), 0);
+            EXPECT_FALSE(s.playing);
+            continue;
+        }
+        std::string bytes = playingBytes(busyChannel());
+        auto at = static_cast<std::size_t>(c.startsAt * frequency) * frame;
+        std::string expected = all.substr(at) + (c.loop ? all.substr(0, at) : "");
+        EXPECT_EQ(bytes.size(), expected.size());
+        EXPECT_TRUE(bytes == expected) << "the clip from " << c.startsAt << " s on";
+        s.Stop();
+        player.sync(t.scene());
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+// Every sound in content/ decodes in the mixer, and every looping score's file lasts exactly
+// its loop, so that the music loops without a gap or a jump.
+TEST_F(SoundDevice, EveryShippedSoundLoadsAndLoopsLastTheirScoresLength) {
+    int music = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TERMFIELD_CONTENT_DIR) / "sounds")) {
+        if (entry.path().extension() != ".synth") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        synth::Sound score = synth::parse(text.str());
+        fs::path file = fs::path(entry.path()).replace_extension("." + score.format);
+        Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
+        ASSERT_NE(c, nullptr) << Mix_GetError();
+        if (score.loop) {
+            double seconds = score.lengthBeats * score.secondsPerBeat();
+            EXPECT_NEAR(static_cast<double>(c->alen) / frame / frequency, seconds, 0.001);
+        }
+        if (score.format == "ogg") {
+            ++music;
+            EXPECT_TRUE(score.loop) << "music loops";
+        }
+        Mix_FreeChunk(c);
+    }
+    EXPECT_EQ(music, 6) << "four seasons, the title and the boss layer";
 }
 
 } // namespace

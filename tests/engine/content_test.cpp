@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"bad_ref", "/objects/0/components/0/target", "no object at path"},
                       BrokenCase{"escape", "/objects/0/components/0/image", "without \"..\""},
                       BrokenCase{"bad_json", "", "expected valid JSON"},
-                      BrokenCase{"missing_template", "/objects/0/base", "not found"}),
+                      BrokenCase{"missing_template", "/objects/0/base", "not found"},
+                      BrokenCase{"not_a_sound", "/objects/0/components/0/clip", "is not an Ogg Vorbis file"}),
     [](const auto& info) { return std::string(info.param.folder); });
 
 } // namespace

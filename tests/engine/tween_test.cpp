@@ -2,6 +2,7 @@
 // with its target.
 #include "support/test_runtime.h"
 
+#include "engine/core/sequence.h"
 #include "engine/media/sprite.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
@@ -9,6 +10,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Grows its object, then fades it, each step awaiting its tween; counts the frames it saw.
+class Pulse : public engine::Component {
+    ENGINE_COMPONENT(Pulse)
+public:
+    std::vector<std::string> steps;
+    engine::Sequence run() {
+        steps.push_back("grow");
+        co_await engine::tween::scale(gameObject(), 2, 0.3f);
+        steps.push_back("grown " + std::to_string(gameObject().localScale.x));
+        co_await engine::tween::moveY(gameObject(), 4, 10.0f).realTime();
+        steps.push_back("moved");
+    }
+};
 
 struct Tweening : ::testing::Test {
     testing_support::TestRuntime t;
@@ -55,6 +70,21 @@ TEST_F(Tweening, ScaledTweensWaitAtTimeScaleZeroRealOnesDoNot) {
     engine::tween::scaleY(other, 2, 0.2f).realTime();
     t.frames(3, 0.1f);
     EXPECT_FLOAT_EQ(other.localScale.y, 2);
+}
+
+TEST_F(Tweening, ASequenceAwaitingATweenResumesOnceItHasEnded) {
+    auto& pulse = o.addComponent<Pulse>();
+    pulse.run();
+    EXPECT_EQ(pulse.steps, (std::vector<std::string>{"grow"}));
+    t.frames(3, 0.1f); // the tween writes its end value in the third frame's tween step
+    EXPECT_EQ(pulse.steps.size(), 1u);
+    t.frame(0.1f);
+    ASSERT_EQ(pulse.steps.size(), 2u);
+    EXPECT_EQ(pulse.steps[1], "grown 2.000000");
+    // A killed tween ends the wait as well.
+    t.scene().system<engine::Tweens>()->killAll(o);
+    t.frame(0.1f);
+    EXPECT_EQ(pulse.steps.back(), "moved");
 }
 
 TEST_F(Tweening, ATweenEndsWhenItsTargetIsRemoved) {

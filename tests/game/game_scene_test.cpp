@@ -1,6 +1,8 @@
 // The shipped game scene, run by the program as a player would start it.
 #include "support/program.h"
 
+#include "game/frontend/music.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,39 @@ TEST(GameScene, AnEmptyFieldLosesAfterFortySeconds) {
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ((*panel)["components"]["Group"]["alpha"].get<float>(), 1.0f);
     EXPECT_EQ((*panel)["components"]["Group"]["blocksRaycasts"], true);
+}
+
+// Before any press the hand waits, but the pointer image follows the mouse from the first
+// frame, drawn above the canvas; on a touch screen there is no pointer image.
+TEST(GameScene, ThePointerImageFollowsTheMouseFromTheFirstFrameOnDesktopsOnly) {
+    std::string script = testing_support::tempPath("pointer-moves.txt");
+    std::ofstream(script) << "0.0 move 1.5 -2\n";
+    for (bool touch : {false, true}) {
+        Dump d = runGame(3, "--input " + script + (touch ? " --touch" : ""));
+        const nlohmann::json* pointer = nullptr;
+        for (auto& o : d.j["objects"])
+            if (o["components"].contains("Mouse")) pointer = &o;
+        ASSERT_NE(pointer, nullptr) << "the game scene has a pointer image";
+        EXPECT_EQ((*pointer)["components"]["Sprite"]["visible"], !touch) << (touch ? "touch" : "desktop");
+        EXPECT_FLOAT_EQ((*pointer)["position"][0].get<float>(), 1.5f);
+        EXPECT_FLOAT_EQ((*pointer)["position"][1].get<float>(), -2.0f);
+        auto* canvas = d.byId((*pointer)["parent"]);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ((*canvas)["name"], "Canvas") << "drawn with the canvas, above the world";
+        auto& hand = *d.withComponent("MouseCtrl");
+        EXPECT_NE(hand["position"][0].get<float>(), 1.5f) << "the hand itself waits for a press";
+    }
+    std::filesystem::remove(script);
+}
+
+TEST(GameScene, TheCueChildrenAreNamedAfterTheirCuesInCueOrder) {
+    Dump d = runGame(1);
+    auto* manager = d.withComponent("Music");
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::string> names;
+    for (auto& o : d.j["objects"])
+        if (o["parent"] == (*manager)["id"]) names.push_back(o["name"]);
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(game::cue::kNames), std::end(game::cue::kNames)));
 }
 
 // A new player clears the tile under the field's centre, buys the wheat card, sows it on

@@ -2,6 +2,7 @@
 // registry, the sound manager and the panels, without the art. Tests drive it frame by frame.
 #pragma once
 
+#include "support/log_capture.h"
 #include "support/test_runtime.h"
 
 #include "engine/content/instantiate.h"
@@ -11,6 +12,7 @@
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
@@ -19,11 +21,36 @@
 
 namespace testing_support {
 
+// havePlant is true exactly when one object follows the pointer, and plant names it.
+inline void expectOneCarryIn(engine::Scene& scene) {
+    auto* h = game::MouseCtrl::Instance();
+    if (!h) return;
+    std::vector<engine::GameObject*> following;
+    for (auto* f : scene.findObjectsOfType<game::FollowMouse>())
+        if (f->isFollowMouse) following.push_back(&f->gameObject());
+    auto frame = scene.runtime().time().frameCount;
+    EXPECT_LE(following.size(), 1u) << "the hand carries two things at frame " << frame;
+    EXPECT_EQ(h->havePlant, following.size() == 1) << "havePlant disagrees at frame " << frame;
+    if (following.size() == 1) {
+        EXPECT_EQ(h->plant.get(), following.front()) << "plant names another object at frame " << frame;
+    }
+}
+
 class GameScene : public ::testing::Test {
 protected:
     TestRuntime t{std::string(TERMFIELD_FIXTURES_DIR) + "/game_min"};
 
-    void SetUp() override { ASSERT_TRUE(t.rt().loadSceneNow(0)); }
+    void SetUp() override {
+        ASSERT_TRUE(t.rt().loadSceneNow(0));
+        t.afterEachFrame = [this] {
+            if (checkCarry) expectOneCarry();
+        };
+    }
+
+    // After every frame: havePlant is true exactly when one object follows the pointer, and
+    // plant names it. Tests that set the carry fields by hand turn the check off.
+    bool checkCarry = true;
+    void expectOneCarry() { expectOneCarryIn(scene()); }
 
     engine::Scene& scene() { return t.scene(); }
     engine::GameObject& object(const std::string& path) {
@@ -80,16 +107,6 @@ protected:
 
     // Every achievement request logs "连接失败" from here on, so requests can be counted.
     void goOffline() { t.rt().setAchievements(std::make_unique<engine::OfflineAchievements>()); }
-};
-
-// Collects log lines while alive.
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::log::Sink old;
-    LogCapture() {
-        old = engine::log::setSink([this](engine::log::Level, const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { engine::log::setSink(old); }
 };
 
 } // namespace testing_support

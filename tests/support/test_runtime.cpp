@@ -1,5 +1,7 @@
 #include "support/test_runtime.h"
 
+#include "demos/register_demos.h"
+
 #include "engine/engine.h"
 
 #include "game/register_game.h"
@@ -14,6 +16,7 @@ TestRuntime::TestRuntime(const std::string& contentDir, std::unique_ptr<engine::
     runtime_ = std::make_unique<engine::Runtime>(std::move(services));
     engine::setUpRuntime(*runtime_);
     game::registerGameComponents();
+    demos::registerDemoComponents();
     if (!contentDir.empty()) library_->attachTo(*runtime_);
     runtime_->newScene("test");
 }
@@ -21,6 +24,7 @@ TestRuntime::TestRuntime(const std::string& contentDir, std::unique_ptr<engine::
 void TestRuntime::frames(int n, float dt) {
     for (int i = 0; i < n; ++i) {
         runtime_->frame(dt);
+        if (afterEachFrame) afterEachFrame();
         runtime_->input().beginFrame(); // edges set by the test before a frame last that frame
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     // Runs n frames of dt real seconds each; button edges set before a frame last that frame.
     void frames(int n, float dt = 1.0f / 60.0f);
     void frame(float dt = 1.0f / 60.0f) { frames(1, dt); }
+
+    // Runs after every frame that frames() steps (fixtures check invariants here).
+    std::function<void()> afterEachFrame;
 
 private:
     std::unique_ptr<engine::Library> library_;

@@ -1,10 +1,15 @@
-// The sound synthesiser: lengths, pitches, seamless loops, the WAV it writes and the errors a
-// sound designer sees for a bad line.
+// The sound synthesiser: lengths, pitches, instruments, patterns, stereo, seamless loops, the
+// WAV and Ogg files it writes, its loudness readings and the errors a sound designer sees for
+// a bad line.
 #include "tools/synth/synth.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -49,6 +54,162 @@ TEST(Synth, NotesSoundAtTheirPitch) {
         auto r = synth::render(synth::parse(std::string("rate 16000\nvoice a vol 1\n") + c.pitch + " 1.5"));
         EXPECT_NEAR(measuredHz(r.samples, r.rate), c.hz, 1.5);
     }
+}
+
+// The shortest period between 1 and 20 ms whose autocorrelation comes near the strongest: the
+// pitch of a tone rich in harmonics, where zero crossings would count the overtones too (and
+// the longest strong period would be a multiple of the real one).
+double fundamentalHz(const std::vector<std::int16_t>& s, int rate, std::size_t from) {
+    std::vector<double> c(rate / 50 + 2, 0.0);
+    for (int lag = rate / 1000; lag <= rate / 50 + 1; ++lag)
+        for (std::size_t i = from; i < from + 4000 && i + lag < s.size(); ++i)
+            c[lag] += static_cast<double>(s[i]) * s[i + lag];
+    double best = *std::max_element(c.begin(), c.end());
+    for (int lag = rate / 1000 + 1; lag <= rate / 50; ++lag)
+        if (c[lag] >= 0.85 * best && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1]) return double(rate) / lag;
+    return 0;
+}
+
+TEST(Synth, InstrumentsSoundAtTheirPitch) {
+    struct Case {
+        const char* wave;
+        const char* pitch;
+        double hz;
+    };
+    const Case cases[] = {
+        {"pluck", "A4", 440}, {"pluck", "D3", 146.83}, {"flute", "A4", 440}, {"flute", "E5", 659.26}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wave) + " " + c.pitch);
+        auto r = synth::render(
+            synth::parse(std::string("rate 22050\nvoice a wave ") + c.wave + " vol 0.5\n" + c.pitch + " 1"));
+        double hz = fundamentalHz(r.samples, r.rate, 2000);
+        EXPECT_NEAR(hz / c.hz, 1.0, 0.015) << hz; // within a quarter of a semitone
+    }
+}
+
+TEST(Synth, APluckAndABellDieAwayByThemselves) {
+    for (const char* wave : {"pluck", "bell"}) {
+        SCOPED_TRACE(wave);
+        auto r = synth::render(synth::parse(
+            std::string("rate 8000\nvoice a vol 1 decay 0.5 release 0 wave ") + wave + "\nA4 2"));
+        auto peak = [&](double from, double to) {
+            int p = 0;
+            for (auto i = static_cast<std::size_t>(from * 8000); i < static_cast<std::size_t>(to * 8000); ++i)
+                p = std::max(p, std::abs(static_cast<int>(r.samples[i])));
+            return p;
+        };
+        EXPECT_GT(peak(0, 0.1), 3000);
+        EXPECT_LT(peak(1.5, 1.9), peak(0, 0.1) / 100) << "rung down within its ring time";
+    }
+}
+
+TEST(Synth, APatternPlaysTransposedRepeatedAndSofterAsAsked) {
+    const char* played = "rate 8000\npattern p\nA4 0.5 ; rest 0.25\nC5 0.25 vol 0.4\nend\n"
+                         "voice a vol 0.8\nplay p transpose 12 times 2 scale 0.5\nE4 1";
+    const char* written = "rate 8000\nvoice a vol 0.8\nA5 0.5 vol 0.4\nrest 0.25\nC6 0.25 vol 0.2\n"
+                          "A5 0.5 vol 0.4\nrest 0.25\nC6 0.25 vol 0.2\nE4 1";
+    EXPECT_EQ(synth::render(synth::parse(played)).samples, synth::render(synth::parse(written)).samples);
+    // "at" inside a pattern counts from where it was played.
+    EXPECT_EQ(synth::render(synth::parse("rate 8000\npattern p\nat 1 ; A4 1\nend\nvoice a\nrest 2 ; play p"))
+                  .samples,
+              synth::render(synth::parse("rate 8000\nvoice a\nat 3 ; A4 1")).samples);
+}
+
+TEST(Synth, StereoPansEachVoiceAndKeepsTheMiddleFull) {
+    auto r = synth::render(
+        synth::parse("rate 8000\nstereo\nvoice l pan -1 vol 1\nA4 1\nvoice m vol 1\nat 1 ; A4 1"));
+    ASSERT_EQ(r.channels, 2);
+    ASSERT_EQ(r.samples.size(), 2u * 16160);
+    auto peak = [&](int channel, double from, double to) {
+        int p = 0;
+        for (auto f = static_cast<std::size_t>(from * 8000); f < static_cast<std::size_t>(to * 8000); ++f)
+            p = std::max(p, std::abs(static_cast<int>(r.samples[2 * f + channel])));
+        return p;
+    };
+    EXPECT_GT(peak(0, 0, 1), 30000);
+    EXPECT_EQ(peak(1, 0, 1), 0) << "panned hard left";
+    EXPECT_GT(peak(0, 1.1, 2), 30000);
+    EXPECT_GT(peak(1, 1.1, 2), 30000) << "the middle plays at full volume on both sides";
+    EXPECT_NEAR(r.seconds(), 2.02, 1e-9);
+}
+
+TEST(Synth, TheReverbRingsOnAndALoopWrapsItsTail) {
+    const char* body = "voice a vol 1 reverb 1\nrest 0.5\nA4 0.5 release 0\n";
+    auto tail = synth::render(synth::parse(std::string("rate 8000\nroom 0.8\n") + body)).samples;
+    auto looped = synth::render(synth::parse(std::string("rate 8000\nroom 0.8\nloop 1\n") + body)).samples;
+    EXPECT_GT(tail.size(), 16000u) << "the room rings on after the note";
+    auto peak = [](const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+        int p = 0;
+        for (std::size_t i = from; i < to && i < s.size(); ++i)
+            p = std::max(p, std::abs(static_cast<int>(s[i])));
+        return p;
+    };
+    EXPECT_GT(peak(tail, 8500, 9000), 300) << "the reverb sounds once the note has stopped";
+    EXPECT_GT(peak(looped, 0, 500), 300) << "and a loop carries it round to its start";
+}
+
+TEST(Synth, BarLinesMustFallOnTheBar) {
+    EXPECT_NO_THROW(synth::parse("bar 4\nvoice a\n| A4 1 ; B4 3 | C5 2 ; rest 2 |"));
+    EXPECT_NO_THROW(synth::parse("bar 4\npattern p\n| A4 4 |\nend\nvoice a\nrest 1 ; play p"))
+        << "from the play";
+    try {
+        synth::parse("bar 4\nvoice a\n| A4 1 ; B4 2 | C5 4");
+        ADD_FAILURE() << "a short bar should not parse";
+    } catch (const synth::Error& e) {
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_NE(std::string(e.what()).find("3 beats into a bar of 4"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Synth, LoudnessIsReadInDecibelsBelowFullScale) {
+    synth::Rendered r;
+    r.rate = 1000;
+    r.samples.assign(1000, 0);
+    for (std::size_t i = 0; i < 300; ++i)
+        r.samples[i] = i % 2 ? 16384 : -16384; // half of full scale for the first 300 ms
+    synth::Loudness l = synth::measure(r);
+    EXPECT_NEAR(l.peak, -6.02, 0.01);
+    EXPECT_NEAR(l.loudest, -6.02, 0.01);
+    EXPECT_NEAR(l.rms, -6.02 + 10 * std::log10(0.3), 0.01);
+}
+
+TEST(Synth, AnOggFileIsTheSameBytesEveryTime) {
+    const char* text =
+        "stereo\nrate 22050\nloop 2\nvoice z wave pluck reverb 0.3 pan -0.4 humanize 0.01\nA4 0.5 ; "
+        "D5 0.5\nvoice n wave noise vol 0.1\n3000 1";
+    auto once = synth::oggFile(synth::render(synth::parse(text)), 0);
+    auto again = synth::oggFile(synth::render(synth::parse(text)), 0);
+    ASSERT_GT(once.size(), 58u);
+    EXPECT_EQ(once, again);
+    EXPECT_EQ(std::string(once.begin(), once.begin() + 4), "OggS");
+    EXPECT_EQ(std::string(once.begin() + 29, once.begin() + 35), "vorbis");
+    EXPECT_EQ(once[39], 2) << "two channels";
+}
+
+// Every cue rendered from its score gives the bytes that are shipped: the files are up to date
+// and rendering is deterministic. (The music scores are checked by length in the audio tests;
+// rendering them all here would take most of the suite's time.)
+TEST(Synth, ShippedCuesAreWhatTheirScoresRender) {
+    namespace fs = std::filesystem;
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TERMFIELD_CONTENT_DIR) / "sounds")) {
+        if (entry.path().extension() != ".synth" || entry.path().stem().string().rfind("cue", 0) != 0)
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream score(entry.path(), std::ios::binary),
+            shipped(fs::path(entry.path()).replace_extension(".wav"), std::ios::binary);
+        std::stringstream text, bytes;
+        text << score.rdbuf();
+        bytes << shipped.rdbuf();
+        auto r = synth::render(synth::parse(text.str()));
+        auto wav = synth::wavFile(r.samples, r.rate, r.channels);
+        EXPECT_EQ(r.rate, 44100);
+        EXPECT_EQ(r.clipped, 0u);
+        EXPECT_TRUE(std::string(wav.begin(), wav.end()) == bytes.str())
+            << "render it again with the sounds target";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 20);
 }
 
 TEST(Synth, ALoopWrapsWhatRingsPastTheEndToTheStart) {
@@ -115,6 +276,14 @@ TEST(Synth, AMalformedLineIsReportedWithItsNumber) {
         {"loop 4\nlength 2", 2, "already set"},
         {"voice a\nC4+ 1", 2, "each side of '+'"},
         {"tempo 1\nvoice a\nA4 100000", 3, "longer than"},
+        {"voice a\nplay riff", 2, "no pattern \"riff\""},
+        {"pattern p\nA4 1\nend\npattern p\nend", 4, "already defined"},
+        {"\npattern p\nA4 1", 2, "no \"end\""},
+        {"voice a\npattern p\nA4 1 vol 3\nend\nplay p", 5, "in pattern \"p\""},
+        {"pattern p\nplay p\nend\nvoice a\nplay p", 5, "more than 8 deep"},
+        {"voice a\nA4 1 pan 0.5", 2, "voice line"},
+        {"format mp3", 1, "ogg or wav"},
+        {"voice a wave harp", 1, "pluck, bell, flute"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -16,6 +16,8 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +61,8 @@ protected:
         GameObject& square = s.create("square", &group);
         square.localPosition = {8, 0, 0};
         square.addComponent<Image>().size = {1, 1};
+        tile_ = &tile.gameObject();
+        group_ = &group;
     }
     void TearDown() override {
         drawer_.reset();
@@ -85,7 +89,19 @@ protected:
         return pixels;
     }
 
+    // The colours at the view's middle and on the faded square, drawn into 640 x 360.
+    std::pair<Rgb, Rgb> middleAndSquare() {
+        std::vector<Uint8> pixels = drawInto(640, 360);
+        auto at = [&](int x, int y) {
+            const Uint8* p = &pixels[(static_cast<std::size_t>(y) * 640 + x) * 4];
+            return Rgb{p[0], p[1], p[2]};
+        };
+        return {at(320, 180), at(static_cast<int>(640 * (8 / (2 * 5 * 16.0f / 9) + 0.5f)), 180)};
+    }
+
     Runtime rt_;
+    GameObject* tile_ = nullptr;
+    GameObject* group_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<ImageCache> images_;
@@ -118,6 +134,38 @@ TEST_F(SceneDrawerTest, TheViewFillsItsLetterboxAndTheBarsStayBlack) {
         if (v.x > 0) {
             EXPECT_EQ(distance(at(v.x / 2, s.h / 2), {0, 0, 0}), 0) << shape << ": bar left";
         }
+    }
+}
+
+TEST_F(SceneDrawerTest, WhatIsKeptBetweenFramesFollowsEveryChange) {
+    Sprite* cover = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        Rgb middle, square;
+    } steps[] = {
+        {"as set up", [] {}, {255, 0, 0}, {128, 128, 255}},
+        {"a new sprite on top",
+         [&] {
+             cover = &rt_.scene()->create("cover").addComponent<Sprite>();
+             cover->image.path = "sprites/showcase/tile.svg";
+             cover->size = {2, 2};
+             cover->color = {0, 1, 0, 1};
+             cover->sortingOrder = 1;
+         },
+         {0, 255, 0},
+         {128, 128, 255}},
+        {"its sorting order lowered", [&] { cover->sortingOrder = -1; }, {255, 0, 0}, {128, 128, 255}},
+        {"the tile hidden", [&] { tile_->setActive(false); }, {0, 255, 0}, {128, 128, 255}},
+        {"the cover's picture taken away", [&] { cover->image.path.clear(); }, {0, 0, 255}, {128, 128, 255}},
+        {"the group opaque", [&] { group_->getComponent<Group>()->alpha = 1; }, {0, 0, 255}, {255, 255, 255}},
+        {"the group hidden", [&] { group_->setActive(false); }, {0, 0, 255}, {0, 0, 255}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        auto [middle, square] = middleAndSquare();
+        EXPECT_LE(distance(middle, step.middle), 8) << step.what << ": the middle";
+        EXPECT_LE(distance(square, step.square), 8) << step.what << ": the square";
     }
 }
 

@@ -34,6 +34,7 @@ struct AudioPlayer::State {
         int volume = -1;
         bool ended = false; // the mixer finished it, or gave its channel to another voice
         std::uint64_t seen = 0;
+        std::shared_ptr<Mix_Chunk> part; // a clip started part way in: its own copy of the samples
     };
 
     std::unordered_map<const AudioSource*, Voice> voices;
@@ -41,6 +42,7 @@ struct AudioPlayer::State {
     std::map<std::string, Mix_Chunk*> chunks; // null for clips that failed to load
     std::set<std::string> warned;
     std::uint64_t syncs = 0;
+    std::size_t preloaded = 0; // of Library::soundsNamed
     bool mixInit = false;
     std::atomic<bool> deviceLost{false};
 
@@ -72,6 +74,42 @@ struct AudioPlayer::State {
             owners[v.channel] = nullptr;
         }
         v.channel = -1;
+        v.part.reset(); // the mixer no longer reads it
+    }
+
+    // The clip from `seconds` in: a looping clip turned round so that it still loops without a
+    // seam (the rest of it, then its beginning), otherwise only the rest. Null when the whole
+    // clip will do, or (`pastEnd` set) when a clip that does not loop has nothing left.
+    static std::shared_ptr<Mix_Chunk> from(const Mix_Chunk* c, double seconds, bool loop, bool& pastEnd) {
+        pastEnd = false;
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (seconds <= 0 || !Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
+        const Uint32 frame = static_cast<Uint32>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+        const Uint32 frames = frame > 0 ? c->alen / frame : 0;
+        auto offset = static_cast<Uint64>(seconds * frequency);
+        if (frames == 0) return nullptr;
+        if (!loop && offset >= frames) {
+            pastEnd = true;
+            return nullptr;
+        }
+        offset %= frames;
+        if (offset == 0) return nullptr;
+        const Uint32 at = static_cast<Uint32>(offset) * frame;
+        const Uint32 length = loop ? c->alen : c->alen - at;
+        auto* bytes = static_cast<Uint8*>(SDL_malloc(length));
+        if (!bytes) return nullptr;
+        SDL_memcpy(bytes, c->abuf + at, c->alen - at);
+        if (loop) SDL_memcpy(bytes + (c->alen - at), c->abuf, at);
+        Mix_Chunk* part = Mix_QuickLoad_RAW(bytes, length);
+        if (!part) {
+            SDL_free(bytes);
+            return nullptr;
+        }
+        return std::shared_ptr<Mix_Chunk>(part, [bytes](Mix_Chunk* p) {
+            Mix_FreeChunk(p); // frees the chunk only: its samples are ours
+            SDL_free(bytes);
+        });
     }
 
     int playOnFreeChannel(Mix_Chunk* c, bool loop) {
@@ -84,8 +122,9 @@ struct AudioPlayer::State {
         return channel;
     }
 
-    // Starts the source's clip from its beginning; false when it cannot sound at all.
-    bool start(Library& library, const AudioSource* key, Voice& v, const AudioSource& s) {
+    // Starts the source's clip at its start time (`offset`) or its beginning; false when it
+    // cannot sound at all.
+    bool start(Library& library, const AudioSource* key, Voice& v, const AudioSource& s, bool offset) {
         release(key, v);
         v.ended = false;
         v.playCount = s.playCount;
@@ -96,6 +135,12 @@ struct AudioPlayer::State {
         if (s.clip.empty()) return false;
         Mix_Chunk* c = chunk(library, s.clip);
         if (!c) return false;
+        if (offset) {
+            bool pastEnd = false;
+            v.part = from(c, s.startTime, s.loop, pastEnd);
+            if (pastEnd) return false; // started past its end: nothing left to hear
+            if (v.part) c = v.part.get();
+        }
         int channel = playOnFreeChannel(c, s.loop);
         if (channel < 0) {
             warnOnce("channels",
@@ -162,6 +207,10 @@ std::size_t AudioPlayer::voiceCount() const {
     return state_->voices.size();
 }
 
+std::size_t AudioPlayer::clipCount() const {
+    return state_->chunks.size();
+}
+
 void AudioPlayer::sync(Scene& scene) {
     if (!ready_) return;
     State& st = *state_;
@@ -171,6 +220,8 @@ void AudioPlayer::sync(Scene& scene) {
         return;
     }
     const std::uint64_t now = ++st.syncs;
+    for (const auto& named = library_.soundsNamed(); st.preloaded < named.size(); ++st.preloaded)
+        st.chunk(library_, Asset{named[st.preloaded]});
 
     // First every finished sound, before any new one can take its channel.
     for (auto& [key, v] : st.voices)
@@ -200,8 +251,8 @@ void AudioPlayer::sync(Scene& scene) {
             }
             State::Voice& v = it->second;
             v.seen = now;
-            bool restart = v.channel < 0 && !v.ended; // new voice
-            restart = restart || v.playCount != s->playCount || v.clip != s->clip.path;
+            bool fresh = (v.channel < 0 && !v.ended) || v.playCount != s->playCount; // a new Play
+            bool restart = fresh || v.clip != s->clip.path;
             if (!restart && v.ended) {
                 if (!v.loop) {
                     // Played to its end: the source reads as stopped, as rules expect.
@@ -213,7 +264,7 @@ void AudioPlayer::sync(Scene& scene) {
                 }
                 restart = true; // a loop never ends by itself; its channel was lost, start again
             }
-            if (restart && !st.start(library_, s, v, *s)) {
+            if (restart && !st.start(library_, s, v, *s, fresh)) {
                 s->playing = false; // cannot sound at all (no clip, bad file, no channel)
                 s->paused = false;
                 st.voices.erase(it);

@@ -9,7 +9,9 @@
 //   - volume applies at once; loop applies at the next Play (the mixer cannot change the
 //     loop count of a sound already playing);
 //   - a sound that is not looping and has ended sets the source's `playing` to false.
-// Clips (WAV or OGG under content/) are loaded on first use and kept for the player's life.
+// Clips (WAV or OGG under content/) are decoded ahead: every sound the loaded content names
+// (Library::soundsNamed) at the next sync, so a long piece of music never stalls the frame
+// that first plays it. They are kept for the player's life.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +39,8 @@ public:
     bool ready() const { return ready_; }
     // Sources with a mixer channel now (playing or paused).
     std::size_t voiceCount() const;
+    // Clips decoded so far (those that failed to load included).
+    std::size_t clipCount() const;
 
 private:
     struct State;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -14,20 +16,24 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr std::uint64_t kKeepFrames = 600; // about ten seconds at 60 frames per second
 constexpr float kStepsPerOctave = 4;
-} // namespace
 
-ImageCache::~ImageCache() {
-    for (auto& [key, p] : pictures_) {
-        if (p.texture) SDL_DestroyTexture(p.texture);
-        if (p.white) SDL_DestroyTexture(p.white);
-    }
-}
-
-bool ImageCache::isSvg(const std::string& file) {
+bool isSvg(const std::string& file) {
     if (file.size() < 4) return false;
     std::string ext = file.substr(file.size() - 4);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".svg";
+}
+
+void destroy(ImageCache::Picture& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.white) SDL_DestroyTexture(p.white);
+}
+} // namespace
+
+ImageCache::~ImageCache() {
+    for (File& f : files_)
+        for (auto& p : f.pictures)
+            destroy(*p);
 }
 
 float ImageCache::bucketScale(float wanted) {
@@ -36,80 +42,105 @@ float ImageCache::bucketScale(float wanted) {
     return std::exp2(step / kStepsPerOctave);
 }
 
-const ImageCache::Natural& ImageCache::naturalSize(const std::string& file) {
-    auto it = natural_.find(file);
-    if (it != natural_.end()) return it->second;
-    Natural n;
-    std::string path = (dir_ / file).string();
+ImageCache::FileId ImageCache::fileId(const std::string& path) {
+    auto [it, added] = ids_.try_emplace(path, static_cast<FileId>(files_.size()));
+    if (added) {
+        File f;
+        f.path = path;
+        f.svg = isSvg(path);
+        files_.push_back(std::move(f));
+    }
+    return it->second;
+}
+
+std::size_t ImageCache::size() const {
+    std::size_t n = 0;
+    for (const File& f : files_)
+        n += f.pictures.size();
+    return n;
+}
+
+// The file's natural size, read on first use. An SVG's comes from its root element when it
+// says it plainly, so the picture is rasterised only at the sizes it is drawn.
+ImageCache::File& ImageCache::file(FileId id) {
+    File& f = files_[static_cast<std::size_t>(id)];
+    if (f.read) return f;
+    f.read = true;
+    std::string path = (dir_ / f.path).string();
     SDL_Surface* s = nullptr;
-    if (isSvg(file)) {
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            s = IMG_LoadSizedSVG_RW(rw, 0, 0);
-            SDL_RWclose(rw);
+    if (f.svg) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (std::optional<SvgSize> size = in ? declaredSvgSize(f.bytes) : std::nullopt) {
+            f.w = size->w;
+            f.h = size->h;
+        } else if (in) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size()))) {
+                s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+                SDL_RWclose(rw);
+            }
         }
     } else {
         s = IMG_Load(path.c_str());
     }
     if (s) {
-        n = {s->w, s->h, s->w > 0 && s->h > 0};
+        f.w = s->w;
+        f.h = s->h;
         SDL_FreeSurface(s);
     }
-    if (!n.ok) log::warning("cannot read the picture " + path + ": " + IMG_GetError());
-    return natural_[file] = n;
+    f.ok = f.w > 0 && f.h > 0;
+    if (!f.ok) log::warning("cannot read the picture " + path + ": " + IMG_GetError());
+    return f;
 }
 
-SDL_Surface* ImageCache::load(const std::string& file, float scale, const Natural& natural) {
-    std::string path = (dir_ / file).string();
-    if (!isSvg(file)) return IMG_Load(path.c_str());
-    int w = std::clamp(static_cast<int>(std::ceil(natural.w * scale)), 1, kMaxSide);
-    int h = std::clamp(static_cast<int>(std::ceil(natural.h * scale)), 1, kMaxSide);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return s;
+SDL_Surface* ImageCache::load(File& f, float scale) {
+    if (!f.svg) return IMG_Load((dir_ / f.path).string().c_str());
+    int w = std::clamp(static_cast<int>(std::ceil(static_cast<float>(f.w) * scale)), 1, kMaxSide);
+    int h = std::clamp(static_cast<int>(std::ceil(static_cast<float>(f.h) * scale)), 1, kMaxSide);
+    return raster_.picture(f.bytes, w, h);
 }
 
-ImageCache::Picture* ImageCache::get(const std::string& file, float pixelW, float pixelH) {
-    const Natural& natural = naturalSize(file);
-    if (!natural.ok) return nullptr;
+ImageCache::Picture* ImageCache::get(FileId id, float pixelW, float pixelH) {
+    if (id < 0 || static_cast<std::size_t>(id) >= files_.size()) return nullptr;
+    File& f = file(id);
+    if (!f.ok) return nullptr;
     float scale = 1;
-    std::string key = file;
-    if (isSvg(file)) {
-        float wanted =
-            std::max(pixelW / static_cast<float>(natural.w), pixelH / static_cast<float>(natural.h));
+    if (f.svg) {
+        float wanted = std::max(pixelW / static_cast<float>(f.w), pixelH / static_cast<float>(f.h));
         // Never rasterise past the largest texture side, whatever the camera asks for.
-        float most = static_cast<float>(kMaxSide) / static_cast<float>(std::max(natural.w, natural.h));
+        float most = static_cast<float>(kMaxSide) / static_cast<float>(std::max(f.w, f.h));
         scale = std::min(bucketScale(wanted), bucketScale(most));
-        key.append("@").append(std::to_string(scale));
     }
-    auto it = pictures_.find(key);
-    if (it == pictures_.end()) {
-        Picture p;
-        if (SDL_Surface* s = load(file, scale, natural)) {
-            p.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            p.w = s->w;
-            p.h = s->h;
-            SDL_FreeSurface(s);
+    for (auto& p : f.pictures)
+        if (p->scale == scale) {
+            p->lastUsed = frame_;
+            return p.get();
         }
-        if (!p.texture) {
-            log::warning("cannot make a texture of " + file + ": " + SDL_GetError());
-            natural_[file].ok = false; // stop trying every frame
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        it = pictures_.emplace(key, p).first;
+    auto p = std::make_unique<Picture>();
+    p->scale = scale;
+    if (SDL_Surface* s = load(f, scale)) {
+        p->texture = SDL_CreateTextureFromSurface(renderer_, s);
+        p->w = s->w;
+        p->h = s->h;
+        SDL_FreeSurface(s);
     }
-    it->second.lastUsed = frame_;
-    return &it->second;
+    if (!p->texture) {
+        log::warning("cannot make a texture of " + f.path + ": " + SDL_GetError());
+        f.ok = false; // stop trying every frame
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
+    p->lastUsed = frame_;
+    f.pictures.push_back(std::move(p));
+    return f.pictures.back().get();
 }
 
-SDL_Texture* ImageCache::silhouette(const std::string& file, Picture& picture) {
+SDL_Texture* ImageCache::silhouette(FileId id, Picture& picture) {
     if (picture.white) return picture.white;
-    const Natural& natural = naturalSize(file);
-    if (!natural.ok) return nullptr;
-    float scale = static_cast<float>(picture.w) / static_cast<float>(natural.w);
-    SDL_Surface* s = load(file, isSvg(file) ? scale : 1.0f, natural);
+    if (id < 0 || static_cast<std::size_t>(id) >= files_.size()) return nullptr;
+    File& f = file(id);
+    if (!f.ok) return nullptr;
+    SDL_Surface* s = load(f, picture.scale);
     if (!s) return nullptr;
     if (SDL_Surface* white = whiteSilhouette(s)) {
         picture.white = SDL_CreateTextureFromSurface(renderer_, white);
@@ -123,15 +154,12 @@ SDL_Texture* ImageCache::silhouette(const std::string& file, Picture& picture) {
 void ImageCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (it->second.white) SDL_DestroyTexture(it->second.white);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (File& f : files_)
+        std::erase_if(f.pictures, [&](std::unique_ptr<Picture>& p) {
+            if (frame_ - p->lastUsed <= kKeepFrames) return false;
+            destroy(*p);
+            return true;
+        });
 }
 
 SDL_Surface* whiteSilhouette(SDL_Surface* source) {

@@ -1,16 +1,24 @@
 // Sprite pictures as textures. SVGs are rasterised at the size the camera shows them, with
 // the scale rounded up to steps of a quarter octave, so a scale tween re-rasterises a handful
-// of times instead of every frame; PNGs load once at their own size. Each picture can have a
+// of times instead of every frame; PNGs load once at their own size. Rasterised pixels are
+// kept on disk (RasterCache), so a later start skips the rasteriser. Each picture can have a
 // white silhouette (same alpha, white colour) for the flash effect, made on first use.
 // Pictures unused for a while are dropped.
+//
+// Files are interned once into small ids, so drawing a frame asks for pictures by number:
+// no string keys are built and no maps searched per sprite.
 #pragma once
+
+#include "engine/backend/sdl/raster_cache.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -20,41 +28,53 @@ public:
         SDL_Texture* texture = nullptr;
         SDL_Texture* white = nullptr; // made by silhouette()
         int w = 0, h = 0;
+        float scale = 1; // the rasterising scale (SVG)
         std::uint64_t lastUsed = 0;
     };
+    using FileId = int;
 
-    ImageCache(SDL_Renderer* renderer, std::filesystem::path contentDir)
-        : renderer_(renderer), dir_(std::move(contentDir)) {}
+    // `rasterDir`: where rasterised SVGs are kept between runs (empty: nowhere).
+    ImageCache(SDL_Renderer* renderer, std::filesystem::path contentDir,
+               std::filesystem::path rasterDir = RasterCache::defaultDir())
+        : renderer_(renderer), dir_(std::move(contentDir)), raster_(std::move(rasterDir)) {}
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    // The picture of a content file for drawing about pixelW x pixelH output pixels; null when
-    // the file cannot be read (warned about once).
-    Picture* get(const std::string& file, float pixelW, float pixelH);
+    // The id of a content file (the same for the same path all run long).
+    FileId fileId(const std::string& file);
+    // The picture of a file for drawing about pixelW x pixelH output pixels; null when the
+    // file cannot be read (warned about once). Valid until the next endFrame().
+    Picture* get(FileId file, float pixelW, float pixelH);
     // The white silhouette of a picture got from `file`.
-    SDL_Texture* silhouette(const std::string& file, Picture& picture);
+    SDL_Texture* silhouette(FileId file, Picture& picture);
 
     // Drops what was not drawn for a while; call once per presented frame.
     void endFrame();
-    std::size_t size() const { return pictures_.size(); }
+    std::size_t size() const;
+    const RasterCache& raster() const { return raster_; }
 
     // The rasterising scale for a wanted one: the next quarter-octave step at or above it.
     static float bucketScale(float wanted);
 
 private:
-    struct Natural {
-        int w = 0, h = 0;
-        bool ok = false;
+    struct File {
+        std::string path;
+        bool svg = false;
+        bool read = false; // tried to read it
+        bool ok = false;   // readable, with a size
+        int w = 0, h = 0;  // natural size
+        std::string bytes; // an SVG's text, rasterised again at other sizes
+        std::vector<std::unique_ptr<Picture>> pictures;
     };
-    SDL_Surface* load(const std::string& file, float scale, const Natural& natural);
-    const Natural& naturalSize(const std::string& file);
-    static bool isSvg(const std::string& file);
+    File& file(FileId id);
+    SDL_Surface* load(File& f, float scale);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
-    std::map<std::string, Picture> pictures_; // by file and bucket
-    std::map<std::string, Natural> natural_;
+    RasterCache raster_;
+    std::vector<File> files_;
+    std::unordered_map<std::string, FileId> ids_;
     std::uint64_t frame_ = 1;
 };
 

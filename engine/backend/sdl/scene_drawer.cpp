@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/scene_drawer.h"
 
-#include "engine/backend/sdl/image_cache.h"
 #include "engine/backend/sdl/text_cache.h"
 #include "engine/core/scene.h"
 #include "engine/media/camera.h"
@@ -56,25 +55,8 @@ float solidDisc(float r, int side) {
     return std::clamp((1 - r) * side * 0.5f + 0.5f, 0.0f, 1.0f);
 }
 
-struct WorldItem {
-    int order;
-    Component* component;
-    float alpha;
-};
-
-// The world's drawables outside the canvas, in hierarchy order, with the Group alpha above them.
-void collectWorld(GameObject& object, float alpha, const GameObject* canvas, std::vector<WorldItem>& out) {
-    if (!object.activeInHierarchy() || &object == canvas) return;
-    if (auto* g = object.getComponent<Group>()) alpha *= g->alpha;
-    for (auto& c : object.components()) {
-        if (auto* s = dynamic_cast<Sprite*>(c.get()))
-            out.push_back({s->sortingOrder, s, alpha});
-        else if (auto* p = dynamic_cast<ParticleEmitter*>(c.get()))
-            out.push_back({p->sortingOrder, p, alpha});
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (GameObject* child = object.child(i)) collectWorld(*child, alpha, canvas, out);
-}
+// The material float that mixes a sprite towards white, made once rather than per sprite.
+const std::string kFlashAmount = "_FlashAmount";
 
 } // namespace
 
@@ -92,9 +74,58 @@ SceneDrawer::~SceneDrawer() {
 
 SDL_FPoint SceneDrawer::toPixels(Vec3 w) const {
     return {static_cast<float>(view_.x) +
-                ((w.x - camera_.x) / (2 * halfWidth_) + 0.5f) * static_cast<float>(view_.w),
+                ((w.x - eye_.x) / (2 * halfWidth_) + 0.5f) * static_cast<float>(view_.w),
             static_cast<float>(view_.y) +
-                (0.5f - (w.y - camera_.y) / (2 * halfHeight_)) * static_cast<float>(view_.h)};
+                (0.5f - (w.y - eye_.y) / (2 * halfHeight_)) * static_cast<float>(view_.h)};
+}
+
+ImageCache::FileId SceneDrawer::fileOf(PictureSlot& slot, const Asset& asset) {
+    if (slot.path != asset.path) { // a changed picture (an animation frame, a new crop)
+        slot.path = asset.path;
+        slot.file = asset.empty() ? -1 : images_.fileId(asset.path);
+    }
+    return slot.file;
+}
+
+void SceneDrawer::refresh(const Scene& scene) {
+    if (&scene == scene_ && version_ == hierarchyVersion()) return;
+    scene_ = &scene;
+    version_ = hierarchyVersion();
+    camera_ = scene.findObjectOfType<Camera>();
+    world_.clear();
+    worldGroups_.clear();
+    // The world's drawables outside the canvas, in hierarchy order, under the Groups above them.
+    const GameObject* canvas = canvasRoot(scene);
+    struct At {
+        GameObject* object;
+        int group;
+    };
+    std::vector<At> stack;
+    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
+        stack.push_back({*it, GroupChain::kNone});
+    while (!stack.empty()) {
+        At at = stack.back();
+        stack.pop_back();
+        GameObject& o = *at.object;
+        if (!o.activeInHierarchy() || &o == canvas) continue;
+        if (auto* g = o.getComponent<Group>()) at.group = worldGroups_.add(*g, at.group);
+        for (auto& c : o.components()) {
+            auto rank = static_cast<std::uint32_t>(world_.size());
+            if (auto* sp = dynamic_cast<Sprite*>(c.get()))
+                world_.push_back({sp, Kind::Sprite, at.group, sp->sortingOrder, rank, {}});
+            else if (auto* p = dynamic_cast<ParticleEmitter*>(c.get()))
+                world_.push_back({p, Kind::Particles, at.group, p->sortingOrder, rank, {}});
+        }
+        for (std::size_t i = o.childCount(); i-- > 0;)
+            if (GameObject* child = o.child(i)) stack.push_back({child, at.group});
+    }
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+}
+
+Camera* SceneDrawer::cameraOf(const Scene& scene) {
+    refresh(scene);
+    return camera_;
 }
 
 SceneDrawer::Quad SceneDrawer::quadOf(const Component& component, Vec2 size) {
@@ -137,24 +168,26 @@ void SceneDrawer::blit(SDL_Texture* texture, int texW, int texH, const Quad& qua
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SceneDrawer::drawSprite(const Sprite& sprite, float alpha) {
+void SceneDrawer::drawSprite(const Sprite& sprite, float alpha, PictureSlot& slot) {
     if (!sprite.visible || sprite.image.empty()) return;
     Quad q = quadOf(sprite, sprite.size);
     float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
     float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
-    ImageCache::Picture* pic =
-        images_.get(sprite.image.path, std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY);
+    ImageCache::FileId file = fileOf(slot, sprite.image);
+    ImageCache::Picture* pic = images_.get(file, std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY);
     if (!pic) return;
     blit(pic->texture, pic->w, pic->h, q, {}, sprite.color, alpha);
-    float flash = std::clamp(sprite.getFloat("_FlashAmount"), 0.0f, 1.0f);
+    // Most sprites carry no material floats at all.
+    float flash = sprite.material.empty() ? 0.0f : std::clamp(sprite.getFloat(kFlashAmount), 0.0f, 1.0f);
     if (flash > 0)
-        if (SDL_Texture* white = images_.silhouette(sprite.image.path, *pic))
+        if (SDL_Texture* white = images_.silhouette(file, *pic))
             blit(white, pic->w, pic->h, q, {}, {1, 1, 1, sprite.color.a}, alpha * flash);
 }
 
-void SceneDrawer::drawParticles(const ParticleEmitter& emitter, float alpha) {
+void SceneDrawer::drawParticles(const ParticleEmitter& emitter, float alpha, PictureSlot& slot) {
     if (emitter.particles.empty()) return;
     float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
+    ImageCache::FileId file = fileOf(slot, emitter.sprite);
     for (const auto& p : emitter.particles) {
         float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
         Color c{lerp(emitter.startColor.r, emitter.endColor.r, t),
@@ -163,7 +196,7 @@ void SceneDrawer::drawParticles(const ParticleEmitter& emitter, float alpha) {
                 lerp(emitter.startColor.a, emitter.endColor.a, t)};
         Quad q{p.position, {p.size, p.size}, 0};
         if (!emitter.sprite.empty()) {
-            if (ImageCache::Picture* pic = images_.get(emitter.sprite.path, p.size * ppuY, p.size * ppuY))
+            if (ImageCache::Picture* pic = images_.get(file, p.size * ppuY, p.size * ppuY))
                 blit(pic->texture, pic->w, pic->h, q, {}, c, alpha);
         } else {
             blit(dot_, 64, 64, q, {}, c, alpha);
@@ -171,7 +204,7 @@ void SceneDrawer::drawParticles(const ParticleEmitter& emitter, float alpha) {
     }
 }
 
-void SceneDrawer::drawImage(const Image& image, float alpha) {
+void SceneDrawer::drawImage(const Image& image, float alpha, PictureSlot& slot) {
     float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
     Part part;
     switch (image.fillMethod) {
@@ -192,11 +225,11 @@ void SceneDrawer::drawImage(const Image& image, float alpha) {
     float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
     float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
     if (ImageCache::Picture* pic =
-            images_.get(image.sprite.path, std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY))
+            images_.get(fileOf(slot, image.sprite), std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY))
         blit(pic->texture, pic->w, pic->h, q, part, image.color, alpha);
 }
 
-void SceneDrawer::drawText(const Text& text, float alpha) {
+void SceneDrawer::drawText(const Text& text, float alpha, TextCache::Slot& slot) {
     if (text.text.empty() || text.color.a * alpha <= 0) return;
     const GameObject& o = text.gameObject();
     Vec3 s = o.lossyScale();
@@ -206,7 +239,8 @@ void SceneDrawer::drawText(const Text& text, float alpha) {
     float linePx = line * ppuY;
     if (linePx < 1) return;
     float boxW = text.box.x * std::abs(s.x);
-    const TextCache::Picture* pic = texts_.get(text.text, linePx, boxW > 0 ? boxW / line : 0, text.alignment);
+    const TextCache::Picture* pic =
+        texts_.get(slot, text.text, linePx, boxW > 0 ? boxW / line : 0, text.alignment);
     if (!pic || !pic->texture) return;
     // Within a few percent of the wanted height the picture is drawn pixel for pixel: the
     // difference does not show, blurring by resampling would.
@@ -240,17 +274,26 @@ void SceneDrawer::drawSlider(const Slider& slider, float alpha) {
     blit(disc_, 96, 96, {at, {d * 0.72f, d * 0.72f}, 0}, {}, {0.97f, 0.95f, 0.89f, 1}, alpha);
 }
 
-void SceneDrawer::drawCanvasElement(Component* c, float alpha) {
-    if (auto* i = dynamic_cast<Image*>(c))
-        drawImage(*i, alpha);
-    else if (auto* t = dynamic_cast<Text*>(c))
-        drawText(*t, alpha);
-    else if (auto* s = dynamic_cast<Slider*>(c))
-        drawSlider(*s, alpha);
-    else if (auto* sp = dynamic_cast<Sprite*>(c))
-        drawSprite(*sp, alpha);
-    else if (auto* p = dynamic_cast<ParticleEmitter*>(c))
-        drawParticles(*p, alpha);
+void SceneDrawer::drawCanvasElement(const CanvasElement& e, CanvasSlot& slot) {
+    switch (e.kind) {
+    case CanvasKind::Image:
+        drawImage(*static_cast<Image*>(e.component), e.alpha, slot.picture);
+        break;
+    case CanvasKind::Text:
+        drawText(*static_cast<Text*>(e.component), e.alpha, slot.text);
+        break;
+    case CanvasKind::Slider:
+        drawSlider(*static_cast<Slider*>(e.component), e.alpha);
+        break;
+    case CanvasKind::Sprite:
+        drawSprite(*static_cast<Sprite*>(e.component), e.alpha, slot.picture);
+        break;
+    case CanvasKind::Particles:
+        drawParticles(*static_cast<ParticleEmitter*>(e.component), e.alpha, slot.picture);
+        break;
+    case CanvasKind::Group:
+        break;
+    }
 }
 
 void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
@@ -258,9 +301,10 @@ void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    Camera* camera = scene.findObjectOfType<Camera>();
+    refresh(scene);
+    Camera* camera = camera_;
     if (!camera || view.w <= 0 || view.h <= 0 || camera->halfHeight <= 0 || camera->aspect <= 0) return;
-    camera_ = camera->gameObject().position();
+    eye_ = camera->gameObject().position();
     halfHeight_ = camera->halfHeight;
     halfWidth_ = camera->halfWidth();
 
@@ -270,20 +314,36 @@ void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
 
-    GameObject* canvas = canvasRoot(scene);
-    std::vector<WorldItem> world;
-    for (GameObject* root : scene.roots())
-        collectWorld(*root, 1.0f, canvas, world);
-    std::stable_sort(world.begin(), world.end(),
-                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-    for (const WorldItem& item : world) {
-        if (auto* s = dynamic_cast<Sprite*>(item.component))
-            drawSprite(*s, item.alpha);
-        else
-            drawParticles(*static_cast<ParticleEmitter*>(item.component), item.alpha);
+    // Sorting orders move (a carried crop is lifted); sort again only when one did.
+    bool sorted = true;
+    for (WorldItem& item : world_) {
+        int order = item.kind == Kind::Sprite ? static_cast<Sprite*>(item.component)->sortingOrder
+                                              : static_cast<ParticleEmitter*>(item.component)->sortingOrder;
+        if (order != item.order) {
+            item.order = order;
+            sorted = false;
+        }
     }
-    for (const CanvasElement& e : canvasElements(scene))
-        drawCanvasElement(e.component, e.alpha);
+    if (!sorted)
+        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.order != b.order ? a.order < b.order : a.rank < b.rank;
+        });
+    worldGroups_.refresh();
+    for (WorldItem& item : world_) {
+        float alpha = worldGroups_.alpha(item.group);
+        if (item.kind == Kind::Sprite)
+            drawSprite(*static_cast<Sprite*>(item.component), alpha, item.picture);
+        else
+            drawParticles(*static_cast<ParticleEmitter*>(item.component), alpha, item.picture);
+    }
+
+    const std::vector<CanvasElement>& elements = canvas_.elements(scene);
+    if (canvas_.walks() != canvasWalks_ || canvasSlots_.size() != elements.size()) {
+        canvasWalks_ = canvas_.walks();
+        canvasSlots_.assign(elements.size(), {});
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        drawCanvasElement(elements[i], canvasSlots_[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -103,6 +103,22 @@ const TextCache::Picture* TextCache::get(const std::string& text, float lineHeig
     return &it->second;
 }
 
+const TextCache::Picture* TextCache::get(Slot& slot, const std::string& text, float lineHeight,
+                                         float wrapWidth, TextAlign align) {
+    if (slot.picture && slot.drops == drops_ && slot.lineHeight == lineHeight &&
+        slot.wrapWidth == wrapWidth && slot.align == align && slot.text == text) {
+        const_cast<Picture*>(slot.picture)->lastUsed = frame_;
+        return slot.picture;
+    }
+    slot.picture = get(text, lineHeight, wrapWidth, align);
+    slot.text = text;
+    slot.lineHeight = lineHeight;
+    slot.wrapWidth = wrapWidth;
+    slot.align = align;
+    slot.drops = drops_;
+    return slot.picture;
+}
+
 void TextCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
@@ -110,6 +126,7 @@ void TextCache::endFrame() {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = pictures_.erase(it);
+            ++drops_;
         } else {
             ++it;
         }

@@ -38,6 +38,18 @@ public:
     // line heights (0: no wrapping). Null when the font fails.
     const Picture* get(const std::string& text, float lineHeight, float wrapWidth, TextAlign align);
 
+    // What one drawn text asked for last and got, so a text drawn the same way frame after
+    // frame is found without building a key or searching the cache.
+    struct Slot {
+        std::string text;
+        float lineHeight = -1, wrapWidth = -1;
+        TextAlign align = TextAlign::Center;
+        const Picture* picture = nullptr;
+        std::uint64_t drops = 0; // drops_ when the picture was got
+    };
+    const Picture* get(Slot& slot, const std::string& text, float lineHeight, float wrapWidth,
+                       TextAlign align);
+
     void endFrame();
     std::size_t size() const { return pictures_.size(); }
 
@@ -50,6 +62,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, int, int>, Picture> pictures_;
     std::uint64_t frame_ = 1;
+    std::uint64_t drops_ = 0; // times endFrame dropped pictures (a slot's may be gone)
 };
 
 } // namespace engine

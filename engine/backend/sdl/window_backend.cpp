@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/letterbox.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/stats_overlay.h"
 #include "engine/backend/sdl/text_cache.h"
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<SceneDrawer> drawer_;
     std::unique_ptr<AudioPlayer> audio_;
     EventTranslator translator_;
+    StatsOverlay overlay_;
     bool open_ = true;
     bool cursorHidden_ = false;
     bool pausedForFocus_ = false;
@@ -143,6 +145,7 @@ bool WindowBackend::init(std::string& error) {
     texts_ = std::make_unique<TextCache>(renderer_, *font);
     if (!texts_->open(error)) return false;
     drawer_ = std::make_unique<SceneDrawer>(renderer_, *images_, *texts_);
+    overlay_.visible = options_.showStats;
 
     if (!options_.hiddenWindow) {
         audio_ = std::make_unique<AudioPlayer>(library_);
@@ -193,6 +196,10 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
             toggleFullscreen();
         else if (k == SDLK_F12)
             screenshotWanted_ = true;
+        else if (k == SDLK_F3) {
+            overlay_.visible = !overlay_.visible;
+            runtime.frameStats().setEnabled(true); // measured from the next frame on
+        }
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -227,7 +234,7 @@ void WindowBackend::updatePointer(Runtime& runtime) {
     if (!at) return;
     input.pointerScreen = windowToView(*at, windowSize(), outputSize(), kViewSize);
     Scene* scene = runtime.scene();
-    if (Camera* camera = scene ? scene->findObjectOfType<Camera>() : nullptr)
+    if (Camera* camera = scene ? drawer_->cameraOf(*scene) : nullptr) // kept between frames
         input.pointerWorld = camera->screenToWorld(input.pointerScreen, kViewSize);
 }
 
@@ -265,8 +272,12 @@ void WindowBackend::present(Runtime& runtime) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
+        overlay_.draw(renderer_, *texts_, box);
+        runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
+        runtime.frameStats().skip(); // waiting for the display is no frame work
     }
+    if (overlay_.visible) overlay_.frameShown(runtime.frameStats());
     if (screenshotWanted_) {
         screenshotWanted_ = false;
         std::time_t now = std::time(nullptr);
@@ -313,9 +324,9 @@ bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& 
         }
     }
     SDL_SetRenderTarget(renderer_, shot_);
-    if (scene)
-        drawer_->draw(*scene,
-                      Viewport{0, 0, static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y), 1});
+    Viewport whole{0, 0, static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y), 1};
+    if (scene) drawer_->draw(*scene, whole);
+    overlay_.draw(renderer_, *texts_, whole);
     SDL_SetRenderTarget(renderer_, nullptr);
     return writeScreenshot(renderer_, shot_, file, error);
 }

@@ -4,7 +4,8 @@
 // The scene is drawn straight into the window at the letterboxed view's size in output pixels
 // (HiDPI screens get their full resolution), between black bars. Screenshots draw the same
 // state once more into an off-screen picture of the logical view's size and save that.
-// Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder.
+// Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder,
+// F3 shows or hides the frame statistics overlay (and starts measuring on first use).
 #pragma once
 
 #include "engine/backend/backend.h"
@@ -22,6 +23,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool touch = false;
     bool hiddenWindow = false; // render without showing a window (screenshots in CI); silent
+    bool showStats = false;    // the frame statistics overlay from the start (also in screenshots)
     // Step at this fixed delta without pacing (with hiddenWindow: headless runs with pictures).
     std::optional<float> fixedDelta;
     // Scripted input instead of the mouse and touch screen.

@@ -6,7 +6,7 @@
 
 #include "game/combat/shoot.h"
 #include "game/crops/plant_ground.h"
-#include "game/market/follow_mouse.h"
+#include "game/flow/follow_mouse.h"
 
 namespace {
 

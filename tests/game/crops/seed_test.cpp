@@ -7,7 +7,7 @@
 #include "game/combat/shoot.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
-#include "game/market/follow_mouse.h"
+#include "game/flow/follow_mouse.h"
 #include "game/market/move_obj.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "support/game_scene_fixture.h"
 
 #include "engine/media/animator.h"
+#include "engine/media/particle_emitter.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/group.h"
 
@@ -73,6 +74,39 @@ TEST_F(Hand, AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss) {
     }
 }
 
+// A match that ends in summer while the player clears ground: every loop and the summer
+// effect stop with it and stay stopped.
+TEST_F(Hand, TheEndOfAMatchStopsEveryLoopAndSeasonalEffect) {
+    for (bool won : {false, true}) {
+        SetUp();
+        if (won) addCrop(true);
+        auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
+        calendar().terms = 6;
+        calendar().season = 2;
+        play(10.1f); // term 7: the summer loop and its emitter start
+        auto* summer = object("BackGround").child(4)->getComponent<engine::ParticleEmitter>();
+        ASSERT_TRUE(cueSource(game::cue::Summer).playing);
+        ASSERT_TRUE(summer->playing);
+        hand().coin = 100;
+        pointAt(object("AllGround/row0/tile00"));
+        press(); // clearing: its loop runs
+        ASSERT_TRUE(cueSource(game::cue::Clearing).playing);
+        cueSource(game::cue::Watering).Play();
+        if (won)
+            spawner.isEnd = true;
+        else
+            hand().gametimer = 45;
+        t.frame();
+        ASSERT_TRUE(hand().isOver);
+        play(30);
+        for (int cue : {game::cue::Summer, game::cue::Clearing, game::cue::Watering})
+            EXPECT_FALSE(cueSource(cue).playing) << "cue " << cue << (won ? " after a win" : " after a loss");
+        EXPECT_FALSE(summer->playing) << (won ? "won" : "lost");
+        EXPECT_TRUE(cueSource(won ? game::cue::Win : game::cue::Lose).playing);
+        release();
+    }
+}
+
 TEST_F(Hand, NoWinWhileABossStands) {
     addCrop(true);
     auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
@@ -111,6 +145,7 @@ TEST_F(Hand, WateringStopsWheneverThePrimaryButtonIsNotHeld) {
 }
 
 TEST_F(Hand, CarryConsistency) {
+    checkCarry = false; // the fields are set by hand here, out of step on purpose
     auto& seed = scene().create("seed");
     hand().plant = &seed;
     hand().havePlant = false;

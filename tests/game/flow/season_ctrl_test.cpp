@@ -146,7 +146,21 @@ TEST_F(Calendar, EnglishNamesWhenTheStoredLanguageIsEnglish) {
     addCrop(true);
     tick();
     EXPECT_EQ(text("Canvas/termsRecord/name"), "en1");
-    EXPECT_EQ(text("Canvas/yearNumUI"), "The 1th year");
+    EXPECT_EQ(text("Canvas/yearNumUI"), "The 1st year");
+}
+
+TEST_F(Calendar, EnglishYearsReadAsOrdinals) {
+    struct Case {
+        int year;
+        const char* text;
+    } cases[] = {{0, "The 0th year"},     {1, "The 1st year"},    {2, "The 2nd year"},
+                 {3, "The 3rd year"},     {4, "The 4th year"},    {11, "The 11th year"},
+                 {12, "The 12th year"},   {13, "The 13th year"},  {21, "The 21st year"},
+                 {22, "The 22nd year"},   {23, "The 23rd year"},  {101, "The 101st year"},
+                 {111, "The 111th year"}, {112, "The 112th year"}};
+    for (auto& c : cases)
+        EXPECT_EQ(game::SeasonCtrl::yearText(c.year, true), c.text);
+    EXPECT_EQ(game::SeasonCtrl::yearText(21, false), "第21年") << "Chinese counts without a suffix";
 }
 
 // Sugarcane crops raise the number of per-term passes; each pass plays the pass cue.

@@ -23,7 +23,7 @@ TEST_F(SoundCues, CuesAreTheChildrenInOrderWithTheirDesignedVolumes) {
 TEST_F(SoundCues, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
     auto* slider = object("Canvas/volume").getComponent<engine::Slider>();
     auto* bgm = object("bgm").getComponent<engine::AudioSource>();
-    game::playCue(7);
+    game::playCue(game::cue::CardReveal);
     for (float master : {0.0f, 0.5f, 1.0f}) {
         slider->value = master;
         t.frame();
@@ -35,17 +35,36 @@ TEST_F(SoundCues, MasterVolumeScalesCuesAndMusicWhichKeepPlaying) {
 }
 
 TEST_F(SoundCues, PlayingACueAgainRestartsItAndStopStopsIt) {
-    game::playCue(3);
-    game::playCue(3);
+    game::playCue(game::cue::Clearing);
+    game::playCue(game::cue::Clearing);
     EXPECT_EQ(cueSource(3).playCount, 2);
-    game::stopCue(3);
+    game::stopCue(game::cue::Clearing);
     EXPECT_FALSE(cueSource(3).playing);
-    game::playCue(25); // beyond the list: nothing
+    game::Music::Instance()->play(25); // beyond the list: nothing
 }
 
 TEST_F(SoundCues, PlayMusicPlaysTheHoverCueWhenCreated) {
     scene().create("button").addComponent<game::PlayMusic>();
     EXPECT_TRUE(cueSource(game::cue::Hover).playing);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundCues, ACueThatDoesNotExistIsReportedAndPlaysNothing) {
+    std::vector<int> plays;
+    for (int i = 0; i < 20; ++i)
+        plays.push_back(cueSource(i).playCount);
+    for (int n : {-1, 20, 25}) {
+        testing_support::LogCapture log;
+        game::Music::Instance()->play(n);
+        ASSERT_EQ(log.lines.size(), 1u) << n;
+        EXPECT_EQ(log.lines[0],
+                  "Music: no cue " + std::to_string(n) + " (the cues are 0 to 19); nothing played");
+    }
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(cueSource(i).playCount, plays[i]) << i;
 }
 
 } // namespace

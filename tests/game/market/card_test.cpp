@@ -5,8 +5,9 @@
 #include "engine/ui/text.h"
 
 #include "game/crops/seed.h"
-#include "game/market/follow_mouse.h"
+#include "game/flow/follow_mouse.h"
 #include "game/market/move_obj.h"
+#include "game/market/price.h"
 
 namespace {
 

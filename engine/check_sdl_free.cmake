@@ -1,0 +1,21 @@
+# Fails when a source in one of FOLDERS ("|"-separated) includes an SDL header: only the
+# window backend (engine/backend/sdl) may. Run by the build on every build.
+string(REPLACE "|" ";" folders "${FOLDERS}")
+set(offenders "")
+foreach(folder ${folders})
+  file(GLOB_RECURSE files ${folder}/*.h ${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h")
+    if(lines)
+      file(RELATIVE_PATH shown ${ROOT} ${file})
+      list(GET lines 0 first)
+      string(STRIP "${first}" first)
+      list(APPEND offenders "  ${shown}: ${first}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n" offenders "${offenders}")
+  message(FATAL_ERROR "SDL headers outside the window backend (only engine/backend/sdl may include SDL):\n"
+                      "${offenders}")
+endif()

@@ -1,0 +1,118 @@
+// The canvas list kept between frames: the same list as a fresh walk after every kind of
+// hierarchy change, no walk while nothing changes, and Group fields followed without a walk.
+#include "support/test_runtime.h"
+
+#include "engine/media/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+class CanvasWalkTest : public ::testing::Test {
+protected:
+    CanvasWalkTest() {
+        Scene& s = t.scene();
+        s.create("world").addComponent<Sprite>();
+        canvas = &s.create("Canvas");
+        menu = &s.create("menu", canvas);
+        menu->addComponent<Group>().alpha = 0.5f;
+        s.create("a", menu).addComponent<Image>();
+        s.create("b", menu).addComponent<Text>();
+        s.create("c", canvas).addComponent<Image>();
+    }
+
+    // The names of the elements' objects, in draw order.
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const CanvasElement& e : walk.elements(t.scene()))
+            out.push_back(e.component->gameObject().name);
+        return out;
+    }
+    GameObject& named(const std::string& path) { return *t.scene().find(path); }
+
+    testing_support::TestRuntime t;
+    GameObject* canvas = nullptr;
+    GameObject* menu = nullptr;
+    CanvasWalk walk;
+};
+
+TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
+    // Frames that move things, change texts and run the loop walk nothing.
+    named("Canvas/c").localPosition = {3, 1, 0};
+    named("Canvas/menu/b").getComponent<Text>()->text = "changed";
+    t.frames(3);
+    EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
+    EXPECT_EQ(walk.walks(), 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Names after;
+    } changes[] = {
+        {"an element hidden", [&] { named("Canvas/menu/a").setActive(false); }, {"menu", "b", "c"}},
+        {"shown again", [&] { menu->findChild("a")->setActive(true); }, {"menu", "a", "b", "c"}},
+        {"sibling order", [&] { named("Canvas/c").setAsFirstSibling(); }, {"c", "menu", "a", "b"}},
+        {"a new child",
+         [&] { t.scene().create("d", menu).addComponent<Image>(); },
+         {"c", "menu", "a", "b", "d"}},
+        {"a component added",
+         [&] { named("Canvas/c").addComponent<Text>(); },
+         {"c", "c", "menu", "a", "b", "d"}},
+        {"moved out of the canvas",
+         [&] { named("Canvas/menu/b").setParent(nullptr); },
+         {"c", "c", "menu", "a", "d"}},
+        {"removed at the frame's end",
+         [&] {
+             t.scene().remove(&named("Canvas/menu/d"));
+             t.frame();
+         },
+         {"c", "c", "menu", "a"}},
+        {"the canvas hidden", [&] { canvas->setActive(false); }, {}},
+    };
+    std::uint64_t walks = walk.walks();
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(names(), c.after) << c.what;
+        EXPECT_EQ(walk.walks(), ++walks) << c.what;
+    }
+}
+
+TEST_F(CanvasWalkTest, GroupFieldsReachTheElementsWithoutAWalk) {
+    names();
+    auto& outer = canvas->addComponent<Group>(); // the canvas's own group, above the menu's
+    names();
+    std::uint64_t walks = walk.walks();
+    auto& inner = *menu->getComponent<Group>();
+    outer.alpha = 0.5f;
+    inner.alpha = 0.4f;
+    inner.blocksRaycasts = false;
+    outer.interactable = false;
+    for (const CanvasElement& e : walk.elements(t.scene())) {
+        const std::string& name = e.component->gameObject().name;
+        bool inMenu = name == "menu" || name == "a" || name == "b";
+        EXPECT_FLOAT_EQ(e.alpha, inMenu ? 0.2f : 0.5f) << name;
+        EXPECT_EQ(e.raycastable, !inMenu) << name;
+        EXPECT_FALSE(e.interactable) << name;
+    }
+    inner.blocksRaycasts = true;
+    outer.alpha = 1;
+    const CanvasElement& a = walk.elements(t.scene())[2]; // Canvas, menu, a, b, c
+    EXPECT_EQ(a.component->gameObject().name, "a");
+    EXPECT_TRUE(a.raycastable);
+    EXPECT_FLOAT_EQ(a.alpha, 0.4f);
+    EXPECT_EQ(walk.walks(), walks);
+}
+
+} // namespace
