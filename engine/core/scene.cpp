@@ -16,6 +16,11 @@ bool updatesBefore(const Component* a, const Component* b) {
 }
 } // namespace
 
+std::size_t Scene::nextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Scene::Scene(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), serial_(nextSceneSerial++), scheduler_(*this) {}
 
@@ -30,6 +35,7 @@ Scene::~Scene() {
         for (auto& c : o->components_)
             c->OnDestroy();
     systemOrder_.clear();
+    systemsBySlot_.clear();
     systems_.clear();
     roots_.clear();
     objects_.clear();

@@ -80,8 +80,10 @@ public:
 
     // --- systems
     template <class T> T* system() const {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        // By a small per-type number rather than a hash of the type's name: rules ask for
+        // systems every frame.
+        std::size_t slot = systemSlot<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
     const std::vector<SceneSystem*>& systems() const { return systemOrder_; }
     template <class T, class... A> T& addSystem(A&&... args) {
@@ -89,6 +91,9 @@ public:
         T& ref = *owned;
         systems_[std::type_index(typeid(T))] = std::move(owned);
         systemOrder_.push_back(&ref);
+        std::size_t slot = systemSlot<T>();
+        if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = &ref;
         return ref;
     }
 
@@ -133,6 +138,12 @@ private:
     LabelIndex byName_, byTag_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    std::vector<SceneSystem*> systemsBySlot_; // by systemSlot<T>()
+    static std::size_t nextSystemSlot();
+    template <class T> static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
     bool destroying_ = false;
 };
 
