@@ -1,8 +1,10 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
@@ -12,7 +14,7 @@ const char* usage() {
            "\n"
            "  --headless          no window, no sound, fixed frame delta\n"
            "  --frames N          stop after N frames\n"
-           "  --dt S              headless frame delta in seconds (default 1/60, at most 0.1)\n"
+           "  --dt S              headless frame delta in seconds (default 1/60, 0.0001 to 0.1)\n"
            "  --seed N            seed of the random source (default: from the clock, 1 when headless)\n"
            "  --scene NAME|INDEX  scene to start (default: the content's start scene)\n"
            "  --input FILE        scripted pointer moves and button presses (see README)\n"
@@ -23,6 +25,8 @@ const char* usage() {
            "  --windowed          start in a window for this run\n"
            "  --touch             start in touch mode where the scene supports it\n"
            "  --no-achievements   run without an achievement connection\n"
+           "  --check             check every scene and template of the content, then exit\n"
+           "                      (0: all sound, 2: broken content, each problem on one line)\n"
            "  --stats             print frame time and phase shares at exit; show them in the window (F3)\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
@@ -62,6 +66,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.touch = true;
         else if (a == "--no-achievements")
             o.noAchievements = true;
+        else if (a == "--check")
+            o.check = true;
         else if (a == "--stats")
             o.stats = true;
         else if (a == "--frames") {
@@ -76,8 +82,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() + v.size() || !(d > 0) || d > 0.1) {
-                error = "--dt expects seconds above 0 and at most 0.1, got \"" + v + "\"";
+            // Below a tenth of a millisecond the clocks' float seconds stop adding up.
+            if (end != v.c_str() + v.size() || !(d >= 1e-4) || d > 0.1) {
+                error = "--dt expects seconds from 0.0001 to 0.1, got \"" + v + "\"";
                 return std::nullopt;
             }
             o.dt = static_cast<float>(d);
@@ -98,6 +105,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.contentDir)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
+            std::string ext = std::filesystem::path(o.screenshotFile).extension().string();
+            for (auto& c : ext)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext != ".png" || std::filesystem::path(o.screenshotFile).stem().empty()) {
+                error = "--screenshot expects a file name ending in .png, got \"" + o.screenshotFile + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
     std::optional<bool> fullscreen;
     bool touch = false;
     bool noAchievements = false;
+    bool check = false; // validate every scene and template, run nothing
     bool stats = false; // frame statistics: printed at exit, shown over a window
     bool help = false;
     bool version = false;

@@ -8,9 +8,7 @@
 namespace demos {
 
 void DemoCounter::Awake() {
-    auto& settings = runtime().settings();
-    runs = settings.getInt("demoRuns") + 1;
-    settings.setInt("demoRuns", runs);
+    runs = runtime().settings().raiseInt("demoRuns");
     if (auto* text = gameObject().getComponent<engine::Text>()) text->text = "run " + std::to_string(runs);
 }
 

@@ -16,11 +16,12 @@
 #include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
+#include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/flow/season_music.h"
 #include "game/market/move_obj.h"
 #include "game/market/purse_label.h"
+#include "game/menus/register_menus.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void registerGameComponents() {
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();
     ComponentRegistry::add<Shoot>();
+    registerMenuComponents();
 
     ComponentRegistry::add<Bamboo>();
     ComponentRegistry::add<Ginseng>();

@@ -404,7 +404,7 @@ const GameObject& Library::prototype(const std::string& name) {
     return *stored.front();
 }
 
-void Library::buildSceneFile(Scene& scene, const std::string& relative) {
+void Library::buildSceneFile(Scene& scene, const std::string& relative, bool awaken) {
     const Json& j = rawFile(relative, nullptr);
     LoadContext ctx((dir_ / relative).string(), this);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
@@ -428,7 +428,14 @@ void Library::buildSceneFile(Scene& scene, const std::string& relative) {
     }
     ctx.pop();
     finish(ctx, &scene, built);
-    scene.awaken(built.objects);
+    if (awaken) scene.awaken(built.objects);
+}
+
+void Library::checkScene(Runtime& runtime, int index) {
+    const auto& names = sceneNames();
+    const std::string& name = names.at(static_cast<std::size_t>(index));
+    Scene scratch(runtime, name);
+    buildSceneFile(scratch, "scenes/" + name + ".json", false);
 }
 
 void Library::buildScene(Scene& scene, int index) {
@@ -436,15 +443,22 @@ void Library::buildScene(Scene& scene, int index) {
     buildSceneFile(scene, "scenes/" + names.at(static_cast<std::size_t>(index)) + ".json");
 }
 
-void Library::checkAll() {
+std::vector<std::string> Library::templateNames() const {
+    std::vector<std::string> names;
     std::error_code ec;
     auto templates = dir_ / "templates";
     if (std::filesystem::is_directory(templates, ec))
         for (auto& e : std::filesystem::recursive_directory_iterator(templates, ec)) {
             if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            auto rel = e.path().lexically_relative(templates).replace_extension("").generic_string();
-            prototype(rel);
+            names.push_back(e.path().lexically_relative(templates).replace_extension("").generic_string());
         }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Library::checkAll() {
+    for (const auto& name : templateNames())
+        prototype(name);
     sceneNames();
 }
 

@@ -45,7 +45,11 @@ public:
     int startScene();
     // Builds scene `index` into an empty scene (objects, refs, checks, then Awake/OnEnable).
     void buildScene(Scene& scene, int index);
-    void buildSceneFile(Scene& scene, const std::string& relativeFile);
+    // With `awaken` false the objects are built and checked but none of their components runs.
+    void buildSceneFile(Scene& scene, const std::string& relativeFile, bool awaken = true);
+    // Builds scene `index` into a scratch scene, checking every object, ref and component, and
+    // throws it away without running anything: the content check of --check.
+    void checkScene(Runtime& runtime, int index);
     // Wires this library into a runtime: scene list and scene factory.
     void attachTo(Runtime& runtime);
 
@@ -54,6 +58,8 @@ public:
     TemplateRef ref(const std::string& name) { return TemplateRef(name, this); }
     // Loads every template and scene once, so broken content fails at start, not mid-match.
     void checkAll();
+    // Every template name under templates/, skeletons included, in a stable order.
+    std::vector<std::string> templateNames() const;
 
     // A content-relative file path, checked: relative, no "..", exists under the folder.
     std::filesystem::path checkAsset(const std::string& relative, LoadContext& ctx) const;

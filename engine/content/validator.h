@@ -29,6 +29,8 @@ public:
     void require(bool condition, const std::string& expected) const {
         if (!condition) fail(expected);
     }
+    // The same checks, reported at one field of the component ("/objects/2/components/0/seasonNum").
+    Validator field(const std::string& name) const { return Validator(file_, path_ + "/" + name); }
 
 private:
     std::string file_, path_;

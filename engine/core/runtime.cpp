@@ -32,6 +32,7 @@ Runtime* Runtime::current() {
 Scene& Runtime::newScene(const std::string& name) {
     scene_.reset(); // the old scene's objects die first, so refs to them read none
     scene_ = std::make_unique<Scene>(*this, name);
+    time_.timeScale = 1;
     prepare(*scene_);
     return *scene_;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/achievements.h"
+#include "engine/platform/display.h"
 #include "engine/platform/input.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings.h"
@@ -54,6 +55,7 @@ public:
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     Settings& settings() { return *settings_; }
+    Display& display() { return display_; }
     Random& random() { return random_; }
     // A second stream for looks only (particles), so what is drawn on screen never changes
     // the game's own draws for a given seed.
@@ -65,7 +67,8 @@ public:
 
     // --- scenes
     Scene* scene() const { return scene_.get(); }
-    // A fresh empty scene with the standard systems, made current at once (tests, tools).
+    // A fresh empty scene with the standard systems, made current at once (tests, tools). Every
+    // new scene starts at time scale 1, whatever paused or slowed the one before.
     Scene& newScene(const std::string& name);
     void setSceneFactory(SceneFactory factory, std::vector<std::string> names);
     // Per-scene set-up run on every new scene (adds physics and tweens).
@@ -95,6 +98,7 @@ public:
 private:
     Time time_;
     Input input_;
+    Display display_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<AchievementPlatform> achievements_;
     Random random_;

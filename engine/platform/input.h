@@ -18,6 +18,8 @@ struct Input {
     Vec2 pointerScreen{}; // logical view pixels, origin top left
     Vec3 pointerWorld{};  // the pointer in world units (z = 0)
     bool touchMode = false;
+    bool escapePressed = false; // the Esc key went down this frame
+    bool focusLost = false;     // the window lost the keyboard focus this frame
 
     const ButtonState& button(Button b) const { return buttons[static_cast<int>(b)]; }
     bool held(Button b = Button::Primary) const { return button(b).held; }
@@ -28,6 +30,7 @@ struct Input {
     void beginFrame() {
         for (auto& s : buttons)
             s.pressed = s.released = false;
+        escapePressed = focusLost = false;
     }
     void press(Button b) {
         auto& s = buttons[static_cast<int>(b)];

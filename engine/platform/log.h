@@ -1,4 +1,4 @@
-// The engine's log: lines to standard error, and a capture hook for tests.
+// The engine's log: lines with their level to standard error, and a capture hook for tests.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,9 @@ inline void warning(const std::string& line) {
 inline void error(const std::string& line) {
     write(Level::Error, line);
 }
+
+// Lines on standard error read "<program>: <level>: <line>" once a program name is set.
+void setProgram(std::string name);
 
 // Replaces the sink (null restores standard error). Returns the previous sink.
 using Sink = std::function<void(Level, const std::string&)>;

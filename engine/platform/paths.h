@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine::paths {
 
@@ -12,7 +13,8 @@ std::filesystem::path dataDir();   // $XDG_DATA_HOME/termfield or ~/.local/share
 std::filesystem::path cacheDir();  // $XDG_CACHE_HOME/termfield or ~/.cache/termfield
 
 // Writes text to path through a temporary file and a rename, so a crash midway never leaves
-// a half-written file behind. Creates missing parent directories. False on failure.
-bool writeAtomically(const std::filesystem::path& path, const std::string& text);
+// a half-written file behind. Creates missing parent directories. False on failure, with the
+// reason in `why` when given.
+bool writeAtomically(const std::filesystem::path& path, const std::string& text, std::string* why = nullptr);
 
 } // namespace engine::paths

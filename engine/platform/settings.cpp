@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -31,9 +35,22 @@ void Settings::load() {
             problem = "expected a JSON object of integers";
         } else {
             for (auto& [key, value] : j.items()) {
-                if (!value.is_number_integer()) {
+                // Whole numbers too long for 64 bits arrive as floating point.
+                bool huge = value.is_number_float() && std::isfinite(value.get<double>()) &&
+                            std::floor(value.get<double>()) == value.get<double>() &&
+                            std::fabs(value.get<double>()) > INT_MAX;
+                if (!value.is_number_integer() && !huge) {
                     problem = "value of \"" + key + "\" is not an integer";
                     break;
+                }
+                // Only this key is lost when its number does not fit the game's integers.
+                bool fits = !huge && (value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                                                 : value.get<std::int64_t>() >= INT_MIN &&
+                                                                       value.get<std::int64_t>() <= INT_MAX);
+                if (!fits) {
+                    log::warning("settings file " + file_.string() + ": value of \"" + key + "\" (" +
+                                 value.dump() + ") does not fit a 32-bit integer; the default is used");
+                    continue;
                 }
                 values_[key] = value.get<int>();
             }
@@ -43,12 +60,33 @@ void Settings::load() {
     }
     if (problem.empty()) return;
     values_.clear();
+    // Every damaged file is kept: a second damage goes beside the first, never over it.
     std::filesystem::path aside = file_;
     aside += ".damaged";
     std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++n) {
+        aside = file_;
+        aside += ".damaged." + std::to_string(n);
+    }
     std::filesystem::rename(file_, aside, ec);
-    log::warning("settings file " + file_.string() + " is damaged (" + problem + "); kept it as " +
-                 aside.string() + " and started from defaults");
+    if (!ec) {
+        log::warning("settings file " + file_.string() + " is damaged (" + problem + "); kept it as " +
+                     aside.string() + " and started from defaults");
+        return;
+    }
+    // Writing now would overwrite the damaged file, so this run keeps its settings in memory.
+    readOnly_ = true;
+    log::warning("settings file " + file_.string() + " is damaged (" + problem +
+                 ") and could not be moved aside (" + ec.message() +
+                 "); left it as it is, started from defaults, and settings changed in this run "
+                 "will not be saved");
+}
+
+int Settings::raiseInt(const std::string& key, int by) {
+    int now = getInt(key);
+    long long raised = static_cast<long long>(now) + by;
+    setInt(key, static_cast<int>(std::clamp<long long>(raised, INT_MIN, INT_MAX)));
+    return getInt(key);
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
@@ -62,12 +100,13 @@ void Settings::setInt(const std::string& key, int value) {
 }
 
 void Settings::save() const {
-    if (file_.empty()) return;
+    if (file_.empty() || readOnly_) return;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_)
         j[k] = v;
-    if (!paths::writeAtomically(file_, j.dump(2) + "\n"))
-        log::warning("could not write settings to " + file_.string());
+    std::string why;
+    if (!paths::writeAtomically(file_, j.dump(2) + "\n", &why))
+        log::warning("could not write settings to " + file_.string() + " (" + why + ")");
 }
 
 } // namespace engine

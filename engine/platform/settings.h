@@ -1,6 +1,7 @@
 // Stored integer settings by key ("isEnglish", "winNum"), kept in one small JSON file.
 // Reads fall back to a default; every write goes to disk atomically. A damaged file is moved
-// aside (settings.json.damaged) with a warning and the game starts from defaults.
+// aside (settings.json.damaged, then .damaged.2, ...) with a warning and the game starts from
+// defaults; a value that does not fit an int is dropped for its key alone.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,9 @@ public:
 
     int getInt(const std::string& key, int fallback = 0) const;
     void setInt(const std::string& key, int value);
+    // Raises a stored counter by `by`, stopping at the integer limits instead of wrapping;
+    // returns the stored value.
+    int raiseInt(const std::string& key, int by = 1);
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::filesystem::path& file() const { return file_; }
     const std::map<std::string, int>& values() const { return values_; }
@@ -28,6 +32,7 @@ private:
 
     std::filesystem::path file_;
     std::map<std::string, int> values_;
+    bool readOnly_ = false; // a damaged file could not be moved aside: never write over it
 };
 
 } // namespace engine

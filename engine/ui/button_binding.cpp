@@ -11,21 +11,34 @@ std::string typeOf(const std::string& method) {
 } // namespace
 
 bool ButtonBinding::click() {
-    GameObject* t = target.get() ? target.get() : &gameObject();
+    const bool own = !target.get();
+    GameObject* t = own ? &gameObject() : target.get();
     Component* c = t->componentByType(typeOf(method));
     const auto* fn = ComponentRegistry::findMethod(method);
     if (!c || !fn) return false;
     ++clicks;
     (*fn)(*c);
+    // A call may have removed the target; what is gone is skipped.
+    for (const std::string& next : then) {
+        GameObject* still = own ? &gameObject() : target.get();
+        Component* nc = still ? still->componentByType(typeOf(next)) : nullptr;
+        if (const auto* nfn = ComponentRegistry::findMethod(next); nc && nfn) (*nfn)(*nc);
+    }
     return true;
 }
 
 void ButtonBinding::validate(Validator& v) const {
-    if (method.find('.') == std::string::npos || !ComponentRegistry::findMethod(method))
-        v.fail("expected \"method\" to name a bound operation \"Component.Method\", got \"" + method + "\"");
     const GameObject* t = target.get() ? target.get() : &gameObject();
-    if (!t->componentByType(typeOf(method)))
-        v.fail("target \"" + t->name + "\" of binding \"" + method + "\" carries no " + typeOf(method));
+    auto check = [&](const std::string& name, const char* field) {
+        if (name.find('.') == std::string::npos || !ComponentRegistry::findMethod(name))
+            v.fail(std::string("expected \"") + field +
+                   "\" to name a bound operation \"Component.Method\", got \"" + name + "\"");
+        if (!t->componentByType(typeOf(name)))
+            v.fail("target \"" + t->name + "\" of binding \"" + name + "\" carries no " + typeOf(name));
+    };
+    check(method, "method");
+    for (const std::string& next : then)
+        check(next, "then");
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Binds a click on this UI element to a public operation: "Component.Method" on the target
-// object (this object when no target is set). Unknown bindings fail the load.
+// object (this object when no target is set), followed by the operations listed in "then" on
+// the same target (press feedback, then a scene switch). Unknown bindings fail the load.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -11,14 +12,15 @@ class ButtonBinding : public Component {
     ENGINE_COMPONENT(ButtonBinding)
 public:
     Ref<> target;
-    std::string method; // "Type.Method"
+    std::string method;            // "Type.Method"
+    std::vector<std::string> then; // more "Type.Method" calls on the same target, in order
     int clicks = 0;
 
     // Calls the bound operation; false when the target is gone or lacks the component.
     bool click();
 
     void validate(Validator& v) const override;
-    void fields(Fields& f) override { f("target", target)("method", method)("clicks", clicks); }
+    void fields(Fields& f) override { f("target", target)("method", method)("then", then)("clicks", clicks); }
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
 
+#include "game/frontend/options.h"
+
 namespace game {
 
 class AttackSense : public engine::Component {
@@ -16,9 +18,10 @@ public:
     // Stops scaled time for `duration` sixtieths of a real second, then sets the scale to 1.
     void HitPause(int duration) { hitPause(duration); }
     // Shakes the main camera by up to `strength` units for `duration` seconds of scaled time;
-    // a request while a shake runs is dropped.
+    // a request while a shake runs is dropped, and so is every request while the player has
+    // turned screen shake off.
     void CameraShake(float duration, float strength) {
-        if (!isShake) shake(duration, strength);
+        if (!isShake && options::screenShakeOn()) shake(duration, strength);
     }
 
     void fields(engine::Fields& f) override { f("isShake", isShake); }

@@ -33,6 +33,17 @@ void Plant::validate(engine::Validator& v) const {
     v.require(health > 0, "a crop needs positive \"health\"");
     for (int i = 1; i <= 4; ++i)
         v.requireChild(gameObject(), static_cast<std::size_t>(i));
+    // The health bar shows the health left in the image of child 1.
+    if (const engine::GameObject* bar = healthBar.get())
+        v.field("healthBar").requireChild<engine::Image>(*bar, 1);
+    // A merge turns two crops of a kind into the crop that nextLevel names.
+    if (const engine::GameObject* next = level < 3 && nextLevel ? nextLevel.get() : nullptr) {
+        const Plant* n = next->getComponent<Plant>();
+        v.field("nextLevel")
+            .require(n && n->level == level + 1 && n->cardID == cardID,
+                     "expected the crop template of level " + std::to_string(level + 1) +
+                         " of the same cardID, got \"" + nextLevel.name() + "\"");
+    }
 }
 
 void Plant::Start() {

@@ -16,6 +16,7 @@ public:
     std::vector<engine::Ref<>> plantPool;
 
     void Update() override;
+    void validate(engine::Validator& v) const override;
     // Drops the entry of one crop at once (a crop that dies, merges or is sold).
     void removeCrop(const engine::GameObject& crop);
 

@@ -26,8 +26,16 @@ namespace game {
 
 void Seed::validate(engine::Validator& v) const {
     v.require(static_cast<bool>(plant), "a seed needs \"plant\", the crop it grows into");
+    const engine::GameObject* crop = plant.get();
+    v.field("plant").require(crop && crop->getComponent<Plant>(),
+                             "expected a crop template (one with a Plant), got \"" + plant.name() + "\"");
     v.require(growTimer > 0 && waterTimer > 0, "a seed needs positive \"growTimer\" and \"waterTimer\"");
     v.require(waterPercent >= 0 && waterPercent <= 100, "\"waterPercent\" is a chance from 0 to 100");
+    // The bars show their progress in the image of child 1.
+    if (const engine::GameObject* bar = growBar.get())
+        v.field("growBar").requireChild<engine::Image>(*bar, 1);
+    if (const engine::GameObject* bar = waterBar.get())
+        v.field("waterBar").requireChild<engine::Image>(*bar, 1);
 }
 
 void Seed::Awake() {

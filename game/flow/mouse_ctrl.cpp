@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 
 #include "game/achievements/steam_ctrl.h"
@@ -35,6 +36,9 @@ void MouseCtrl::Awake() {
 void MouseCtrl::validate(engine::Validator& v) const {
     v.require(gameObject().getComponent<engine::Animator>() != nullptr, "the hand needs an Animator");
     v.requireChild(gameObject(), 2);
+    // The clearing bar's fill is the hold time so far divided by this.
+    v.field("creatGroundTimer").require(creatGroundTimer > 0, "expected a positive number of seconds");
+    if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
 }
 
 bool MouseCtrl::won() const {
@@ -66,8 +70,7 @@ void MouseCtrl::Update() {
     }
     if (won() && !isOver) { // 4
         showOutcome(winMenu.get(), cue::Win);
-        auto& settings = runtime().settings();
-        settings.setInt("winNum", settings.getInt("winNum") + 1);
+        runtime().settings().raiseInt("winNum");
         isOver = true;
     }
     if (coin >= 300) { // 5

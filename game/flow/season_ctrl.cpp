@@ -53,8 +53,17 @@ const std::string& SeasonCtrl::termName(bool english) const {
 }
 
 void SeasonCtrl::validate(engine::Validator& v) const {
-    v.require(termsName.size() == 24 && termsName1.size() == 24, "expected 24 term names in each language");
-    v.require(seasonImage.size() == 4, "expected 4 season images");
+    auto count = [&](const char* name, std::size_t size, std::size_t wanted, const char* what) {
+        v.field(name).require(size == wanted, "expected " + std::to_string(wanted) + " " + what + ", got " +
+                                                  std::to_string(size));
+    };
+    count("termsName", termsName.size(), 24, "term names");
+    count("termsName1", termsName1.size(), 24, "term names");
+    count("seasonImage", seasonImage.size(), 4, "season images");
+    // seasonNum indexes seasonImage and the four seasonal layers.
+    v.field("seasonNum")
+        .require(seasonNum >= 0 && seasonNum <= 3,
+                 "expected 0 to 3 (spring to winter), got " + std::to_string(seasonNum));
     auto need = [&](const engine::Ref<>& r, const char* name) {
         if (!r.get()) v.fail(std::string("expected \"") + name + "\" to name an object");
         return r.get();

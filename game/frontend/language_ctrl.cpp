@@ -1,6 +1,7 @@
 #include "game/frontend/language_ctrl.h"
 
 #include "engine/core/instance.h"
+#include "engine/tween/tween.h"
 
 namespace game {
 
@@ -10,8 +11,18 @@ LanguageCtrl* LanguageCtrl::Instance() {
     return engine::sceneInstance(instance);
 }
 
-void LanguageCtrl::Awake() {
+void LanguageCtrl::read() {
     isEnglish = runtime().settings().getInt("isEnglish") != 0;
+}
+
+void LanguageCtrl::saveOption() {
+    runtime().settings().setInt("isEnglish", isEnglish ? 0 : 1);
+}
+
+engine::Sequence LanguageCtrl::scaleChange() {
+    engine::tween::scale(gameObject(), 0.85f, 0.2f);
+    co_await engine::seconds(0.2f);
+    engine::tween::scale(gameObject(), 1, 0.2f);
 }
 
 bool englishNow() {

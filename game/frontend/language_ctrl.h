@@ -1,7 +1,9 @@
-// The language of the texts: Chinese unless the stored "isEnglish" is set.
+// The language of the texts: Chinese unless the stored "isEnglish" is set. The stored value
+// is read again every frame, so a toggle (or another scene's toggle) shows everywhere at once.
 #pragma once
 
 #include "engine/content/fields.h"
+#include "engine/core/sequence.h"
 
 namespace game {
 
@@ -11,10 +13,20 @@ public:
     static LanguageCtrl* Instance();
     bool isEnglish = false;
 
-    void Awake() override;
+    void Awake() override { read(); }
+    void Update() override { read(); }
+    // Reads the stored language into isEnglish.
+    void read();
+
+    // Toggles the stored language; the texts follow from the next frame.
+    void saveOption();
+    // Press feedback of the language button.
+    void ScaleChange() { scaleChange(); }
+
     void fields(engine::Fields& f) override { f("isEnglish", isEnglish); }
 
 private:
+    engine::Sequence scaleChange();
     static engine::Ref<LanguageCtrl> instance;
 };
 

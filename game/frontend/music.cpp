@@ -31,7 +31,7 @@ void Music::Update() {
 }
 
 float Music::bgmVolume() const {
-    return (soundUI ? soundUI->value : 1.0f) * bgmSound;
+    return (soundUI ? soundUI->value : 1.0f) * musicVolume * bgmSound;
 }
 
 void Music::validate(engine::Validator& v) const {

@@ -61,7 +61,9 @@ public:
     void stop(int n);
     // Stops every looping cue (the end of a match leaves no loop running).
     void stopLoops();
-    // What "bgm" is set to this frame: the master volume times its designed volume.
+    // The player's music volume (0 to 1), set by the settings panel.
+    float musicVolume = 1;
+    // What "bgm" is set to this frame: master volume x music volume x its designed volume.
     float bgmVolume() const;
 
     void fields(engine::Fields& f) override {

@@ -29,6 +29,9 @@ int MoveObj::basePrice(const engine::TemplateRef& seedTemplate) {
 void MoveObj::validate(engine::Validator& v) const {
     v.requireChild<engine::Text>(gameObject(), 2);
     v.require(static_cast<bool>(obj), "a shop card needs \"obj\", the seed template it sells");
+    const engine::GameObject* seed = obj.get();
+    v.field("obj").require(seed && seed->getComponent<Seed>(),
+                           "expected a seed template (one with a Seed), got \"" + obj.name() + "\"");
 }
 
 void MoveObj::Awake() {

@@ -53,15 +53,58 @@ TEST(InputScript, MoveSetsTheWorldPointer) {
     EXPECT_EQ(t.rt().input().pointerWorld, (engine::Vec3{1.5f, -2, 0}));
 }
 
+TEST(InputScript, TheEscapeKeyGoesDownForOneFrame) {
+    testing_support::TestRuntime t;
+    std::istringstream in("0.1 key escape\n");
+    engine::HeadlessBackend backend(0.1f, engine::InputScript::parse(in, "s"));
+    std::vector<bool> seen;
+    for (int i = 0; i < 3; ++i) {
+        backend.pollInput(t.rt());
+        seen.push_back(t.rt().input().escapePressed);
+        t.rt().frame(backend.frameDelta());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+}
+
 TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
     for (const char* text :
-         {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary"}) {
+         {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary",
+          "inf press primary", "nan press primary", "1e400 press primary", "86400.5 press primary", "0 key",
+          "0 key space", "0 key escape now"}) {
         std::istringstream in(std::string("0 move 0 0\n") + text + "\n");
         try {
             engine::InputScript::parse(in, "moves.txt");
             ADD_FAILURE() << "accepted: " << text;
         } catch (const engine::InputScriptError& e) {
             EXPECT_NE(std::string(e.what()).find("moves.txt:2:"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(InputScript, ALeadingByteOrderMarkAndTheLastSecondOfADayAreAccepted) {
+    std::istringstream in("\xEF\xBB\xBF"
+                          "0 move 1 2\n86400 press primary\n");
+    auto script = engine::InputScript::parse(in, "bom.txt");
+    ASSERT_EQ(script.events().size(), 2u);
+    EXPECT_EQ(script.events()[0].kind, engine::InputEvent::Kind::Move);
+    EXPECT_EQ(script.events()[1].time, 86400);
+}
+
+TEST(InputScript, MessagesEscapeBytesThatAreNotPrintable) {
+    struct Case {
+        std::string line, shows;
+    } cases[] = {
+        {"0 jump\x1b[2J", "unknown event \"jump\\x1b[2J\""},
+        {"0 press \xff\xfe", "unknown button \"\\xff\\xfe\""},
+        {"0 press 春天", "unknown button \"春天\""}, // well-formed UTF-8 stays as it is
+    };
+    for (auto& c : cases) {
+        std::istringstream in(c.line + "\n");
+        try {
+            engine::InputScript::parse(in, "s.txt");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const engine::InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.shows), std::string::npos) << e.what();
         }
     }
 }

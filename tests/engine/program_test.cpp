@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -23,6 +24,13 @@ TEST(Program, CommandLine) {
         {"--headless --frames many", 2, "--frames expects"},
         {"--headless --frames 1 --scene nowhere", 2, "no scene \"nowhere\""},
         {"--headless --frames 1 --input /nonexistent/script.txt", 2, "cannot open"},
+        {"--headless --frames 1 --input /tmp", 2, "is a folder, not an input script"},
+        {"--headless --frames 1 --dt 0.00001", 2, "--dt expects seconds from 0.0001"},
+        {"--headless --frames 1 --dt 0.0001", 0, ""},
+        {"--headless --frames 1 --screenshot shot.jpg", 2, "--screenshot expects a file name ending in .png"},
+        {"--headless --frames 1 --screenshot /tmp/.png", 2,
+         "--screenshot expects a file name ending in .png"},
+        {"--headless --frames 1 --dump /nonexistent-termfield/state.json", 1, "there is no folder"},
     };
     for (auto& c : cases) {
         auto r = runProgram(c.args);
@@ -37,6 +45,106 @@ TEST(Program, BrokenContentExitsWithTheFileAndPlace) {
     EXPECT_NE(r.output.find("scenes/main.json: at /objects/1/components/0/sortingOrder: expected an integer"),
               std::string::npos)
         << r.output;
+}
+
+TEST(Program, CheckFindsABrokenSceneThatIsNotTheStartScene) {
+    std::string broken = kFixtures + "/broken/later_scene";
+    auto play = runProgram("--headless --frames 1 --content " + broken);
+    EXPECT_EQ(play.status, 0) << "the start scene itself is sound\n" << play.output;
+
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--check --content " + broken, 2,
+         "scenes/ending.json: at /objects/0/components/0/sortingOrder: expected"},
+        {"--check --content " + broken, 2, "1 problem in"},
+        {"--check --content " + kFixtures + "/broken/missing_template", 2,
+         "scenes/main.json: at /objects/0/base"},
+        {"--check --content " + kFixtures + "/game_min", 0, "are sound"},
+        {"--check", 0, "are sound"},
+    };
+    for (auto& c : cases) {
+        auto r = runProgram(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// Every line the program writes is its own, with a level; no library chatter gets through.
+void expectOnlyOwnLines(const std::string& output, const std::string& what) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.empty() || line.starts_with("termfield: ")) << what << ": " << line;
+}
+
+TEST(Program, AWindowedRunWithoutADisplayExitsOneInsteadOfRunningUnseen) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
+    auto r = runProgram("--frames 30", noDisplay);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    expectOnlyOwnLines(r.output, "no display");
+
+    // Asked for by name, the driver that draws nowhere is the user's choice. (It draws like a
+    // window, so the sanitizer build counts no leaks here, as in the window tests.)
+    auto asked =
+        runProgram("--frames 3", "env -u DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(asked.status, 0) << asked.output;
+}
+
+// The program finds its content from where its own file lies, whatever the working folder.
+TEST(Program, FindsItsContentFromItsOwnPlace) {
+    namespace fs = std::filesystem;
+    const fs::path program = TERMFIELD_PROGRAM;
+    const fs::path root = testing_support::tempPath("places");
+    fs::remove_all(root);
+    std::ifstream noteFile(program.parent_path() / "termfield-content.txt");
+    std::string relative;
+    std::getline(noteFile, relative);
+    auto place = [&](const fs::path& dir, bool withNote) {
+        fs::create_directories(dir);
+        fs::copy_file(program, dir / "termfield");
+        if (withNote)
+            fs::copy_file(program.parent_path() / "termfield-content.txt", dir / "termfield-content.txt");
+        return (dir / "termfield").string();
+    };
+    auto fixture = [&](const fs::path& at) {
+        fs::create_directories(at.parent_path());
+        fs::copy(kFixtures + "/game_min", at, fs::copy_options::recursive);
+        return at.string();
+    };
+    // An installed prefix that was moved after the install.
+    std::string installed = place(root / "prefix/bin", false);
+    std::string installedContent = fixture(root / "prefix/share/termfield");
+    // A whole clone moved: the build's note leads from the program to the clone's content.
+    fs::path cloneApp = root / "a/b/c/d/clone/build/app";
+    std::string cloned = place(cloneApp, true);
+    std::string clonedContent = fixture((cloneApp / relative).lexically_normal());
+    // The build folder moved alone: the note's absolute path still names the source tree.
+    std::string movedBuild = place(root / "elsewhere/app", true);
+    // A program copied out on its own has nothing to go by.
+    std::string alone = place(root / "alone", false);
+
+    struct Case {
+        std::string program;
+        int status;
+        std::string says;
+    } cases[] = {
+        {installed, 0, installedContent + ": 1 scenes"},
+        {cloned, 0, clonedContent + ": 1 scenes"},
+        {movedBuild, 0, std::string(TERMFIELD_CONTENT_DIR) + ": "},
+        {alone, 1, "cannot find the game's content"},
+    };
+    for (auto& c : cases) {
+        auto r = testing_support::runProgramFile(c.program, "--check", "cd / &&");
+        EXPECT_EQ(r.status, c.status) << c.program << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.program << "\n" << r.output;
+    }
+    auto play = testing_support::runProgramFile(installed, "--headless --frames 3", "cd / &&");
+    EXPECT_EQ(play.status, 0) << play.output;
+    fs::remove_all(root);
 }
 
 TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
@@ -60,6 +168,21 @@ TEST(Program, DemoDumpShowsTemplatesSequenceTweenTriggerAndSetting) {
     EXPECT_GE(caught, 1) << "the goal's trigger caught balls";
     EXPECT_GE(clones, 1);
     EXPECT_GE(runs, 1);
+    std::filesystem::remove(dump);
+}
+
+TEST(Program, TheDemoRunCounterStopsAtTheLargestStoredInteger) {
+    std::string config = testing_support::tempPath("config");
+    std::filesystem::create_directories(config + "/termfield");
+    std::ofstream(config + "/termfield/settings.json") << "{ \"demoRuns\": 2147483647 }";
+    std::string dump = testing_support::tempPath("demo-runs.json");
+    auto r = runProgram("--headless --scene demo --frames 2 --dump " + dump, "XDG_CONFIG_HOME=" + config);
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto d = testing_support::Dump::read(dump);
+    EXPECT_EQ((*d.withComponent("DemoCounter"))["components"]["DemoCounter"]["runs"], 2147483647);
+    std::ifstream stored(config + "/termfield/settings.json");
+    EXPECT_EQ(nlohmann::json::parse(stored)["demoRuns"], 2147483647);
+    std::filesystem::remove_all(config);
     std::filesystem::remove(dump);
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +57,100 @@ TEST_F(SettingsFile, ADamagedFileIsKeptAsideWithAWarning) {
         EXPECT_EQ(engine::Settings(file).getInt("winNum"), 1);
         std::filesystem::remove_all(dir);
     }
+}
+
+std::vector<std::string> warningsOf(const std::function<void()>& run) {
+    std::vector<std::string> warnings;
+    auto old = engine::log::setSink([&](engine::log::Level, const std::string& l) { warnings.push_back(l); });
+    run();
+    engine::log::setSink(old);
+    return warnings;
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(SettingsFile, EveryDamagedFileIsKept) {
+    std::filesystem::create_directories(dir);
+    const char* damages[] = {"first damage", "second damage", "third damage"};
+    for (const char* text : damages) {
+        std::ofstream(file) << text;
+        auto warnings = warningsOf([&] { engine::Settings s(file); });
+        ASSERT_EQ(warnings.size(), 1u);
+    }
+    EXPECT_EQ(readAll(dir / "settings.json.damaged"), "first damage");
+    EXPECT_EQ(readAll(dir / "settings.json.damaged.2"), "second damage");
+    EXPECT_EQ(readAll(dir / "settings.json.damaged.3"), "third damage");
+}
+
+TEST_F(SettingsFile, ADamagedFileThatCannotBeMovedIsLeftAloneAndNotOverwritten) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(file) << "{ \"winNum\": ";
+    std::filesystem::permissions(dir,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Root writes into read-only folders anyway; /proc holds files that can be read but never
+    // moved, and none of them is JSON.
+    bool readOnly = ::access(dir.c_str(), W_OK) != 0;
+    std::filesystem::path damaged = readOnly ? file : std::filesystem::path("/proc/self/status");
+    std::string before = readAll(damaged);
+    std::optional<engine::Settings> s;
+    auto warnings = warningsOf([&] { s.emplace(damaged); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].find("kept it as"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("could not be moved aside"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("will not be saved"), std::string::npos) << warnings[0];
+    auto later = warningsOf([&] { s->setInt("winNum", 1); });
+    EXPECT_TRUE(later.empty()) << later.front();
+    EXPECT_EQ(s->getInt("winNum"), 1) << "the run keeps its settings in memory";
+    if (readOnly) {
+        EXPECT_EQ(readAll(damaged), before) << "the damaged file is never written over";
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+}
+
+TEST(Settings, AFailedSaveSaysWhy) {
+    // /proc/self exists and takes no new files, for root too.
+    engine::Settings s("/proc/self/termfield-settings.json");
+    auto warnings = warningsOf([&] { s.setInt("winNum", 2); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("could not write settings"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("cannot create a file in /proc/self"), std::string::npos) << warnings[0];
+    EXPECT_EQ(s.getInt("winNum"), 2);
+}
+
+TEST_F(SettingsFile, AValueBeyondThirtyTwoBitsIsDroppedForItsKeyAlone) {
+    struct Case {
+        const char* value;
+        bool kept;
+    } cases[] = {{"2147483647", true},   {"-2147483648", true},           {"2147483648", false},
+                 {"-2147483649", false}, {"18446744073709551615", false}, {"99999999999999999999", false}};
+    for (auto& c : cases) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(file) << "{ \"isEnglish\": 1, \"winNum\": " << c.value << ", \"zeta\": 7 }";
+        std::optional<engine::Settings> s;
+        auto warnings = warningsOf([&] { s.emplace(file); });
+        EXPECT_EQ(s->getInt("isEnglish"), 1) << c.value;
+        EXPECT_EQ(s->getInt("zeta"), 7) << c.value;
+        EXPECT_EQ(s->has("winNum"), c.kept) << c.value;
+        EXPECT_EQ(warnings.size(), c.kept ? 0u : 1u) << c.value;
+        if (!c.kept && !warnings.empty()) {
+            EXPECT_NE(warnings[0].find("winNum"), std::string::npos) << warnings[0];
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.damaged")) << c.value;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(Settings, RaisedCountersStopAtTheLimitsInsteadOfWrapping) {
+    engine::Settings s;
+    s.setInt("winNum", INT_MAX - 1);
+    EXPECT_EQ(s.raiseInt("winNum"), INT_MAX);
+    EXPECT_EQ(s.raiseInt("winNum"), INT_MAX);
+    s.setInt("low", INT_MIN);
+    EXPECT_EQ(s.raiseInt("low", -1), INT_MIN);
+    EXPECT_EQ(s.raiseInt("fresh"), 1);
 }
 
 } // namespace

@@ -18,9 +18,10 @@ struct ProgramResult {
     std::string output;
 };
 
-// Runs the built program with `args` (and environment assignments in front, if any).
-inline ProgramResult runProgram(const std::string& args, const std::string& environment = "") {
-    std::string cmd = environment + " " + std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
+// Runs the program file `program` with `args` (and environment assignments in front, if any).
+inline ProgramResult runProgramFile(const std::string& program, const std::string& args,
+                                    const std::string& environment = "") {
+    std::string cmd = environment + " " + program + " " + args + " 2>&1";
     ProgramResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -30,6 +31,11 @@ inline ProgramResult runProgram(const std::string& args, const std::string& envi
     int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// Runs the built program with `args` (and environment assignments in front, if any).
+inline ProgramResult runProgram(const std::string& args, const std::string& environment = "") {
+    return runProgramFile(TERMFIELD_PROGRAM, args, environment);
 }
 
 inline std::string tempPath(const std::string& name) {

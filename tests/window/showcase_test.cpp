@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -154,11 +155,27 @@ TEST_F(Showcase, AClickOnTheButtonChangesTheText) {
     EXPECT_EQ(status, "按了 1 次 · pressed 1×");
 }
 
+TEST(WindowProgram, ANormalRunKeepsTheConsoleToTheProgramsOwnLines) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+    // The sound drivers as the player's machine offers them, and no runtime folder.
+    Result r = runProgram("--frames 20", "env -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.empty() || line.starts_with("termfield: ")) << line;
+}
+
 TEST(WindowProgram, FailuresExitWithAReason) {
     if (!haveDisplay()) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
     std::string noFonts = tempFile("fonts.conf");
     std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << tempFile("fc-cache")
                            << "</cachedir></fontconfig>\n";
+    // A PNG name that leads to a device which takes no bytes: every write fails.
+    std::string full = tempFile("full.png");
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);
     struct Case {
         const char* what;
         std::string args, environment;
@@ -168,13 +185,20 @@ TEST(WindowProgram, FailuresExitWithAReason) {
          "FONTCONFIG_FILE=" + noFonts, "fonts-wqy-microhei"},
         {"screenshot into a folder that cannot be made",
          "--headless --scene showcase --frames 1 --screenshot /proc/termfield/shot.png", "", "screenshot"},
+        {"screenshot onto a full disk", "--headless --scene showcase --frames 1 --screenshot " + full, "",
+         "No space left on device"},
+        {"screenshot into a missing folder",
+         "--headless --scene showcase --frames 1 --screenshot " + tempFile("missing") + "/shot.png", "",
+         "there is no folder"},
     };
     for (const auto& c : cases) {
         Result r = runProgram(c.args, c.environment);
         EXPECT_EQ(r.status, 1) << c.what << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
     }
+    EXPECT_FALSE(std::filesystem::exists(tempFile("missing"))) << "no folder is made for a --screenshot";
     std::filesystem::remove(noFonts);
+    std::filesystem::remove(full);
     std::filesystem::remove_all(tempFile("fc-cache"));
 }
 

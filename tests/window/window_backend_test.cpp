@@ -114,18 +114,24 @@ TEST_F(WindowBackendTest, FocusLossPausesOnlyScenesThatAskAndLetsGoOfButtons) {
     EXPECT_EQ(rt_.time().timeScale, 0.5f);
 }
 
-TEST_F(WindowBackendTest, F12SavesAScreenshotIntoTheDataFolder) {
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_F12;
-    push(key);
-    frame();
+TEST_F(WindowBackendTest, F12SavesAScreenshotIntoTheDataFolderEveryTimeItIsPressed) {
+    // Two presses within one second, three frames apart: two pictures, neither written over.
+    for (int press = 0; press < 2; ++press) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F12;
+        push(key);
+        frame();
+        key.type = SDL_KEYUP;
+        push(key);
+        frame();
+    }
     int pngs = 0;
     std::filesystem::path folder = std::filesystem::path(dataHome_) / "termfield" / "screenshots";
     if (std::filesystem::exists(folder))
         for (auto& f : std::filesystem::directory_iterator(folder))
-            pngs += f.path().extension() == ".png";
-    EXPECT_EQ(pngs, 1);
+            pngs += f.path().extension() == ".png" && f.file_size() > 0;
+    EXPECT_EQ(pngs, 2);
 }
 
 TEST_F(WindowBackendTest, TheCursorHidesWhileTheSceneAsks) {

@@ -7,6 +7,9 @@ namespace engine {
 void HeadlessBackend::pollInput(Runtime& runtime) {
     runtime.input().beginFrame();
     if (script_) script_->apply(runtime, runtime.time().unscaledTime);
+    Display& display = runtime.display();
+    if (display.wanted) display.fullscreen = *display.wanted;
+    display.wanted.reset();
 }
 
 } // namespace engine

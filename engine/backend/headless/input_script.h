@@ -4,6 +4,7 @@
 //   0.5  move 1.5 -2      puts the pointer at world position (1.5, -2)
 //   1.0  press primary    (or secondary)
 //   1.1  release primary
+//   2.0  key escape       the Esc key goes down
 //
 // Times are seconds of unscaled time since the start; an event applies in the first frame
 // that begins at or after its time, in file order among events of one frame.
@@ -21,7 +22,7 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-    enum class Kind { Move, Press, Release };
+    enum class Kind { Move, Press, Release, Escape };
     double time = 0;
     Kind kind = Kind::Move;
     Vec2 world{};
@@ -33,6 +34,10 @@ class InputScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// `text` with every byte that is not printable (control bytes, broken UTF-8) written as \xNN,
+// so a message quoting a file never garbles the terminal.
+std::string printable(const std::string& text);
 
 class InputScript {
 public:

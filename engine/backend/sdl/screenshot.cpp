@@ -2,9 +2,62 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// An SDL stream that collects what is written into a byte vector, so the PNG is complete in
+// memory before the file is touched and every failure of the file itself can be seen.
+SDL_RWops* memoryWriter(std::vector<char>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<char>*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 { return self->size(self); };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<char>*>(self->hidden.unknown.data1);
+        const char* p = static_cast<const char*>(data);
+        out->insert(out->end(), p, p + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+bool writeFile(const std::string& file, const std::vector<char>& bytes, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (out) return true;
+    error = "cannot write " + file + ": " + std::strerror(errno);
+    out.close();
+    // A cut-off picture is worse than none.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+    return false;
+}
+
+} // namespace
 
 bool writeScreenshot(SDL_Renderer* renderer, SDL_Texture* target, const std::string& file,
                      std::string& error) {
@@ -34,16 +87,38 @@ bool writeScreenshot(SDL_Renderer* renderer, SDL_Texture* target, const std::str
         SDL_SetSurfaceBlendMode(read, SDL_BLENDMODE_NONE);
         ok = SDL_BlitSurface(read, nullptr, out, nullptr) == 0;
     }
-    if (ok) {
-        std::error_code ec;
-        auto parent = std::filesystem::path(file).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(out, file.c_str()) == 0;
-    }
-    if (!ok) error = "cannot write " + file + ": " + SDL_GetError();
+    std::vector<char> png;
+    SDL_RWops* sink = ok ? memoryWriter(png) : nullptr;
+    ok = sink && IMG_SavePNG_RW(out, sink, 1) == 0;
+    if (!ok)
+        error = "cannot make the picture for " + file + ": " + SDL_GetError();
+    else
+        ok = writeFile(file, png, error);
     if (out) SDL_FreeSurface(out);
     SDL_FreeSurface(read);
     return ok;
+}
+
+std::filesystem::path freshScreenshotFile(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot make the folder " + folder.string() + ": " + ec.message();
+        return {};
+    }
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    char stamp[48];
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::size_t n = std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::snprintf(stamp + n, sizeof stamp - n, "-%03d", static_cast<int>(ms));
+    std::string base = "termfield-" + std::string(stamp);
+    std::filesystem::path file = folder / (base + ".png");
+    for (int k = 2; std::filesystem::exists(file, ec); ++k)
+        file = folder / (base + "-" + std::to_string(k) + ".png");
+    return file;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/letterbox.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_start.h"
 #include "engine/backend/sdl/stats_overlay.h"
 #include "engine/backend/sdl/text_cache.h"
 #include "engine/content/library.h"
@@ -20,7 +21,6 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace engine {
 
@@ -44,6 +44,7 @@ public:
 private:
     void handle(const SDL_Event& e, Runtime& runtime);
     void toggleFullscreen();
+    bool isFullscreen() const;
     bool capture(Scene* scene, const std::string& file, std::string& error);
     void pace();
     void updatePointer(Runtime& runtime);
@@ -94,11 +95,22 @@ bool WindowBackend::init(std::string& error) {
     // Headless screenshots still draw, so they need a display too (a virtual one will do).
     const char* instead = options_.hiddenWindow ? "; screenshots need a display, e.g. run under xvfb-run"
                                                 : "; run with --headless";
+    routeSdlLog();
+    chooseDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError() + instead;
         return false;
     }
     sdlStarted_ = true;
+    // With no display SDL quietly falls back to a driver that draws nowhere; a window nobody
+    // can see is no window. Asking for that driver by name (SDL_VIDEODRIVER) still works.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!options_.hiddenWindow && !DriverSituation::ofThisMachine().videoAsked && driver &&
+        drawsNowhere(driver)) {
+        error = std::string("cannot open a window: no display was found (SDL could only offer its \"") +
+                driver + "\" driver, which shows nothing)" + instead;
+        return false;
+    }
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
@@ -177,9 +189,12 @@ Vec2 WindowBackend::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool WindowBackend::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
 void WindowBackend::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
 }
 
@@ -200,6 +215,8 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
             overlay_.visible = !overlay_.visible;
             runtime.frameStats().setEnabled(true); // measured from the next frame on
         }
+        else if (k == SDLK_ESCAPE && !options_.script)
+            runtime.input().escapePressed = true;
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -207,6 +224,7 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
         Scene* scene = runtime.scene();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             translator_.releaseAll(runtime.input());
+            runtime.input().focusLost = true;
             if (scene && scene->pauseOnFocusLoss && !pausedForFocus_) {
                 pausedForFocus_ = true;
                 scaleBeforePause_ = runtime.time().timeScale;
@@ -249,6 +267,13 @@ void WindowBackend::pollInput(Runtime& runtime) {
         lastFrame_ = SDL_GetPerformanceCounter(); // the time away is no frame time
     }
     updatePointer(runtime);
+    Display& display = runtime.display();
+    if (display.wanted && options_.hiddenWindow)
+        options_.fullscreen = *display.wanted; // nothing shows; the wish is simply granted
+    else if (display.wanted && *display.wanted != isFullscreen())
+        toggleFullscreen();
+    display.wanted.reset();
+    display.fullscreen = options_.hiddenWindow ? options_.fullscreen : isFullscreen();
 }
 
 float WindowBackend::frameDelta() {
@@ -280,13 +305,9 @@ void WindowBackend::present(Runtime& runtime) {
     if (overlay_.visible) overlay_.frameShown(runtime.frameStats());
     if (screenshotWanted_) {
         screenshotWanted_ = false;
-        std::time_t now = std::time(nullptr);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        std::string file =
-            (paths::dataDir() / "screenshots" / ("termfield-" + std::string(stamp) + ".png")).string();
         std::string error;
-        if (capture(scene, file, error))
+        std::string file = freshScreenshotFile(paths::dataDir() / "screenshots", error).string();
+        if (!file.empty() && capture(scene, file, error))
             log::info("screenshot saved to " + file);
         else
             log::warning("screenshot: " + error);

@@ -5,7 +5,8 @@
 // (HiDPI screens get their full resolution), between black bars. Screenshots draw the same
 // state once more into an off-screen picture of the logical view's size and save that.
 // Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder,
-// F3 shows or hides the frame statistics overlay (and starts measuring on first use).
+// F3 shows or hides the frame statistics overlay (and starts measuring on first use); Esc
+// reaches the game as Input::escapePressed.
 #pragma once
 
 #include "engine/backend/backend.h"

@@ -186,8 +186,9 @@ TEST(SeasonMusicInTheGame, TheBackgroundMusicChangesItsClipWithEverySeason) {
     for (const auto& m : moments) {
         SCOPED_TRACE("frame " + std::to_string(m.frame));
         std::string dump = testing_support::tempPath("season_music.json");
-        auto r = testing_support::runProgram("--headless --frames " + std::to_string(m.frame) + " --input " +
-                                             TERMFIELD_FIXTURES_DIR "/scripts/new_player.txt --dump " + dump);
+        auto r = testing_support::runProgram(
+            "--headless --frames " + std::to_string(m.frame) + " --input " +
+            TERMFIELD_FIXTURES_DIR "/scripts/new_player.txt --scene game --dump " + dump);
         ASSERT_EQ(r.status, 0) << r.output;
         auto d = testing_support::Dump::read(dump);
         std::filesystem::remove(dump);

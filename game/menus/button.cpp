@@ -1,0 +1,144 @@
+#include "game/menus/button.h"
+
+#include "engine/content/validator.h"
+#include "engine/core/runtime.h"
+#include "engine/media/animator.h"
+#include "engine/media/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/group.h"
+
+#include "game/flow/mouse_ctrl.h"
+#include "game/frontend/music.h"
+
+namespace game {
+
+namespace {
+
+engine::AudioSource* sourceNamed(engine::Scene& scene, const char* name) {
+    auto* o = scene.find(name);
+    return o ? o->getComponent<engine::AudioSource>() : nullptr;
+}
+
+void setHandTouches(MouseCtrl& hand, bool on) {
+    if (auto* collider = hand.gameObject().getComponent<engine::Collider>()) collider->setEnabled(on);
+}
+
+void setBlocking(engine::GameObject* menu, bool on) {
+    if (auto* g = menu ? menu->getComponent<engine::Group>() : nullptr) g->blocksRaycasts = on;
+}
+
+} // namespace
+
+void Button::validate(engine::Validator& v) const {
+    if (auto* m = stopMenu.get())
+        v.require(m->getComponent<engine::Group>() != nullptr,
+                  "\"stopMenu\" (\"" + m->name +
+                      "\") needs a Group: its pointer blocking is the menu's open state");
+}
+
+void Button::click() {
+    if (auto* q = sourceNamed(scene(), "q")) q->Play();
+}
+
+bool Button::menuOpen() const {
+    auto* m = stopMenu.get();
+    auto* g = m ? m->getComponent<engine::Group>() : nullptr;
+    return g && g->blocksRaycasts;
+}
+
+void Button::OpenMenu() {
+    if (menuOpen())
+        resume();
+    else
+        pause();
+}
+
+void Button::Quit() {
+    runtime().quit();
+}
+
+void Button::OnTriggerEnter(engine::GameObject& other) {
+    if (other.tag == "mouse" && Music::Instance()) playCue(cue::Hover);
+}
+
+engine::Sequence Button::scaleChange() {
+    click();
+    engine::tween::scale(gameObject(), 0.85f, 0.15f);
+    co_await engine::seconds(0.15f);
+    engine::tween::scale(gameObject(), 1, 0.15f);
+}
+
+engine::Sequence Button::scaleChange1() {
+    click();
+    engine::tween::scaleX(gameObject(), -0.85f, 0.15f);
+    engine::tween::scaleY(gameObject(), 1, 0.15f);
+    co_await engine::seconds(0.15f);
+    engine::tween::scaleX(gameObject(), -1, 0.15f);
+    engine::tween::scaleY(gameObject(), 1, 0.15f);
+}
+
+engine::Sequence Button::back1() {
+    runtime().time().timeScale = 1;
+    engine::tween::scale(gameObject(), 0.85f, 0.15f);
+    co_await engine::seconds(0.15f);
+    engine::tween::scale(gameObject(), 1, 0.1f);
+    co_await engine::seconds(0.1f);
+    if (auto* m = menu.get())
+        if (auto* anim = m->getComponent<engine::Animator>()) anim->SetTrigger("hide");
+}
+
+engine::Sequence Button::pause() {
+    if (isCheck) co_return;
+    isCheck = true;
+    if (auto* hand = MouseCtrl::Instance())
+        setHandTouches(*hand, false); // the hand touches nothing while the menu is open
+    else
+        click();
+    engine::tween::scale(gameObject(), 0.85f, 0.1f);
+    co_await engine::seconds(0.15f);
+    engine::tween::scale(gameObject(), 1, 0.1f);
+    co_await engine::seconds(0.1f);
+    if (auto* m = stopMenu.get()) engine::tween::scale(*m, 1, 0.3f);
+    setBlocking(stopMenu.get(), true);
+    co_await engine::seconds(0.4f);
+    isCheck = false;
+    if (MouseCtrl::Instance()) {
+        runtime().time().timeScale = 0;
+        if (auto* bgm = sourceNamed(scene(), "bgm")) bgm->Pause();
+    }
+}
+
+engine::Sequence Button::resume() {
+    if (isCheck) co_return;
+    isCheck = true;
+    if (auto* hand = MouseCtrl::Instance()) {
+        runtime().time().timeScale = 1;
+        setHandTouches(*hand, true);
+        // Carry on where the music paused; a match that has ended keeps it stopped.
+        if (auto* bgm = sourceNamed(scene(), "bgm"); bgm && !hand->isOver) {
+            if (bgm->paused)
+                bgm->UnPause();
+            else if (!bgm->playing)
+                bgm->Play();
+        }
+    } else {
+        click();
+    }
+    engine::tween::scale(gameObject(), 0.85f, 0.15f);
+    co_await engine::seconds(0.15f);
+    engine::tween::scale(gameObject(), 1, 0.1f);
+    if (auto* m = stopMenu.get()) engine::tween::scale(*m, 0, 0.3f);
+    setBlocking(stopMenu.get(), false);
+    isCheck = false;
+}
+
+void ChangeScene::Load() {
+    runtime().loadScene(runtime().currentSceneIndex() == 0 ? 1 : 0);
+}
+
+void ChangeScene::Again() {
+    runtime().loadScene(runtime().currentSceneIndex());
+}
+
+} // namespace game

@@ -1,0 +1,34 @@
+#include "game/menus/menu_input.h"
+
+#include "engine/core/runtime.h"
+
+#include "game/flow/mouse_ctrl.h"
+#include "game/menus/menu_panel.h"
+
+namespace game {
+
+bool MenuInput::closeTopPanel() {
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        if (auto* p = it->get(); p && PanelButton::isOpen(p)) {
+            clickSound(scene());
+            PanelButton::show(*p, false);
+            return true;
+        }
+    return false;
+}
+
+void MenuInput::Update() {
+    const auto& in = input();
+    Button* pause = pauseButton.get();
+    if (in.escapePressed && !closeTopPanel() && pause) pause->OpenMenu();
+    if (in.focusLost && pause && !pause->menuOpen() && !pause->busy())
+        if (auto* hand = MouseCtrl::Instance(); hand && !hand->isOver) pause->OpenMenu();
+    if (!overlays.empty()) {
+        bool covered = pause && pause->menuOpen();
+        for (auto& o : overlays)
+            covered = covered || PanelButton::isOpen(o.get());
+        scene().hideCursor = !covered;
+    }
+}
+
+} // namespace game
