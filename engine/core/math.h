@@ -33,6 +33,14 @@ inline float distance(Vec3 a, Vec3 b) {
     return (a - b).length();
 }
 
+// The unit vector from `from` towards `to`, or zero when the two are at most `minDistance`
+// apart (a hit or an aim from exactly on top has no direction).
+inline Vec3 towards(Vec3 from, Vec3 to, float minDistance = 0.00001f) {
+    Vec3 d = to - from;
+    float length = d.length();
+    return length <= minDistance ? Vec3{} : d * (1.0f / length);
+}
+
 // Rotates a 2D direction about the z axis by an angle in degrees.
 inline Vec3 rotateZ(Vec3 v, float degrees) {
     float r = degrees * 3.14159265358979f / 180.0f;

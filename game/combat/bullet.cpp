@@ -62,9 +62,7 @@ void Bullet::OnTriggerEnter(engine::GameObject& other) {
     } else {
         across -= 1;
     }
-    engine::Vec3 d = other.position() - gameObject().position();
-    float length = d.length();
-    hurtEnemy(other, length <= 0.00001f ? engine::Vec3{} : d * (1.0f / length));
+    hurtEnemy(other, engine::towards(gameObject().position(), other.position()));
 }
 
 void Bullet::vanish() {

@@ -20,12 +20,6 @@ constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};
 constexpr engine::Color kSlowerInWinter{1, 0, 0, 0.7f};
 constexpr engine::Color kWinterAsEver{1, 1, 1, 0.7f};
 
-engine::Vec2 unitTowards(engine::Vec3 from, engine::Vec3 to) {
-    engine::Vec3 d = to - from;
-    float length = d.length();
-    return length <= 0.00001f ? engine::Vec2{} : engine::Vec2{d.x / length, d.y / length};
-}
-
 } // namespace
 
 void launch(const engine::TemplateRef& tmpl, engine::Vec3 at, engine::Vec2 v, float damage, int across,
@@ -73,7 +67,7 @@ void Shoot::OnTriggerExit(engine::GameObject& other) {
 void Shoot::Update() {
     if (engine::GameObject* target = enemy.get()) {
         Fire();
-        dir = unitTowards(gameObject().position(), target->position());
+        dir = engine::towards(gameObject().position(), target->position()).xy();
     }
     winterMarker();
     if (!targetList.empty()) enemy = targetList.front();

@@ -14,17 +14,6 @@
 
 namespace game {
 
-namespace {
-
-// The unit vector from `from` towards `to`, or zero when the two (almost) coincide.
-engine::Vec3 towards(engine::Vec3 from, engine::Vec3 to) {
-    engine::Vec3 d = to - from;
-    float length = d.length();
-    return length <= 0.00001f ? engine::Vec3{} : d * (1.0f / length);
-}
-
-} // namespace
-
 float scaledHealth(float base, int terms, int year) {
     return base * (static_cast<float>(terms) * 0.19f + 1) * ((static_cast<float>(year) - 1) * 0.5f + 1);
 }
@@ -83,14 +72,14 @@ void Enemy::steer() {
             attack(*prey);
         } else {
             showAttack(false);
-            velocity = towards(at, prey->position()) * speed;
+            velocity = engine::towards(at, prey->position()) * speed;
         }
     }
     // Also right after a bite that let the target go: the enemy turns to the middle at once.
     if (!target.get()) {
         attacking = false;
         showAttack(false);
-        velocity = at.length() <= kGatherRadius ? engine::Vec3{} : towards(at, {}) * speed;
+        velocity = at.length() <= kGatherRadius ? engine::Vec3{} : engine::towards(at, {}) * speed;
     }
     if (body) body->velocity = velocity.xy();
 
