@@ -44,6 +44,29 @@ inline int plantLateField(engine::Scene& scene, engine::Library& library,
     return planted;
 }
 
+// Plants the crop on the plot, in place of what stood there (a merge's result).
+inline engine::GameObject* plantOn(engine::Scene& scene, engine::Library& library, game::PlantGround& plot,
+                                   const std::string& crop) {
+    if (engine::GameObject* old = plot.plant.get()) scene.remove(old);
+    engine::GameObject* planted =
+        engine::instantiate(scene, library.ref(crop), game::PlantGround::standPosition(plot.gameObject()));
+    planted->getComponent<game::Plant>()->isplant = true;
+    plot.Hold(planted);
+    return planted;
+}
+
+// Clears the wild tile of that name into a plot, as a player would; null when there is none.
+inline game::PlantGround* clearTile(engine::Scene& scene, const std::string& tile) {
+    engine::GameObject* wild = scene.find(tile);
+    auto* ground = wild ? wild->getComponent<game::Ground>() : nullptr;
+    if (!ground) return nullptr;
+    engine::Vec3 at = wild->position();
+    ground->CreatNewGround();
+    for (auto* plot : scene.findObjectsOfType<game::PlantGround>())
+        if (plot->gameObject().position() == at) return plot;
+    return nullptr;
+}
+
 // Moves the calendar to just before term `terms` + 1 of the match, and the spawner past its
 // start delay.
 inline void moveCalendarTo(int terms) {

@@ -6,8 +6,11 @@
 #include "engine/ui/group.h"
 
 #include "game/achievements/steam_ctrl.h"
+#include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/mouse_ctrl.h"
+
+#include <map>
 
 namespace {
 
@@ -39,6 +42,43 @@ TEST_F(LastWave, AFieldOfLevelThreeTurretsBeatsTheYearFiveBossesAndWinsOnce) {
     EXPECT_FALSE(hand.deathMenu->getComponent<engine::Group>()->blocksRaycasts);
     t.frames(600);
     EXPECT_EQ(t.rt().settings().getInt("winNum", 0), 1) << "raised once";
+}
+
+} // namespace
+
+namespace {
+
+// A player who keeps clearing and planting through the first year and merges two pairs, about
+// a crop every 20 seconds as the purse allows, holds the field through the year's boss.
+TEST_F(LastWave, ASensiblePlayersGrowingFieldHoldsThroughTheFirstYearAndItsBoss) {
+    load(kGame);
+    struct Step {
+        float at; // seconds into the match
+        const char* tile;
+        const char* crop; // a level 2 on a planted tile is a merge
+    } steps[] = {
+        {5, "tile_2_2", "crops/wheat_1"},       {30, "tile_2_3", "crops/carrot_1"},
+        {55, "tile_3_2", "crops/corn_1"},       {80, "tile_3_3", "crops/pepper_1"},
+        {100, "tile_2_2", "crops/wheat_2"},     {110, "tile_1_2", "crops/rice_1"},
+        {135, "tile_1_3", "crops/bamboo_1"},    {150, "tile_2_3", "crops/carrot_2"},
+        {160, "tile_4_2", "crops/sugarcane_1"}, {180, "tile_4_3", "crops/mooli_1"},
+    };
+    auto& hand = *game::MouseCtrl::Instance();
+    std::map<std::string, engine::Ref<game::PlantGround>> plots;
+    std::size_t next = 0;
+    while (t.rt().time().time < 250 && !hand.isOver) {
+        for (; next < std::size(steps) && t.rt().time().time >= steps[next].at; ++next) {
+            auto& plot = plots[steps[next].tile];
+            if (!plot) plot = testing_support::clearTile(scene(), steps[next].tile);
+            ASSERT_TRUE(plot) << steps[next].tile;
+            testing_support::plantOn(scene(), t.library(), *plot.get(), steps[next].crop);
+        }
+        t.frame();
+    }
+    EXPECT_FALSE(hand.isOver) << "the field held";
+    EXPECT_EQ(game::SeasonCtrl::Instance()->year, 2);
+    EXPECT_TRUE(game::SteamCtrl::Instance()->isNianshou) << "the first boss fell";
+    EXPECT_GE(game::PlantCtrl::Instance()->plantPool.size(), 5u);
 }
 
 } // namespace
