@@ -66,6 +66,6 @@ int main() {
         waiting += queue.size();
     std::printf("year5 impl=game frames=%d wall_s=%.4f ms_per_frame=%.4f kills=%d crops=%d crops_left=%zu "
                 "pooled=%zu objects=%zu\n",
-                siege::kFrames, wall, wall * 1000.0 / siege::kFrames, game::SteamCtrl::Instance()->killNum, crops,
-                game::PlantCtrl::Instance()->plantPool.size(), waiting, t.scene().objectCount());
+                siege::kFrames, wall, wall * 1000.0 / siege::kFrames, game::SteamCtrl::Instance()->killNum,
+                crops, game::PlantCtrl::Instance()->plantPool.size(), waiting, t.scene().objectCount());
 }
