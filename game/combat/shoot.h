@@ -9,10 +9,15 @@ namespace game {
 class Shoot : public engine::Component {
     ENGINE_COMPONENT(Shoot)
 public:
+    float shootCD = 1; // seconds between volleys, before the bonuses
     float extraDamage = 0;
     float extraShootCD = 0;
+    float extraWinterDebuff = -0.2f; // the winter change to the fire rate; peppers cover it
 
-    void fields(engine::Fields& f) override { f("extraDamage", extraDamage)("extraShootCD", extraShootCD); }
+    void fields(engine::Fields& f) override {
+        f("shootCD", shootCD)("extraDamage", extraDamage)("extraShootCD", extraShootCD)("extraWinterDebuff",
+                                                                                        extraWinterDebuff);
+    }
 };
 
 } // namespace game
