@@ -24,7 +24,6 @@
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/progress_panel.h"
-#include "game/market/purse_label.h"
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
 #include "game/menus/register_menus.h"
@@ -54,7 +53,6 @@ void registerGameComponents() {
     ComponentRegistry::add<Plant>(-45);
     ComponentRegistry::add<FollowMouse>(-44);
     ComponentRegistry::add<MoveObj>(-40);
-    ComponentRegistry::add<PurseLabel>();
     ComponentRegistry::add<PlantChoose>();
     ComponentRegistry::add<Refresh>();
     ComponentRegistry::add<ShowPlant>();

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/media/particle_emitter.h"
 
+#include "game/abilities/burst.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
@@ -104,7 +105,7 @@ void SeasonCtrl::onePass() {
     forEachKind<Rice>(registry->plantPool, [&](engine::GameObject& crop, Rice&, Plant& p) {
         if (p.level < 1 || p.level > 3) return;
         if (auto* fx = crop.child(2))
-            if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) emitter->Play();
+            if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
         if (auto* hand = MouseCtrl::Instance()) hand->coin += kinds::kRiceCoins[p.level - 1];
     });
 }

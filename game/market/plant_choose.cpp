@@ -47,13 +47,18 @@ engine::Sequence PlantChoose::fill() {
     // Four different entries; a catalogue shorter than that is refused when the content loads.
     std::vector<int> drawn;
     int count = static_cast<int>(buildList.size());
+    if (isFirst && firstCard)
+        for (int i = 0; i < count; ++i)
+            if (buildList[static_cast<std::size_t>(i)].get() == firstCard.get()) {
+                drawn.push_back(i);
+                deal(i, 0);
+                break;
+            }
     while (static_cast<int>(gameObject().childCount()) < kCards && static_cast<int>(drawn.size()) < count) {
         int index = runtime().random().range(0, count);
         if (std::find(drawn.begin(), drawn.end(), index) != drawn.end()) continue;
         drawn.push_back(index);
-        engine::Vec3 at = gameObject().position() + cardSpacing * static_cast<float>(drawn.size() - 1);
-        if (!engine::instantiate(scene(), buildList[static_cast<std::size_t>(index)], at, &gameObject()))
-            break; // a missing template: deal what there is
+        deal(index, static_cast<int>(drawn.size()) - 1);
     }
 
     if (isFirst) {
@@ -80,6 +85,11 @@ engine::Sequence PlantChoose::fill() {
         co_await engine::realSeconds(kRevealGap);
     }
     isCheck = false;
+}
+
+void PlantChoose::deal(int index, int slot) {
+    engine::Vec3 at = gameObject().position() + cardSpacing * static_cast<float>(slot);
+    engine::instantiate(scene(), buildList[static_cast<std::size_t>(index)], at, &gameObject());
 }
 
 void PlantChoose::Update() {

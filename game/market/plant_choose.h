@@ -16,6 +16,9 @@ public:
     // Where card i stands: the row's position plus i times this (the cards are dealt at the
     // row's position and then laid out).
     engine::Vec3 cardSpacing{1.6f, 0, 0};
+    // The opening row always holds this card first (when set and in the catalogue), so the
+    // starting purse can pay for a seed after the first clearing; its other three are drawn.
+    engine::TemplateRef firstCard;
 
     static constexpr int kCards = 4;
     static constexpr int kMaxRefreshPrice = 30;
@@ -29,11 +32,12 @@ public:
 
     void fields(engine::Fields& f) override {
         f("reFreshPrice", reFreshPrice)("buildList", buildList)("cardSpacing", cardSpacing)(
-            "isCheck", isCheck)("isFirst", isFirst);
+            "firstCard", firstCard)("isCheck", isCheck)("isFirst", isFirst);
     }
 
 private:
     engine::Sequence fill();
+    void deal(int index, int slot);
     bool isCheck = false;
     bool isFirst = true;
 };

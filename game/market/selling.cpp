@@ -7,6 +7,7 @@
 #include "engine/ui/press_router.h"
 #include "engine/ui/text.h"
 
+#include "game/abilities/burst.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
@@ -140,7 +141,7 @@ void Selling::sell(engine::GameObject& crop) {
     if (auto* fx = gameObject().child(1))
         if (auto* burst = fx->getComponent<engine::ParticleEmitter>()) {
             burst->emissionRate = static_cast<float>(2 * (p->price + season));
-            burst->Play();
+            game::burst(*burst);
         }
     engine::tween::fadeSprite(crop, 0, 0.2f);
     auto* registry = PlantCtrl::Instance();
@@ -159,7 +160,7 @@ void Selling::sell(engine::GameObject& crop) {
         if (auto* fx = corn->child(2))
             if (auto* e = fx->getComponent<engine::ParticleEmitter>()) {
                 e->emissionRate = kinds::kCornBurst[cp->level - 1];
-                e->Play();
+                burst(*e);
             }
     }
     for (auto& ref : crops) {

@@ -27,7 +27,7 @@ std::vector<const nlohmann::json*> withComponent(const Dump& d, const std::strin
 }
 
 TEST(UndefendedField, TheFirstLocustBitesTheNewPlayersCropAndTheFieldFallsInYearOne) {
-    Dump during = play(2100); // 35 s
+    Dump during = play(2400); // 40 s
     auto crops = withComponent(during, "Plant");
     ASSERT_EQ(crops.size(), 1u);
     auto& crop = (*crops[0])["components"]["Plant"];
