@@ -42,7 +42,10 @@ engine::Sequence PlantChoose::fill() {
     isCheck = true;
     for (std::size_t i = gameObject().childCount(); i-- > 0;)
         scene().remove(gameObject().child(i));
-    co_await engine::nextFrame();
+    // Removals take effect at a frame's end: a refresh asked between frames waits one more.
+    do
+        co_await engine::nextFrame();
+    while (gameObject().childCount() > 0);
 
     // Four different entries; a catalogue shorter than that is refused when the content loads.
     std::vector<int> drawn;
