@@ -59,41 +59,18 @@ class Siege {
 public:
     Siege() : world_(b2Vec2(0, 0)) {
         world_.SetContactListener(&recorder_);
-        for (int i = 0; i < kCrops; ++i) {
-            b2BodyDef def;
-            Point at = cropAt(i);
-            def.position.Set(at.x, at.y);
-            b2Body* body = world_.CreateBody(&def);
-            b2CircleShape range;
-            range.m_radius = kRangeRadius;
-            b2FixtureDef fix;
-            fix.shape = &range;
-            fix.isSensor = true;
-            fix.filter.categoryBits = kRangeBit;
-            fix.filter.maskBits = kEnemyBit;
-            fix.userData.pointer = tagOf(kRange, i);
-            body->CreateFixture(&fix);
-        }
+        for (int i = 0; i < kCrops; ++i)
+            circleBody(b2_staticBody, cropAt(i),
+                       {kRangeRadius, true, kRangeBit, kEnemyBit, tagOf(kRange, i)});
         turrets_.resize(kCrops);
         enemies_.resize(kEnemies);
         for (int i = 0; i < kEnemies; ++i) {
             Point at = startAt(rng_);
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(at.x, at.y);
-            def.fixedRotation = true;
-            def.linearDamping = kEnemyDamping;
-            b2Body* body = world_.CreateBody(&def);
-            b2CircleShape shape;
-            shape.m_radius = kEnemyRadius;
-            b2FixtureDef fix;
-            fix.shape = &shape;
-            fix.density = 1;
-            fix.friction = 0.2f;
-            fix.filter.categoryBits = kEnemyBit;
-            fix.filter.maskBits = kEnemyBit | kRangeBit | kBulletBit;
-            fix.userData.pointer = tagOf(kEnemy, i);
-            body->CreateFixture(&fix);
+            b2Body* body = circleBody(
+                b2_dynamicBody, at,
+                {kEnemyRadius, false, kEnemyBit, kEnemyBit | kRangeBit | kBulletBit, tagOf(kEnemy, i)});
+            body->SetFixedRotation(true);
+            body->SetLinearDamping(kEnemyDamping);
             enemies_[i].body = body;
         }
     }
@@ -174,19 +151,9 @@ private:
         } else {
             bullets_.push_back({});
             b = &bullets_.back();
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.position.Set(from.x, from.y);
-            b->body = world_.CreateBody(&def);
-            b2CircleShape shape;
-            shape.m_radius = kBulletRadius;
-            b2FixtureDef fix;
-            fix.shape = &shape;
-            fix.isSensor = true;
-            fix.filter.categoryBits = kBulletBit;
-            fix.filter.maskBits = kEnemyBit;
-            fix.userData.pointer = tagOf(kBullet, bullets_.size() - 1);
-            b->body->CreateFixture(&fix);
+            b->body =
+                circleBody(b2_kinematicBody, from,
+                           {kBulletRadius, true, kBulletBit, kEnemyBit, tagOf(kBullet, bullets_.size() - 1)});
         }
         b->body->SetTransform(b2Vec2(from.x, from.y), 0);
         b->body->SetEnabled(true);
@@ -197,6 +164,31 @@ private:
         b->hits = 0;
         b->lastHit = -1;
         result_.fired++;
+    }
+
+    struct Circle {
+        float radius;
+        bool sensor;
+        std::uint16_t category, mask;
+        std::uintptr_t tag;
+    };
+    b2Body* circleBody(b2BodyType type, Point at, const Circle& c) {
+        b2BodyDef def;
+        def.type = type;
+        def.position.Set(at.x, at.y);
+        b2Body* body = world_.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = c.radius;
+        b2FixtureDef fix;
+        fix.shape = &shape;
+        fix.density = 1;
+        fix.friction = 0.2f;
+        fix.isSensor = c.sensor;
+        fix.filter.categoryBits = c.category;
+        fix.filter.maskBits = c.mask;
+        fix.userData.pointer = c.tag;
+        body->CreateFixture(&fix);
+        return body;
     }
 
     void enemy(Enemy& e) {

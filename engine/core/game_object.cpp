@@ -13,9 +13,7 @@ namespace {
 std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
 std::uint64_t shapeVersion = 1;
-void shapeChanged() {
-    ++shapeVersion;
-}
+std::uint64_t rootListVersion = 1;
 } // namespace
 
 ObjectLabel& ObjectLabel::operator=(std::string value) {
@@ -28,22 +26,39 @@ ObjectLabel& ObjectLabel::operator=(std::string value) {
 std::uint64_t hierarchyVersion() {
     return shapeVersion;
 }
+std::uint64_t rootsVersion() {
+    return rootListVersion;
+}
+
+void GameObject::shapeChanged(bool amongRoots) {
+    ++shapeVersion;
+    GameObject* root = this;
+    while (GameObject* p = root->parent())
+        root = p;
+    ++root->treeVersion_;
+    if (amongRoots && root == this) ++rootListVersion;
+}
 
 GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::Name, std::move(objectName)) {
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
-    shapeChanged();
+    ++shapeVersion; // its place counts when a scene adopts it
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
-    shapeChanged();
+    ++shapeVersion;
+    // A removed subtree's top still has its live parent; the objects below it go with it.
+    if (!parent_)
+        ++rootListVersion;
+    else if (GameObject* p = parent())
+        p->shapeChanged();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    shapeChanged();
+    shapeChanged(true);
     GameObject* p = parent();
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
@@ -114,7 +129,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
                        "; the hierarchy is unchanged");
             return;
         }
-    shapeChanged();
+    shapeChanged(true); // the tree it leaves
     Vec3 world = position();
     if (old) {
         std::erase(old->children_, handle_);
@@ -128,6 +143,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         scene_->addRoot(this);
     }
     if (keepWorldPosition) setPosition(world);
+    shapeChanged(true); // the tree it joins
     std::vector<GameObject*> changed;
     updateActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
     if (scene_ && !changed.empty()) scene_->onActivityChanged(changed);
@@ -158,7 +174,17 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
-    shapeChanged();
+    // Where the object would land; a call that leaves it in place (a "stay on top" every
+    // frame) changes nothing, so the caches of hierarchy walks stay.
+    int now = siblingIndex();
+    int count = 0;
+    if (GameObject* p = parent())
+        count = static_cast<int>(p->children_.size());
+    else if (scene_)
+        count = static_cast<int>(scene_->roots().size());
+    int lands = parent() ? std::clamp(index, 0, count - 1) : index < 0 || index >= count ? count - 1 : index;
+    if (count > 0 && lands == now) return;
+    shapeChanged(true);
     if (GameObject* p = parent()) {
         auto& list = p->children_;
         std::erase(list, handle_);

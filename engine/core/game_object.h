@@ -20,6 +20,10 @@ class Scene;
 // compare it to know when to walk again. One count for the whole process, so it can only
 // ever say "changed" too often, never too rarely.
 std::uint64_t hierarchyVersion();
+// Counts changes to the scenes' lists of roots: a root made, gone, moved in the root order or
+// (de)activated, an object becoming a root or ceasing to be one. With a root's treeVersion()
+// it tells whether one tree changed while others did (the canvas while enemies come and go).
+std::uint64_t rootsVersion();
 
 class GameObject {
 public:
@@ -34,6 +38,8 @@ public:
     Scene* scene() const { return scene_; }
     // True from the frame's removal call until the object is gone at the end of the frame.
     bool removing() const { return removing_; }
+    // On a root: counts changes to the shape of its tree (see hierarchyVersion).
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
     // Written like strings; the scene's lookups by name and tag follow every write.
     ObjectLabel name{*this, ObjectLabel::Kind::Name};
@@ -110,6 +116,10 @@ private:
     friend class Library;
     friend class ObjectLabel;
     void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    // Counts a change to this object's place, activity or components for the caches that
+    // walk the hierarchy; `amongRoots`: a change to its place or activity, which on a root
+    // changes the list of roots too.
+    void shapeChanged(bool amongRoots = false);
     Vec3 positionInParent() const;
     float rotationInParent() const;
     Vec3 lossyScaleInParent() const;
@@ -128,6 +138,7 @@ private:
     bool activeInHierarchy_ = true;
     bool removing_ = false;
     bool building_ = false; // created quietly by content; woken later by Scene::awaken
+    std::uint64_t treeVersion_ = 0;
     ObjectHandle parent_;
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,7 +1,7 @@
 // Single instances reached through a static Instance(): found in the current scene on first
 // use and cached as a Ref, so a scene reload starts afresh and a removed instance reads none.
-// A scene without one is not searched again until it changes: another scene, or a component
-// attached or an object activated in this one.
+// A scene without one is not searched again until one may be there: another scene, or a T
+// attached or activated in this one.
 //
 //   static MouseCtrl* Instance() { return engine::sceneInstance<MouseCtrl>(instance); }
 #pragma once
@@ -21,13 +21,16 @@ template <class T> T* sceneInstance(Ref<T>& cache) {
         cache = nullptr;
         return nullptr;
     }
-    // The last search that found none, per type.
-    static std::uint64_t missScene = 0, missVersion = 0;
-    if (missScene == scene->serial() && missVersion == scene->findableVersion()) return nullptr;
+    // The scene whose last search found none, per type; the scene clears it when a T shows up.
+    static std::uint64_t missScene = 0;
+    if (missScene == scene->serial()) return nullptr;
     T* found = scene->findObjectOfType<T>();
     cache = found;
-    missScene = found ? 0 : scene->serial();
-    missVersion = scene->findableVersion();
+    if (!found) {
+        missScene = scene->serial();
+        scene->watchMiss(&missScene,
+                         [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
     return found;
 }
 

@@ -27,9 +27,19 @@ public:
     const char* c_str() const { return value_.c_str(); }
     bool empty() const { return value_.empty(); }
     std::size_t size() const { return value_.size(); }
+    // The string reads callers use most, so a label can stand where a string did.
+    std::size_t find(std::string_view s, std::size_t from = 0) const { return value_.find(s, from); }
+    std::string substr(std::size_t from, std::size_t n = std::string::npos) const {
+        return value_.substr(from, n);
+    }
+    bool starts_with(std::string_view s) const { return value_.starts_with(s); }
+    bool ends_with(std::string_view s) const { return value_.ends_with(s); }
 
     friend bool operator==(const ObjectLabel& a, std::string_view b) { return a.value_ == b; }
     friend bool operator==(const ObjectLabel& a, const ObjectLabel& b) { return a.value_ == b.value_; }
+    friend auto operator<=>(const ObjectLabel& a, std::string_view b) {
+        return std::string_view(a.value_) <=> b;
+    }
     friend std::string operator+(const ObjectLabel& a, std::string_view b) {
         return a.value_ + std::string(b);
     }

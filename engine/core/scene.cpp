@@ -16,6 +16,11 @@ bool updatesBefore(const Component* a, const Component* b) {
 }
 } // namespace
 
+std::size_t Scene::nextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Scene::Scene(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), serial_(nextSceneSerial++), scheduler_(*this) {}
 
@@ -30,6 +35,7 @@ Scene::~Scene() {
         for (auto& c : o->components_)
             c->OnDestroy();
     systemOrder_.clear();
+    systemsBySlot_.clear();
     systems_.clear();
     roots_.clear();
     objects_.clear();
@@ -48,6 +54,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> owned, GameObject* parent) 
     } else {
         roots_.push_back(&object);
     }
+    object.shapeChanged(true);
     return object;
 }
 
@@ -82,8 +89,16 @@ void Scene::awaken(const std::vector<GameObject*>& objects) {
     }
 }
 
+void Scene::becameFindable(Component& c) {
+    std::erase_if(missWatches_, [&c](const MissWatch& w) {
+        if (!w.is(c)) return false;
+        *w.missScene = 0;
+        return true;
+    });
+}
+
 void Scene::wake(Component& c) {
-    ++findable_;
+    if (!missWatches_.empty()) becameFindable(c);
     c.awoken_ = true;
     c.order_ = executionOrderOf(c.typeName());
     pendingStart_.push_back(&c);
@@ -110,7 +125,9 @@ void Scene::onActivityChanged(const std::vector<GameObject*>& changed) {
         }
         for (SceneSystem* s : systemOrder_)
             s->onActivityChanged(*o, now);
-        if (now) ++findable_;
+        if (now && !missWatches_.empty())
+            for (auto& c : o->components_)
+                becameFindable(*c);
         if (now)
             for (auto& c : o->components_)
                 if (c->awoken_) c->OnEnable();

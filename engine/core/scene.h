@@ -27,9 +27,12 @@ public:
     const std::string& name() const { return name_; }
     // Unique within the run, so a later scene at the same address is never mistaken for this.
     std::uint64_t serial() const { return serial_; }
-    // Moves on whenever an object of this scene could newly be found by a lookup (a component
-    // attached, an object activated), so a remembered "none" knows when to look again.
-    std::uint64_t findableVersion() const { return findable_; }
+
+    // A remembered "this scene has none" (sceneInstance): the scene sets *missScene to 0 as
+    // soon as a component for which `is` holds is attached or its object activated, so the
+    // next lookup searches again. Objects that hold nothing of the kind cost no new search.
+    using InstanceTest = bool (*)(const Component&);
+    void watchMiss(std::uint64_t* missScene, InstanceTest is) { missWatches_.push_back({missScene, is}); }
 
     // Presentation wishes of the scene, honoured by the window backend.
     bool hideCursor = false;       // hide the system pointer (the game draws its own hand)
@@ -77,8 +80,10 @@ public:
 
     // --- systems
     template <class T> T* system() const {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        // By a small per-type number rather than a hash of the type's name: rules ask for
+        // systems every frame.
+        std::size_t slot = systemSlot<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
     const std::vector<SceneSystem*>& systems() const { return systemOrder_; }
     template <class T, class... A> T& addSystem(A&&... args) {
@@ -86,6 +91,9 @@ public:
         T& ref = *owned;
         systems_[std::type_index(typeid(T))] = std::move(owned);
         systemOrder_.push_back(&ref);
+        std::size_t slot = systemSlot<T>();
+        if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+        systemsBySlot_[slot] = &ref;
         return ref;
     }
 
@@ -113,7 +121,12 @@ private:
     Runtime& runtime_;
     std::string name_;
     std::uint64_t serial_ = 0;
-    std::uint64_t findable_ = 0;
+    struct MissWatch {
+        std::uint64_t* missScene;
+        InstanceTest is;
+    };
+    std::vector<MissWatch> missWatches_;
+    void becameFindable(Component& c);
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> updateList_;               // started components, sorted
@@ -125,6 +138,12 @@ private:
     LabelIndex byName_, byTag_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    std::vector<SceneSystem*> systemsBySlot_; // by systemSlot<T>()
+    static std::size_t nextSystemSlot();
+    template <class T> static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
     bool destroying_ = false;
 };
 

@@ -64,20 +64,25 @@ GameObject* canvasRoot(const Scene& scene) {
     return nullptr;
 }
 
-void CanvasWalk::walk(const Scene& scene) {
+void CanvasWalk::walk(const Scene& scene, bool sameRoot) {
     ++walks_;
     scene_ = &scene;
-    version_ = hierarchyVersion();
+    rootsVersion_ = rootsVersion();
     elements_.clear();
     groups_.clear();
-    GameObject* root = canvasRoot(scene);
+    // Only the canvas's own tree changed: the same root, without searching the roots by name.
+    GameObject* root = sameRoot ? root_ : canvasRoot(scene);
     root_ = root;
+    treeVersion_ = root ? root->treeVersion() : 0;
     if (root) collect(*root, GroupChain::kNone, groups_, elements_);
 }
 
 const std::vector<CanvasElement>& CanvasWalk::elements(const Scene& scene) {
-    if (&scene != scene_ || version_ != hierarchyVersion() || (root_ && root_->name != kCanvasName))
-        walk(scene);
+    // The roots first: while they stand, the cached root is alive.
+    if (&scene != scene_ || rootsVersion_ != rootsVersion() || (root_ && root_->name != kCanvasName))
+        walk(scene, false);
+    else if (root_ && root_->treeVersion() != treeVersion_)
+        walk(scene, true);
     if (groups_.refresh())
         for (CanvasElement& e : elements_) {
             e.alpha = groups_.alpha(e.group);

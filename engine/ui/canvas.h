@@ -3,9 +3,10 @@
 // reverse of that order. Drawing and pointer both read the list made here, so the element
 // the player sees on top is the element that takes the click.
 //
-// The list is kept between frames (CanvasWalk) and the canvas walked again only when the
-// hierarchy changed (hierarchyVersion); Group fields are read every time, so a fading menu
-// needs no walk. A root renamed to "Canvas" is noticed at the next hierarchy change.
+// The list is kept between frames (CanvasWalk) and the canvas walked again only when its own
+// tree or the list of roots changed (rootsVersion, treeVersion): enemies and bullets coming
+// and going in the world cost it nothing. Group fields are read every time, so a fading menu
+// needs no walk either. A root renamed to "Canvas" is noticed at the next change of roots.
 #pragma once
 
 #include "engine/core/math.h"
@@ -47,13 +48,14 @@ public:
     std::uint64_t walks() const { return walks_; }
 
 private:
-    void walk(const Scene& scene);
+    void walk(const Scene& scene, bool sameRoot);
 
     std::vector<CanvasElement> elements_;
     GroupChain groups_;
     const Scene* scene_ = nullptr;
-    const GameObject* root_ = nullptr;
-    std::uint64_t version_ = 0;
+    GameObject* root_ = nullptr;
+    std::uint64_t rootsVersion_ = 0;
+    std::uint64_t treeVersion_ = 0;
     std::uint64_t walks_ = 0;
 };
 

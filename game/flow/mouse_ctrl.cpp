@@ -149,7 +149,9 @@ void Mouse::Awake() {
 }
 
 void Mouse::Update() {
-    if (auto* sprite = gameObject().getComponent<engine::Sprite>()) sprite->visible = !isMobile;
+    // Drawn only while the system pointer is hidden: an open menu shows the system pointer.
+    if (auto* sprite = gameObject().getComponent<engine::Sprite>())
+        sprite->visible = !isMobile && scene().hideCursor;
     engine::Vec3 p = input().pointerWorld;
     gameObject().setPosition({p.x, p.y, 0});
     // On the canvas the pointer stays the last child, so it draws above panels spawned later.

@@ -52,10 +52,35 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
     // Frames that move things, change texts and run the loop walk nothing.
     named("Canvas/c").localPosition = {3, 1, 0};
     named("Canvas/menu/b").getComponent<Text>()->text = "changed";
+    // Keeping what is already last on top (every frame, as some controls do) moves nothing.
+    named("Canvas/c").setAsLastSibling();
+    canvas->setAsLastSibling();
+    menu->setSiblingIndex(0);
     t.frames(3);
     EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
     EXPECT_EQ(walk.walks(), 1u);
 
+    // Nor does the world changing below its roots (an enemy's parts, a pooled bullet).
+    GameObject& enemy = t.scene().create("enemy");
+    EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
+    EXPECT_EQ(walk.walks(), 2u) << "a new root";
+    std::function<void()> below[] = {
+        [&] { t.scene().create("body", &enemy).addComponent<Sprite>(); },
+        [&] { enemy.findChild("body")->setActive(false); },
+        [&] { enemy.findChild("body")->setParent(&named("world")); },
+        [&] { named("world").addComponent<Group>(); },
+        [&] {
+            t.scene().remove(named("world").findChild("body"));
+            t.frame();
+        },
+    };
+    for (auto& change : below) {
+        change();
+        EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
+    }
+    EXPECT_EQ(walk.walks(), 2u);
+
+    std::uint64_t walks = 0;
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -73,6 +98,8 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
         {"moved out of the canvas",
          [&] { named("Canvas/menu/b").setParent(nullptr); },
          {"c", "c", "menu", "a", "d"}},
+        {"a root moved into it", [&] { named("b").setParent(menu); }, {"c", "c", "menu", "a", "d", "b"}},
+        {"and out again", [&] { named("Canvas/menu/b").setParent(nullptr); }, {"c", "c", "menu", "a", "d"}},
         {"removed at the frame's end",
          [&] {
              t.scene().remove(&named("Canvas/menu/d"));
@@ -80,9 +107,27 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
          },
          {"c", "c", "menu", "a"}},
         {"the canvas hidden", [&] { canvas->setActive(false); }, {}},
+        {"shown again", [&] { canvas->setActive(true); }, {"c", "c", "menu", "a"}},
+        {"its parent removed from below",
+         [&] {
+             GameObject& holder = t.scene().create("holder", canvas);
+             t.scene().create("e", &holder).addComponent<Image>();
+             names();
+             ++walks;
+             t.scene().remove(&holder);
+             t.frame();
+         },
+         {"c", "c", "menu", "a"}},
+        {"the canvas removed",
+         [&] {
+             t.scene().remove(canvas);
+             t.frame();
+         },
+         {}},
     };
-    std::uint64_t walks = walk.walks();
+    walks = walk.walks();
     for (const Change& c : changes) {
+        names(); // settled
         c.apply();
         EXPECT_EQ(names(), c.after) << c.what;
         EXPECT_EQ(walk.walks(), ++walks) << c.what;

@@ -9,6 +9,7 @@
 #include "engine/media/camera.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,6 +133,47 @@ TEST_F(WindowBackendTest, F12SavesAScreenshotIntoTheDataFolderEveryTimeItIsPress
         for (auto& f : std::filesystem::directory_iterator(folder))
             pngs += f.path().extension() == ".png" && f.file_size() > 0;
     EXPECT_EQ(pngs, 2);
+}
+
+TEST_F(WindowBackendTest, F3ShowsTheFrameStatisticsAndStartsMeasuring) {
+    Camera& camera = *rt_.scene()->findObjectOfType<Camera>();
+    camera.background = {1, 1, 1, 1};
+    // The colour of the screenshot in the top left, where the panel goes.
+    auto corner = [&] {
+        std::string file = window_support::tempFile("stats.png");
+        std::string error;
+        EXPECT_TRUE(backend_->screenshot(rt_, file, error)) << error;
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        EXPECT_TRUE(loaded) << IMG_GetError();
+        if (!loaded) return window_support::Rgb{};
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + 150 * s->pitch + 28 * 4; // its margin
+        window_support::Rgb rgb{p[0], p[1], p[2]};
+        SDL_FreeSurface(s);
+        std::filesystem::remove(file);
+        return rgb;
+    };
+    auto measuredFrame = [&] {
+        rt_.frameStats().beginFrame();
+        frame();
+        rt_.frameStats().endFrame();
+    };
+    SDL_Event f3{};
+    f3.type = SDL_KEYDOWN;
+    f3.key.keysym.sym = SDLK_F3;
+
+    measuredFrame();
+    EXPECT_EQ(rt_.frameStats().total().frames, 0u) << "nothing measured before F3";
+    EXPECT_LE(window_support::distance(corner(), {255, 255, 255}), 4);
+    push(f3);
+    for (int i = 0; i < 3; ++i)
+        measuredFrame();
+    EXPECT_EQ(rt_.frameStats().total().frames, 2u) << "measured from the frame after the key";
+    EXPECT_LE(window_support::distance(corner(), {58, 55, 52}), 12) << "the dark panel";
+    push(f3);
+    measuredFrame();
+    EXPECT_LE(window_support::distance(corner(), {255, 255, 255}), 4) << "hidden again";
 }
 
 TEST_F(WindowBackendTest, TheCursorHidesWhileTheSceneAsks) {

@@ -50,6 +50,13 @@ float text(SDL_Renderer* r, TextCache& texts, const std::string& s, float x, flo
     return dst.w;
 }
 
+// Milliseconds with three figures after the point for tiny (headless) frames, two otherwise.
+std::string ms(double v) {
+    char out[32];
+    std::snprintf(out, sizeof out, v < 0.1 ? "%.3f ms" : "%.2f ms", v);
+    return out;
+}
+
 } // namespace
 
 void StatsOverlay::frameShown(const FrameStats& stats) {
@@ -68,11 +75,18 @@ void StatsOverlay::frameShown(const FrameStats& stats) {
     framesSince_ = 0;
 }
 
+void StatsOverlay::refreshNow(const FrameStats& stats) {
+    auto now = std::chrono::steady_clock::now();
+    refresh(stats, started_ ? std::chrono::duration<double>(now - since_).count() : 0);
+    started_ = true;
+    since_ = now;
+    framesSince_ = 0;
+}
+
 void StatsOverlay::refresh(const FrameStats& stats, double seconds) {
     FrameStats::Summary s = stats.recent();
     char line[128];
-    std::snprintf(line, sizeof line, "frame %.2f ms median, %.2f ms p99", s.median, s.p99);
-    headline_ = line;
+    headline_ = "frame " + ms(s.median) + " median, " + ms(s.p99) + " p99";
     if (seconds > 0)
         std::snprintf(line, sizeof line, "%.0f frames per second, figures of the last %llu frames",
                       framesSince_ / seconds, static_cast<unsigned long long>(s.frames));
@@ -82,9 +96,9 @@ void StatsOverlay::refresh(const FrameStats& stats, double seconds) {
     detail_ = line;
     share_ = s.share;
     for (int p = 0; p < kFramePhaseCount; ++p) {
-        std::snprintf(line, sizeof line, "%s %.0f%%  %.2f ms", framePhaseName(static_cast<FramePhase>(p)),
-                      s.share[p] * 100, s.phaseMean[p]);
-        legend_[p] = line;
+        std::snprintf(line, sizeof line, "%s %.0f%%  ", framePhaseName(static_cast<FramePhase>(p)),
+                      s.share[p] * 100);
+        legend_[p] = line + ms(s.phaseMean[p]);
     }
 }
 

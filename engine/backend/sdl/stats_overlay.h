@@ -23,6 +23,9 @@ public:
 
     // Counts a presented frame (for the frames per second) and refreshes the figures when due.
     void frameShown(const FrameStats& stats);
+    // Takes the figures as they are now (a screenshot shows the last frames, not the last
+    // refresh's).
+    void refreshNow(const FrameStats& stats);
     void draw(SDL_Renderer* renderer, TextCache& texts, const Viewport& view);
 
 private:

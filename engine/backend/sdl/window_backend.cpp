@@ -306,6 +306,7 @@ void WindowBackend::present(Runtime& runtime) {
     if (screenshotWanted_) {
         screenshotWanted_ = false;
         std::string error;
+        if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
         std::string file = freshScreenshotFile(paths::dataDir() / "screenshots", error).string();
         if (!file.empty() && capture(scene, file, error))
             log::info("screenshot saved to " + file);
@@ -353,6 +354,7 @@ bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& 
 }
 
 bool WindowBackend::screenshot(Runtime& runtime, const std::string& file, std::string& error) {
+    if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
     return capture(runtime.scene(), file, error);
 }
 
