@@ -31,18 +31,28 @@ GAME_CROP_KIND(Peanut)
 class NearCrops : public engine::Component {
 public:
     std::vector<engine::Ref<>> NearPlant;
+    // A faint marker, drawn three times along each link while the hand rests on this crop.
+    engine::TemplateRef link;
 
     // Plots are 1.1 apart across and 1.0 down, so this takes in the eight plots around.
     static constexpr float kReach = 1.5f;
 
     void Update() override;
-    void fields(engine::Fields& f) override { f("NearPlant", NearPlant); }
+    void OnDestroy() override { clearLinks(); }
+    void fields(engine::Fields& f) override { f("NearPlant", NearPlant)("link", link); }
 
 protected:
+    // Shows the links to the neighbours while the hand rests on this crop's plot
+    // (game/abilities/companion_looks.cpp).
+    void drawLinks();
+    void clearLinks();
     // Drops entries that went away or were lifted (every entry, when this crop is lifted).
     void cleanUp();
     // Appends the planted crops within reach that are not listed yet.
     void gather();
+
+private:
+    std::vector<engine::Ref<>> links_;
 };
 
 class Bamboo : public NearCrops {
@@ -65,13 +75,23 @@ public:
     static constexpr float kCovered = 0;      // under a level-2 pepper; a level-1 or 2 pepper's own floor
     static constexpr float kWarmCover = 0.2f; // under a level-3 pepper, and its own turret
 
+    // A warm glow over what the pepper covers, shown through the winter while it stands.
+    engine::TemplateRef cover;
+
     void Update() override;
     void OnDestroy() override;
     // Drops neighbours that went away or were lifted; a lifted neighbour leaves the cover.
     void ClearFar();
 
+    void fields(engine::Fields& f) override {
+        NearCrops::fields(f);
+        f("cover", cover)("_cover", _cover);
+    }
+
 private:
     void uncoverAll();
+    void showCover(); // game/abilities/companion_looks.cpp
+    engine::Ref<> _cover;
 };
 
 // The gourd keeps charges that each new season refills; a dying crop spends one to live on.

@@ -2,6 +2,7 @@
 // Neighbours are found from the crop registry: a planted crop always stands on a plot, so the
 // planted entries within reach are exactly the crops in the plots around this one.
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
@@ -31,6 +32,7 @@ float distance(const engine::GameObject& a, const engine::GameObject& b) {
 void NearCrops::Update() {
     cleanUp();
     gather();
+    drawLinks();
 }
 
 void NearCrops::cleanUp() {
@@ -84,6 +86,8 @@ void Pepper::Update() {
     if (!self || !self->isplant) uncoverAll();
     ClearFar();
     gather();
+    drawLinks();
+    showCover();
     int level = self ? self->level : 0;
     if (auto* own = gameObject().getComponent<Shoot>()) {
         if (level == 1 || level == 2)
@@ -100,6 +104,8 @@ void Pepper::Update() {
 
 void Pepper::OnDestroy() {
     uncoverAll();
+    clearLinks();
+    if (auto* glow = _cover.get()) scene().remove(glow);
 }
 
 void Gourd::fill() {
