@@ -6,6 +6,8 @@
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/season_ctrl.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -36,8 +38,9 @@ std::string ProgressPanel::bossLine(int year, int terms) {
         std::string n = std::to_string(year);
         return "首领来袭：" + n + " 只\nBoss wave now: " + n + (year == 1 ? " boss" : " bosses");
     }
-    // The wave comes on the boss term of this year, or of the next once it has passed.
-    int wave = term < EnemyIns::kBossTerm ? year : year + 1;
+    // The wave comes on the boss term of this year, or of the next once it has passed; before
+    // the first term the first year's wave is ahead.
+    int wave = term < EnemyIns::kBossTerm ? std::max(year, 1) : year + 1;
     if (wave > EnemyIns::kLastYear || wave < 1) return "最后一波已来\nThe last wave has come";
     int toGo =
         term < EnemyIns::kBossTerm ? EnemyIns::kBossTerm - term : kTermsPerYear - term + EnemyIns::kBossTerm;

@@ -7,6 +7,7 @@
 
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
+#include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 
 #include <set>
@@ -246,6 +247,31 @@ TEST_F(Buttons, TheToggleSlidesThePanelsAndIgnoresAPressWhileSliding) {
     EXPECT_NEAR(a.position().y, 0, 1e-4);
     EXPECT_NEAR(b.position().y, -2, 1e-4);
     EXPECT_TRUE(s.showing());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgressPanel, SaysWhereTheYearStandsAndWhenTheBossesCome) {
+    struct Case {
+        int year, terms;
+        const char *year_, *boss;
+    } cases[] = {
+        {0, 0, "Year 0 · term 0/24", "Bosses in 19 terms: 1"},
+        {1, 1, "Year 1 · term 1/24", "Bosses in 18 terms: 1"},
+        {1, 18, "Year 1 · term 18/24", "Bosses in 1 term: 1"},
+        {2, 43, "Year 2 · term 19/24", "Boss wave now: 2 bosses"},
+        {2, 44, "Year 2 · term 20/24", "Bosses in 23 terms: 3"},
+        {4, 92, "Year 4 · term 20/24", "Bosses in 23 terms: 5 (the last)"},
+        {5, 116, "Year 5 · term 20/24", "The last wave has come"},
+    };
+    for (auto& c : cases) {
+        EXPECT_NE(game::ProgressPanel::yearLine(c.year, c.terms).find(c.year_), std::string::npos)
+            << game::ProgressPanel::yearLine(c.year, c.terms);
+        EXPECT_NE(game::ProgressPanel::bossLine(c.year, c.terms).find(c.boss), std::string::npos)
+            << game::ProgressPanel::bossLine(c.year, c.terms);
+    }
 }
 
 } // namespace
