@@ -3,6 +3,7 @@
 #include "engine/content/registry.h"
 #include "engine/physics/collision_layers.h"
 
+#include "game/abilities/ability_text.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/attack_sense.h"
@@ -88,6 +89,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Potato>();
     ComponentRegistry::add<Corn>();
     ComponentRegistry::add<Peanut>();
+    ComponentRegistry::add<AbilityText>();
 
     // The layers colliders name in content ("layer", "collidesWith"): the hand, the field's
     // tiles and plots, crops (and carried seeds), turret ranges, enemies, bullets, and the

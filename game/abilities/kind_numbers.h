@@ -20,5 +20,13 @@ inline constexpr float kPotatoShootCD = 0.15f;
 inline constexpr float kPotatoDamage = 0.15f;
 // Gourd charges per level.
 inline constexpr int kGourdCharges[3] = {1, 1, 3};
+// Sugarcane: the term's effect passes it asks for; a level-1 cane asks only every other term.
+inline constexpr int kSugarcanePasses[3] = {2, 2, 3};
+// Sowing a carrot seed heals moolis (health and maximum), by the mooli's level; sowing a mooli
+// seed sharpens carrots, by the carrot's level. Level 3 spreads it to every crop.
+inline constexpr float kMooliHeal[3] = {2, 4, 4};
+inline constexpr float kCarrotDamage[3] = {0.1f, 0.2f, 0.2f};
+// Cotton: a heal raises the healed turret's damage by the health healed over this.
+inline constexpr float kCottonDivisor = 100;
 
 } // namespace game::kinds
