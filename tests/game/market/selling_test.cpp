@@ -159,6 +159,21 @@ TEST_F(Stall, ASaleDuringTheCooldownIsIgnoredAndSeedsNeverSell) {
     EXPECT_FALSE(inRegistry(second));
 }
 
+TEST_F(Stall, ACropThatFallsOverTheStallIsNotSoldAndNothingBreaks) {
+    auto& crop = carry(10);
+    pointAt(stall());
+    auto& p = *crop.getComponent<game::Plant>();
+    p.health = 1;
+    p.Hurt(1); // it falls: out of the hand and the registry at once, gone 0.6 s later
+    int before = hand().coin;
+    press();
+    release();
+    play(1.5f);
+    EXPECT_EQ(hand().coin, before) << "a fallen crop is no longer the hand's to sell";
+    EXPECT_EQ(scene().find("sold"), nullptr);
+    EXPECT_FALSE(hand().havePlant);
+}
+
 TEST_F(Stall, LeavingTheStallDisarmsItAndTheCropStaysCarried) {
     auto& crop = carry(10);
     pointAt(stall());
