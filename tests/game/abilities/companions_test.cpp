@@ -2,8 +2,11 @@
 // per-term bamboo, ginseng and rice effects the calendar runs.
 #include "support/game_scene_fixture.h"
 
+#include "engine/media/sprite.h"
+
 #include "game/abilities/crop_kinds.h"
 #include "game/combat/shoot.h"
+#include "game/crops/plant_ground.h"
 
 namespace {
 
@@ -20,6 +23,12 @@ protected:
     }
     template <class Kind> Kind& kind(engine::Vec3 at, int level = 1, const std::string& name = "kind") {
         return crop(at, level, name).gameObject().template addComponent<Kind>();
+    }
+    std::size_t links() {
+        std::size_t n = 0;
+        for (auto* s : scene().findObjectsOfType<engine::Sprite>())
+            n += s->gameObject().name == "link(Clone)";
+        return n;
     }
     static bool lists(const std::vector<engine::Ref<>>& near, const engine::GameObject& o) {
         for (auto& r : near)
@@ -88,6 +97,26 @@ TEST_F(Companions, APepperSparesAnotherPepperThatLeavesButARemovedPepperUncovers
     (void)aTurret;
     t.frame();
     EXPECT_FLOAT_EQ(bTurret.extraWinterDebuff, 0) << "uncovered to -0.2, then its own floor lifts it to 0";
+}
+
+TEST_F(Companions, APepperGlowsOnlyInWinterAndLinksShowWhileTheHandRestsOnTheCrop) {
+    auto& pepper = kind<game::Pepper>({4, 1.8f, 0}, 2, "pepper");
+    pepper.cover = t.library().ref("fx/cover");
+    pepper.link = t.library().ref("fx/link");
+    crop({5, 1.8f, 0}, 1, "next");
+    object("plot_start").getComponent<game::PlantGround>()->Hold(&pepper.gameObject());
+    calendar().seasonNum = 3;
+    t.frames(2);
+    EXPECT_NE(scene().find("cover(Clone)"), nullptr) << "winter";
+    EXPECT_EQ(links(), 0u);
+    pointAt(object("plot_start"));
+    t.frame();
+    EXPECT_EQ(links(), 3u) << "three marks along the one link";
+    pointAt({-8, -3, 0});
+    calendar().seasonNum = 0;
+    t.frames(2);
+    EXPECT_EQ(scene().find("cover(Clone)"), nullptr) << "spring";
+    EXPECT_EQ(links(), 0u);
 }
 
 TEST_F(Companions, GourdsHoldOneOrThreeChargesAndShowThemAsIcons) {
