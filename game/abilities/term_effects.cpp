@@ -39,9 +39,9 @@ void SeasonCtrl::sugarcaneRule() {
         int level = p ? p->level : 0;
         if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
         if (level == 2 && startNum <= 1)
-            startNum = 2;
+            startNum = kinds::kSugarcanePasses[1];
         else if (level == 3)
-            startNum = 3;
+            startNum = kinds::kSugarcanePasses[2];
     }
 }
 
