@@ -88,14 +88,16 @@ TEST_F(Stall, EveryCornOnTheFieldPaysButNotTheSoldCornItself) {
 TEST_F(Stall, WheatBoostsItselfItsNeighboursOrEveryCropByLevel) {
     struct Case {
         int level;
+        float nextAt; // how far above the wheat the second crop stands
         bool neighbour, stranger;
-    } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+    } cases[] = {
+        {1, 1.4f, false, false}, {2, 1.4f, true, false}, {2, 2.5f, false, false}, {3, 1.4f, true, true}};
     for (auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", next at " + std::to_string(c.nextAt));
         auto& wheat = planted(c.level, "wheat", {-8, -3, 0});
         wheat.gameObject().addComponent<game::Wheat>();
         auto& w = wheat.gameObject().addComponent<game::Shoot>();
-        auto& next = planted(1, "next", {-8, -1.6f, 0});
+        auto& next = planted(1, "next", {-8, -3 + c.nextAt, 0});
         auto& n = next.gameObject().addComponent<game::Shoot>();
         auto& far = planted(1, "far", {-3, -3, 0});
         auto& f = far.gameObject().addComponent<game::Shoot>();
