@@ -3,6 +3,7 @@
 #include "engine/content/registry.h"
 #include "engine/physics/collision_layers.h"
 
+#include "game/abilities/ability_text.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/attack_sense.h"
@@ -27,7 +28,10 @@
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/move_obj.h"
-#include "game/market/purse_label.h"
+#include "game/market/plant_choose.h"
+#include "game/market/progress_panel.h"
+#include "game/market/refresh.h"
+#include "game/market/selling.h"
 #include "game/menus/register_menus.h"
 
 namespace game {
@@ -48,11 +52,20 @@ void registerGameComponents() {
     ComponentRegistry::add<PlantCtrl>(-100);
     ComponentRegistry::add<PlantGround>(-80);
     ComponentRegistry::add<MouseCtrl>(-50);
+    // The stall takes a sale before the crop's touch put-back and the carried object's cancel
+    // see the same release.
+    ComponentRegistry::add<Selling>(-46);
     ComponentRegistry::add<Seed>(-45);
     ComponentRegistry::add<Plant>(-45);
     ComponentRegistry::add<FollowMouse>(-44);
     ComponentRegistry::add<MoveObj>(-40);
-    ComponentRegistry::add<PurseLabel>();
+    ComponentRegistry::add<PlantChoose>();
+    ComponentRegistry::add<Refresh>();
+    ComponentRegistry::add<ShowPlant>();
+    ComponentRegistry::add<ProgressPanel>();
+    ComponentRegistry::method<PlantChoose>("Refresh", &PlantChoose::Refresh);
+    ComponentRegistry::method<Refresh>("ScaleChange", &Refresh::ScaleChange);
+    ComponentRegistry::method<ShowPlant>("ChangePos", &ShowPlant::ChangePos);
     ComponentRegistry::add<Ground>();
     ComponentRegistry::add<SeasonCtrl>(0);
     ComponentRegistry::add<Mouse>();
@@ -86,6 +99,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Potato>();
     ComponentRegistry::add<Corn>();
     ComponentRegistry::add<Peanut>();
+    ComponentRegistry::add<AbilityText>();
 
     // The layers colliders name in content ("layer", "collidesWith"): the hand, the field's
     // tiles and plots, crops (and carried seeds), turret ranges, enemies, bullets, and the

@@ -22,10 +22,10 @@ void dragTo(Slider& slider, Vec3 pointerWorld) {
     slider.setValue(slider.minValue + t * (slider.maxValue - slider.minValue));
 }
 
-// The binding of the pressed object or of an ancestor, stopping at the first Group.
-ButtonBinding* bindingFor(GameObject* object) {
+// The pressed object, or its nearest ancestor, that carries bindings; none past the first Group.
+GameObject* boundObject(GameObject* object) {
     for (GameObject* o = object; o; o = o->parent()) {
-        if (auto* b = o->getComponent<ButtonBinding>()) return b;
+        if (o->getComponent<ButtonBinding>()) return o;
         if (o->getComponent<Group>()) break;
     }
     return nullptr;
@@ -64,7 +64,11 @@ void UiPointer::step(const Input& input) {
         dragTo(*pressed, input.pointerWorld);
         return;
     }
-    if (ButtonBinding* binding = bindingFor(&top->component->gameObject())) binding->click();
+    // Every binding on the object clicks, in component order: a control may call operations on
+    // different targets (the shop row's refresh and the button's own press feedback).
+    if (GameObject* bound = boundObject(&top->component->gameObject()))
+        for (auto& c : bound->components())
+            if (auto* binding = dynamic_cast<ButtonBinding*>(c.get())) binding->click();
 }
 
 bool pointerOverUi() {

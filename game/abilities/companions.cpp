@@ -2,6 +2,7 @@
 // helps it. The crop hosts the rule and runs it when healed; the rule lives here with the crop
 // kinds.
 #include "game/abilities/crop_kinds.h"
+#include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
@@ -17,7 +18,7 @@ void Plant::cottonBoost(float amount) {
                 engine::GameObject* o = ref.get();
                 Plant* p = o && o->getComponent<Cotton>() ? o->getComponent<Plant>() : nullptr;
                 if (!p || !(p->level == 2 || p->level == 3 || (p->level == 1 && cotton))) continue;
-                turret->extraDamage += amount / 100;
+                turret->extraDamage += amount / kinds::kCottonDivisor;
                 AddAbblity(0.8f);
             }
         }

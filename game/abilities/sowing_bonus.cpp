@@ -1,6 +1,7 @@
 // The sowing bonus between carrots and moolis: a seed hosts it and runs it at its first
 // sowing; the rule lives here with the crop kinds.
 #include "game/abilities/crop_kinds.h"
+#include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
@@ -30,20 +31,18 @@ void Seed::sowingBonus() {
         Plant* p = o ? o->getComponent<Plant>() : nullptr;
         if (!p) continue;
         if (carrot && o->getComponent<Mooli>()) {
-            if (p->level == 1)
-                p->AddHealth(2, 2);
-            else if (p->level == 2)
-                p->AddHealth(4, 4);
+            float heal = p->level >= 1 && p->level <= 3 ? kinds::kMooliHeal[p->level - 1] : 0;
+            if (p->level == 1 || p->level == 2)
+                p->AddHealth(heal, heal);
             else if (p->level == 3)
-                everyCrop([](Plant& q) { q.AddHealth(4, 4); });
+                everyCrop([heal](Plant& q) { q.AddHealth(heal, heal); });
         }
         if (mooli && o->getComponent<Carrot>()) {
-            if (p->level == 1)
-                boost(*p, 0.1f);
-            else if (p->level == 2)
-                boost(*p, 0.2f);
+            float sharpen = p->level >= 1 && p->level <= 3 ? kinds::kCarrotDamage[p->level - 1] : 0;
+            if (p->level == 1 || p->level == 2)
+                boost(*p, sharpen);
             else if (p->level == 3)
-                everyCrop([&](Plant& q) { boost(q, 0.2f); });
+                everyCrop([&](Plant& q) { boost(q, sharpen); });
         }
     }
 }

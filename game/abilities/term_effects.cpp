@@ -1,11 +1,16 @@
-// The calendar's crop abilities: the sugarcane passes and the gourd refill. The calendar hosts
-// their fields (startNum) and calls these members at the start of a term and of a season; the
-// rules live here with the crop kinds.
+// The calendar's crop abilities: the sugarcane passes, the gourd refill and the per-term
+// effects (bamboo, ginseng, rice). The calendar hosts their fields (startNum) and calls these
+// members at the start of a term and of a season; the rules live here with the crop kinds.
 #include "engine/core/runtime.h"
+#include "engine/media/particle_emitter.h"
 
+#include "game/abilities/burst.h"
 #include "game/abilities/crop_kinds.h"
+#include "game/abilities/kind_numbers.h"
+#include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 
@@ -34,14 +39,76 @@ void SeasonCtrl::sugarcaneRule() {
         int level = p ? p->level : 0;
         if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
         if (level == 2 && startNum <= 1)
-            startNum = 2;
+            startNum = kinds::kSugarcanePasses[1];
         else if (level == 3)
-            startNum = 3;
+            startNum = kinds::kSugarcanePasses[2];
     }
 }
 
+namespace {
+
+// Each walk visits the crops registered when it begins, once each; one that an effect removed
+// meanwhile (a bamboo's hurt can kill) reads as gone and is skipped.
+template <class Kind, class Fn> void forEachKind(std::vector<engine::Ref<>> crops, Fn&& fn) {
+    for (const auto& ref : crops) {
+        engine::GameObject* crop = ref.get();
+        Kind* kind = crop ? crop->getComponent<Kind>() : nullptr;
+        Plant* p = kind ? crop->getComponent<Plant>() : nullptr;
+        if (p) fn(*crop, *kind, *p);
+    }
+}
+
+std::vector<engine::Ref<>> existing(const std::vector<engine::Ref<>>& list) {
+    std::vector<engine::Ref<>> out;
+    for (const auto& r : list)
+        if (r.get() && r.get()->getComponent<Plant>()) out.push_back(r);
+    return out;
+}
+
+// The bamboo's push: a scratch, the boost a second later, and a faster turret.
+void bambooPush(engine::GameObject& crop, float speedUp) {
+    auto* p = crop.getComponent<Plant>();
+    if (!p) return;
+    p->Hurt(kinds::kBambooHurt);
+    p->AddAbblity(1);
+    if (auto* turret = crop.getComponent<Shoot>()) turret->extraShootCD += speedUp;
+}
+
+} // namespace
+
 void SeasonCtrl::onePass() {
     playCue(cue::TermPass);
+    auto* registry = PlantCtrl::Instance();
+    if (!registry) return;
+    forEachKind<Bamboo>(registry->plantPool, [&](engine::GameObject&, Bamboo& bamboo, Plant& p) {
+        if (p.level == 1 || p.level == 2) {
+            float speedUp = kinds::kBambooSpeedUp[p.level - 1];
+            for (auto& n : existing(bamboo.NearPlant))
+                if (auto* o = n.get()) bambooPush(*o, speedUp);
+        } else if (p.level == 3) {
+            auto all = registry->plantPool;
+            for (auto& n : all)
+                if (auto* o = n.get()) bambooPush(*o, kinds::kBambooSpeedUp[2]);
+        }
+    });
+    forEachKind<Peanut>(registry->plantPool,
+                        [](engine::GameObject&, Peanut& peanut, Plant&) { peanut.Fire(); });
+    forEachKind<Ginseng>(registry->plantPool, [&](engine::GameObject&, Ginseng& ginseng, Plant& p) {
+        float F = p.fullHealth;
+        if (p.level == 1 || p.level == 2) p.AddHealth(F, 0);
+        if (p.level == 3) p.AddHealth(F + 1, 1);
+        if (p.level != 2 && p.level != 3) return;
+        float raise = p.level == 3 ? 1.0f : 0.0f;
+        for (auto& n : existing(ginseng.NearPlant))
+            if (auto* o = n.get())
+                if (auto* q = o->getComponent<Plant>()) q->AddHealth(q->fullHealth + raise, raise);
+    });
+    forEachKind<Rice>(registry->plantPool, [&](engine::GameObject& crop, Rice&, Plant& p) {
+        if (p.level < 1 || p.level > 3) return;
+        if (auto* fx = crop.child(2))
+            if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
+        if (auto* hand = MouseCtrl::Instance()) hand->coin += kinds::kRiceCoins[p.level - 1];
+    });
 }
 
 } // namespace game

@@ -30,7 +30,7 @@ public:
     // 额外属性 (bonuses)
     float extraDamage = 0;
     float extraShootCD = 0;
-    float extraWinterDebuff = 0;
+    float extraWinterDebuff = -0.2f; // a turret outside a pepper's cover; peppers raise it
     // 子弹属性 (bullet)
     float damage = 1;
     float shootCD = 1;

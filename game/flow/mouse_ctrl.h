@@ -64,7 +64,8 @@ public:
     // was bought from or the plot it was lifted off (null: nowhere to go back to). False, and
     // nothing changes, when the hand is busy or the object cannot follow.
     bool PickUp(engine::GameObject& object, engine::GameObject* origin);
-    // `object`, the carried object, was set down on the field (sown, planted, merged away).
+    // `object`, the carried object, was set down on the field (sown, planted, merged away) or
+    // sold at the stall.
     void PutDown(engine::GameObject& object);
     // The carried object goes back to its origin, which takes it (a card refunds and removes
     // it, a plot holds it again). False, and the hand keeps carrying, when the origin is gone

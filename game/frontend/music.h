@@ -56,7 +56,8 @@ public:
     void Update() override;
     void validate(engine::Validator& v) const override;
 
-    // Plays cue n from its start (restarting it when it is already playing), or stops it.
+    // Plays cue n from its start, as another copy while fewer than its source's `voices`
+    // sound (otherwise restarting the oldest), or stops every copy of it.
     void play(int n);
     void stop(int n);
     // Stops every looping cue (the end of a match leaves no loop running).

@@ -52,6 +52,10 @@ void MoveObj::Update() {
     }
 }
 
+void MoveObj::OnDestroy() {
+    if (auto* panel = _plantEffect.get()) scene().remove(panel);
+}
+
 void MoveObj::leave() {
     if (auto* panel = _plantEffect.get()) scene().remove(panel);
     _plantEffect.reset();

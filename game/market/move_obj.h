@@ -19,6 +19,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // A card dealt away by a refresh takes its hover panel with it.
+    void OnDestroy() override;
     void OnTriggerEnter(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
     void validate(engine::Validator& v) const override;

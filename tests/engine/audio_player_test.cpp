@@ -1,6 +1,7 @@
 // The SDL2_mixer sound player: no device means one warning and silence; with a device (SDL's
-// dummy driver) the mixer follows the sources' play, pause, stop, volume and removal, starts a
-// clip part way in when asked, and reads every sound the game ships.
+// dummy driver) the mixer follows the sources' play, pause, stop, volume and removal, keeps
+// each source's voice limit, starts a clip part way in when asked, and reads every sound the
+// game ships.
 #include "support/test_runtime.h"
 #include "tools/synth/synth.h"
 
@@ -12,6 +13,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +169,104 @@ TEST_F(SoundDevice, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
     player.sync(t.scene());
     EXPECT_EQ(Mix_Playing(-1), 0) << "a removed source falls silent";
     EXPECT_TRUE(warnings.empty());
+}
+
+// The channels the mixer halted or finished since `listen()`, in order.
+std::vector<int> finished;
+void listen() {
+    finished.clear();
+    Mix_ChannelFinished([](int channel) { finished.push_back(channel); });
+}
+
+// The channels that are sounding (playing or paused).
+std::vector<int> busyChannels() {
+    std::vector<int> busy;
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_Playing(c)) busy.push_back(c);
+    return busy;
+}
+
+TEST_F(SoundDevice, APlayAtTheVoiceLimitRestartsTheOldestCopyAndTheRestActOnEveryCopy) {
+    auto& s = source("sounds/tone.wav", false);
+    s.voices = 3;
+    s.volume = 0.5f;
+    std::vector<int> started;
+    auto playNextFrame = [&] {
+        t.frame();
+        s.Play();
+        player.sync(t.scene());
+    };
+    for (int i = 0; i < 3; ++i) {
+        playNextFrame();
+        ASSERT_EQ(busyChannels().size(), started.size() + 1) << "play " << i + 1 << " adds a copy";
+        for (int c : busyChannels())
+            if (std::find(started.begin(), started.end(), c) == started.end()) started.push_back(c);
+    }
+    EXPECT_EQ(s.copies, 3);
+    EXPECT_EQ(player.voiceCount(), 1u) << "one source, three copies";
+
+    listen();
+    playNextFrame();
+    EXPECT_EQ(Mix_Playing(-1), 3) << "the limit holds";
+    EXPECT_EQ(finished, std::vector<int>{started[0]}) << "the oldest copy gave way";
+    playNextFrame();
+    playNextFrame();
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(finished, (std::vector<int>{started[0], started[1], started[2]})) << "then the next oldest";
+    Mix_ChannelFinished(nullptr);
+
+    s.Pause();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Paused(-1), 3);
+    EXPECT_EQ(s.copies, 3);
+    s.UnPause();
+    s.volume = 0.25f;
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    for (int c : busyChannels())
+        EXPECT_EQ(Mix_Volume(c, -1), (MIX_MAX_VOLUME + 2) / 4) << "channel " << c;
+
+    s.Stop();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(s.copies, 0);
+    EXPECT_EQ(player.voiceCount(), 0u);
+
+    t.frame();
+    for (int i = 0; i < 5; ++i)
+        s.Play();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "five Plays in one frame start one copy";
+    EXPECT_EQ(s.copies, 1);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SoundDevice, CopiesThatEndLowerTheCountAndTheLastOneStopsTheSource) {
+    auto& s = source("sounds/tone.wav", false);
+    s.voices = 2;
+    for (int i = 0; i < 2; ++i) {
+        t.frame();
+        s.Play();
+        player.sync(t.scene());
+    }
+    auto busy = busyChannels();
+    ASSERT_EQ(busy.size(), 2u);
+
+    Mix_HaltChannel(busy[0]); // as if it had played to its end
+    player.sync(t.scene());
+    EXPECT_EQ(s.copies, 1);
+    EXPECT_TRUE(s.playing) << "one copy still sounds";
+    t.frame();
+    s.Play();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 2) << "the freed voice is used again";
+    EXPECT_EQ(s.copies, 2);
+
+    Mix_HaltChannel(-1);
+    player.sync(t.scene());
+    EXPECT_EQ(s.copies, 0);
+    EXPECT_FALSE(s.playing) << "played out";
+    EXPECT_EQ(player.voiceCount(), 0u);
 }
 
 TEST_F(SoundDevice, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {

@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"bad_json", "", "expected valid JSON"},
                       BrokenCase{"missing_template", "/objects/0/base", "not found"},
                       BrokenCase{"not_a_sound", "/objects/0/components/0/clip", "is not an Ogg Vorbis file"},
+                      BrokenCase{"no_voices", "/objects/0/components/0/voices",
+                                 "expected 1 or more copies, got 0"},
                       BrokenCase{"page_without_group", "/objects/0/children/1/components/0", "page2"},
                       BrokenCase{"bad_then", "/objects/0/components/1", "carries no ChangeScene"}),
     [](const auto& info) { return std::string(info.param.folder); });

@@ -63,7 +63,7 @@ TEST_P(FirstMinute, TheCropEndsOnTheFirstPlotAndTheHandCarriesAtMostOneThing) {
 INSTANTIATE_TEST_SUITE_P(Scripts, FirstMinute,
                          ::testing::Values(Session{"new_player.txt", false, 25, nullptr},
                                            Session{"touch_player.txt", true, 25, nullptr},
-                                           Session{"cancel_player.txt", false, 25, "potato_seed(Clone)"}),
+                                           Session{"cancel_player.txt", false, 25, "pepper_seed(Clone)"}),
                          [](const auto& info) {
                              return std::string(info.index == 0   ? "Desktop"
                                                 : info.index == 1 ? "Touch"

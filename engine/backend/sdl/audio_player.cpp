@@ -24,17 +24,21 @@ constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS; // events: to h
 } // namespace
 
 struct AudioPlayer::State {
-    struct Voice {
-        ObjectHandle object; // tells a source apart from a new one at a reused address
+    // One copy of a source's clip on a mixer channel.
+    struct Copy {
         int channel = -1;
-        int playCount = 0;
-        std::string clip;
         bool loop = false;
         bool paused = false;
         int volume = -1;
-        bool ended = false; // the mixer finished it, or gave its channel to another voice
-        std::uint64_t seen = 0;
+        bool ended = false;              // the mixer finished it, or gave its channel to another copy
         std::shared_ptr<Mix_Chunk> part; // a clip started part way in: its own copy of the samples
+    };
+    struct Voice {
+        ObjectHandle object; // tells a source apart from a new one at a reused address
+        int playCount = 0;
+        std::string clip;
+        std::uint64_t seen = 0;
+        std::vector<Copy> copies; // the oldest first
     };
 
     std::unordered_map<const AudioSource*, Voice> voices;
@@ -67,14 +71,19 @@ struct AudioPlayer::State {
         return c;
     }
 
-    // Frees the voice's channel, unless the mixer already handed it to another voice.
-    void release(const AudioSource* key, Voice& v) {
-        if (v.channel >= 0 && v.channel < static_cast<int>(owners.size()) && owners[v.channel] == key) {
-            if (!v.ended) Mix_HaltChannel(v.channel);
-            owners[v.channel] = nullptr;
+    // Frees the copy's channel, unless the mixer already handed it to another copy.
+    void release(const AudioSource* key, Copy& c) {
+        if (c.channel >= 0 && c.channel < static_cast<int>(owners.size()) && owners[c.channel] == key) {
+            if (!c.ended) Mix_HaltChannel(c.channel);
+            owners[c.channel] = nullptr;
         }
-        v.channel = -1;
-        v.part.reset(); // the mixer no longer reads it
+        c.channel = -1;
+        c.part.reset(); // the mixer no longer reads it
+    }
+    void releaseAll(const AudioSource* key, Voice& v) {
+        for (Copy& c : v.copies)
+            release(key, c);
+        v.copies.clear();
     }
 
     // The clip from `seconds` in: a looping clip turned round so that it still loops without a
@@ -122,24 +131,20 @@ struct AudioPlayer::State {
         return channel;
     }
 
-    // Starts the source's clip at its start time (`offset`) or its beginning; false when it
-    // cannot sound at all.
-    bool start(Library& library, const AudioSource* key, Voice& v, const AudioSource& s, bool offset) {
-        release(key, v);
-        v.ended = false;
-        v.playCount = s.playCount;
-        v.clip = s.clip.path;
-        v.loop = s.loop;
-        v.paused = false;
-        v.volume = -1;
+    // Starts a copy of the source's clip at its start time (`offset`) or its beginning; false
+    // when it cannot sound at all.
+    bool start(Library& library, const AudioSource* key, Copy& copy, const AudioSource& s, bool offset) {
+        release(key, copy);
+        copy = Copy{};
+        copy.loop = s.loop;
         if (s.clip.empty()) return false;
         Mix_Chunk* c = chunk(library, s.clip);
         if (!c) return false;
         if (offset) {
             bool pastEnd = false;
-            v.part = from(c, s.startTime, s.loop, pastEnd);
+            copy.part = from(c, s.startTime, s.loop, pastEnd);
             if (pastEnd) return false; // started past its end: nothing left to hear
-            if (v.part) c = v.part.get();
+            if (copy.part) c = copy.part.get();
         }
         int channel = playOnFreeChannel(c, s.loop);
         if (channel < 0) {
@@ -148,16 +153,29 @@ struct AudioPlayer::State {
             return false;
         }
         if (channel >= static_cast<int>(owners.size())) owners.resize(channel + 1, nullptr);
-        // A channel the mixer hands out is free: whoever held it has finished.
-        if (const AudioSource* previous = owners[channel]; previous && previous != key) {
-            if (auto it = voices.find(previous); it != voices.end()) {
-                it->second.ended = true;
-                it->second.channel = -1;
-            }
+        // A channel the mixer hands out is free: whichever copy held it has finished.
+        if (const AudioSource* previous = owners[channel]) {
+            if (auto it = voices.find(previous); it != voices.end())
+                for (Copy& other : it->second.copies)
+                    if (&other != &copy && other.channel == channel) {
+                        other.ended = true;
+                        other.channel = -1;
+                    }
         }
         owners[channel] = key;
-        v.channel = channel;
+        copy.channel = channel;
         return true;
+    }
+
+    // Adds a copy that starts now, making room by dropping the oldest at the limit.
+    void startCopy(Library& library, const AudioSource* key, Voice& v, const AudioSource& s, bool offset,
+                   std::size_t limit) {
+        while (!v.copies.empty() && v.copies.size() >= limit) {
+            release(key, v.copies.front());
+            v.copies.erase(v.copies.begin());
+        }
+        v.copies.emplace_back();
+        if (!start(library, key, v.copies.back(), s, offset)) v.copies.pop_back();
     }
 };
 
@@ -225,7 +243,8 @@ void AudioPlayer::sync(Scene& scene) {
 
     // First every finished sound, before any new one can take its channel.
     for (auto& [key, v] : st.voices)
-        if (!v.ended && (v.channel < 0 || !Mix_Playing(v.channel))) v.ended = true;
+        for (State::Copy& c : v.copies)
+            if (!c.ended && (c.channel < 0 || !Mix_Playing(c.channel))) c.ended = true;
 
     for (GameObject* o : scene.allInHierarchyOrder()) {
         for (auto& component : o->components()) {
@@ -233,55 +252,84 @@ void AudioPlayer::sync(Scene& scene) {
             if (!s) continue;
             auto it = st.voices.find(s);
             if (it != st.voices.end() && it->second.object != o->handle()) {
-                st.release(s, it->second); // the old source is gone; this one is new
+                st.releaseAll(s, it->second); // the old source is gone; this one is new
                 st.voices.erase(it);
                 it = st.voices.end();
             }
             if (!s->playing) {
                 if (it != st.voices.end()) {
-                    st.release(s, it->second);
+                    st.releaseAll(s, it->second);
                     st.voices.erase(it);
                 }
+                s->copies = 0;
                 continue;
             }
-            if (it == st.voices.end()) {
+            const auto limit = static_cast<std::size_t>(std::max(1, s->voices));
+            const bool known = it != st.voices.end();
+            if (!known) {
                 State::Voice fresh;
                 fresh.object = o->handle();
+                fresh.clip = s->clip.path;
                 it = st.voices.emplace(s, std::move(fresh)).first;
             }
             State::Voice& v = it->second;
             v.seen = now;
-            bool fresh = (v.channel < 0 && !v.ended) || v.playCount != s->playCount; // a new Play
-            bool restart = fresh || v.clip != s->clip.path;
-            if (!restart && v.ended) {
-                if (!v.loop) {
-                    // Played to its end: the source reads as stopped, as rules expect.
-                    s->playing = false;
-                    s->paused = false;
-                    st.release(s, v);
-                    st.voices.erase(it);
+
+            // Copies that ended: one played out is gone, a loop (whose channel was lost) starts again.
+            for (std::size_t i = 0; i < v.copies.size();) {
+                State::Copy& c = v.copies[i];
+                if (c.ended && !c.loop) {
+                    st.release(s, c);
+                    v.copies.erase(v.copies.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
-                restart = true; // a loop never ends by itself; its channel was lost, start again
+                if (c.ended && !st.start(library_, s, c, *s, false)) {
+                    v.copies.erase(v.copies.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                ++i;
             }
-            if (restart && !st.start(library_, s, v, *s, fresh)) {
-                s->playing = false; // cannot sound at all (no clip, bad file, no channel)
+            // A new clip silences the old one's copies; without a Play it starts from its beginning.
+            if (known && v.clip != s->clip.path) {
+                st.releaseAll(s, v);
+                if (v.playCount == s->playCount) st.startCopy(library_, s, v, *s, false, limit);
+            }
+            v.clip = s->clip.path;
+            // Plays since the last sync (one frame) start one copy, the oldest giving way at the
+            // limit: copies started at the same instant would only sound louder.
+            if (!known || v.playCount != s->playCount) {
+                st.startCopy(library_, s, v, *s, true, limit);
+                v.playCount = s->playCount;
+            }
+            while (v.copies.size() > limit) { // the limit was lowered
+                st.release(s, v.copies.front());
+                v.copies.erase(v.copies.begin());
+            }
+            if (v.copies.empty()) {
+                // Played to its end, or it cannot sound at all (no clip, bad file, no channel):
+                // the source reads as stopped, as rules expect.
+                s->playing = false;
                 s->paused = false;
+                s->copies = 0;
                 st.voices.erase(it);
                 continue;
             }
+            s->copies = static_cast<int>(v.copies.size());
+
             bool hold = s->paused || !o->activeInHierarchy();
-            if (hold != v.paused) {
-                if (hold)
-                    Mix_Pause(v.channel);
-                else
-                    Mix_Resume(v.channel);
-                v.paused = hold;
-            }
             int volume = static_cast<int>(std::clamp(s->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
-            if (volume != v.volume) {
-                Mix_Volume(v.channel, volume);
-                v.volume = volume;
+            for (State::Copy& c : v.copies) {
+                if (hold != c.paused) {
+                    if (hold)
+                        Mix_Pause(c.channel);
+                    else
+                        Mix_Resume(c.channel);
+                    c.paused = hold;
+                }
+                if (volume != c.volume) {
+                    Mix_Volume(c.channel, volume);
+                    c.volume = volume;
+                }
             }
         }
     }
@@ -292,7 +340,7 @@ void AudioPlayer::sync(Scene& scene) {
             ++it;
             continue;
         }
-        st.release(it->first, it->second);
+        st.releaseAll(it->first, it->second);
         it = st.voices.erase(it);
     }
 }

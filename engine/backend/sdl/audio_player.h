@@ -1,14 +1,17 @@
 // Plays the scene's AudioSources through SDL2_mixer. Without an audio device the game goes
 // on silent after one warning line; a device that goes away mid-game does the same.
 //
-// Every playing source gets a mixer channel of its own (64 to start, more when they run out).
-// Each sync matches the mixer to the sources' state:
-//   - Play (playCount changes) or a new clip restarts the sound from its beginning;
-//   - Stop, or the source's object being removed, silences it;
-//   - Pause / UnPause pause and resume it; an inactive object's sound is held paused too;
-//   - volume applies at once; loop applies at the next Play (the mixer cannot change the
-//     loop count of a sound already playing);
-//   - a sound that is not looping and has ended sets the source's `playing` to false.
+// Every sounding copy of a source's clip gets a mixer channel of its own (64 to start, more
+// when they run out). Each sync matches the mixer to the sources' state:
+//   - a Play (playCount changes) starts a copy while fewer than the source's `voices` sound,
+//     otherwise restarts the oldest; Plays between two syncs (one frame) start one copy;
+//   - a new clip silences the old one's copies and starts from its beginning;
+//   - Stop, or the source's object being removed, silences every copy;
+//   - Pause / UnPause pause and resume them; an inactive object's sound is held paused too;
+//   - volume applies at once to every copy; loop applies at the next Play (the mixer cannot
+//     change the loop count of a sound already playing);
+//   - a copy that is not looping and has ended is dropped, and `copies` counts those left;
+//     when none is left the source's `playing` turns false.
 // Clips (WAV or OGG under content/) are decoded ahead: every sound the loaded content names
 // (Library::soundsNamed) at the next sync, so a long piece of music never stalls the frame
 // that first plays it. They are kept for the player's life.
@@ -37,7 +40,7 @@ public:
 
     // True while a device is open and working.
     bool ready() const { return ready_; }
-    // Sources with a mixer channel now (playing or paused).
+    // Sources with a mixer channel now (playing or paused), however many copies each has.
     std::size_t voiceCount() const;
     // Clips decoded so far (those that failed to load included).
     std::size_t clipCount() const;

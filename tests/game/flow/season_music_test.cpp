@@ -2,6 +2,7 @@
 // to the new, each theme picks up where its season left it, the boss layer comes and goes
 // with the bosses, and the helpers follow "bgm" when it is paused or stopped.
 #include "support/game_scene_fixture.h"
+#include "support/peaceful_content.h"
 #include "support/program.h"
 
 #include "engine/content/validator.h"
@@ -168,25 +169,7 @@ TEST_F(SeasonMusicTest, AMissingSeasonClipIsAContentError) {
 
 // The shipped content without its enemy spawner, so that a new player's one crop lasts the
 // whole year the music is heard through; removed with the test program.
-class PeacefulContent {
-public:
-    PeacefulContent() : dir_(testing_support::tempPath("peaceful-content")) {
-        namespace fs = std::filesystem;
-        fs::remove_all(dir_);
-        fs::copy(TERMFIELD_CONTENT_DIR, dir_, fs::copy_options::recursive);
-        fs::path scene = fs::path(dir_) / "scenes" / "game.json";
-        nlohmann::json j = nlohmann::json::parse(std::ifstream(scene));
-        auto& objects = j["objects"];
-        for (auto it = objects.begin(); it != objects.end();)
-            it = (*it)["name"] == "EnemyIns" ? objects.erase(it) : it + 1;
-        std::ofstream(scene) << j.dump();
-    }
-    ~PeacefulContent() { std::filesystem::remove_all(dir_); }
-    const std::string& dir() const { return dir_; }
-
-private:
-    std::string dir_;
-};
+using testing_support::PeacefulContent;
 
 // The shipped game, its enemies left out, through a year and into the next spring, with a
 // crop planted so that the match goes on: "bgm" changes its clip at each new season, the

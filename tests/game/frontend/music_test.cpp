@@ -68,3 +68,40 @@ TEST_F(SoundCues, ACueThatDoesNotExistIsReportedAndPlaysNothing) {
 }
 
 } // namespace
+
+#include "support/shipped_scenes.h"
+
+namespace {
+
+// The shipped cues' voice limits: a loop keeps one voice (a second copy of a loop would
+// sound until the cue is stopped), and the hits that come many times a second overlap a few
+// times, never more than four.
+class ShippedCues : public testing_support::ShippedScenes {};
+
+TEST_F(ShippedCues, LoopsKeepOneVoiceAndTheFrequentHitsOverlapAFew) {
+    load(kGame);
+    auto* music = game::Music::Instance();
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->music.size(), static_cast<std::size_t>(game::cue::kCount));
+    for (int i = 0; i < game::cue::kCount; ++i) {
+        const engine::AudioSource& s = *music->music[i].get();
+        SCOPED_TRACE(game::cue::kNames[i]);
+        EXPECT_GE(s.voices, 1);
+        EXPECT_LE(s.voices, 4);
+        if (s.loop) {
+            EXPECT_EQ(s.voices, 1);
+        }
+    }
+    for (game::cue::Id hit : {game::cue::EnemyHit, game::cue::CropHit}) {
+        auto& s = *music->music[hit].get();
+        for (int i = 0; i < 10; ++i) {
+            game::playCue(hit);
+            t.frame();
+        }
+        EXPECT_GT(s.copies, 1) << game::cue::kNames[hit] << " overlaps";
+        EXPECT_EQ(s.copies, s.voices) << game::cue::kNames[hit] << " keeps its limit";
+    }
+    EXPECT_EQ(audio("bgm").voices, 1);
+}
+
+} // namespace

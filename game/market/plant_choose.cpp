@@ -1,0 +1,124 @@
+#include "game/market/plant_choose.h"
+
+#include "engine/content/instantiate.h"
+#include "engine/core/runtime.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/group.h"
+#include "engine/ui/text.h"
+
+#include "game/combat/attack_sense.h"
+#include "game/crops/plant_ctrl.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
+#include "game/frontend/music.h"
+#include "game/market/move_obj.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+constexpr engine::Color kCannotPay{1, 0, 0, 1};
+constexpr engine::Color kOnSale{0, 1, 0, 1};
+constexpr engine::Color kPlain{0, 0, 0, 1};
+constexpr float kRevealTime = 0.6f;
+constexpr float kRevealGap = 0.25f; // real seconds between two cards of a deal
+constexpr float kRevealRise = 0.5f;
+
+engine::Text* priceText(engine::GameObject& card) {
+    engine::GameObject* label = card.child(2);
+    return label ? label->getComponent<engine::Text>() : nullptr;
+}
+} // namespace
+
+void PlantChoose::Awake() {
+    // The row deals from the registry's own catalogue, so content edits to it show up here.
+    if (auto* registry = PlantCtrl::Instance()) buildList = registry->card;
+    fill();
+}
+
+engine::Sequence PlantChoose::fill() {
+    isCheck = true;
+    for (std::size_t i = gameObject().childCount(); i-- > 0;)
+        scene().remove(gameObject().child(i));
+    // Removals take effect at a frame's end: a refresh asked between frames waits one more.
+    do
+        co_await engine::nextFrame();
+    while (gameObject().childCount() > 0);
+
+    // Four different entries; a catalogue shorter than that is refused when the content loads.
+    std::vector<int> drawn;
+    int count = static_cast<int>(buildList.size());
+    if (isFirst && firstCard)
+        for (int i = 0; i < count; ++i)
+            if (buildList[static_cast<std::size_t>(i)].get() == firstCard.get()) {
+                drawn.push_back(i);
+                deal(i, 0);
+                break;
+            }
+    while (static_cast<int>(gameObject().childCount()) < kCards && static_cast<int>(drawn.size()) < count) {
+        int index = runtime().random().range(0, count);
+        if (std::find(drawn.begin(), drawn.end(), index) != drawn.end()) continue;
+        drawn.push_back(index);
+        deal(index, static_cast<int>(drawn.size()) - 1);
+    }
+
+    if (isFirst) {
+        isFirst = false;
+        for (std::size_t i = 0; i < kCards; ++i)
+            if (auto* card = gameObject().child(i)) engine::tween::fadeGroup(*card, 1, 0);
+        isCheck = false;
+        co_return;
+    }
+    co_await engine::nextFrame(); // the new cards price themselves when they are created
+    for (std::size_t i = 0; i < kCards; ++i) {
+        engine::GameObject* card = gameObject().child(i);
+        if (!card) continue;
+        engine::tween::fadeGroup(*card, 1, kRevealTime).realTime();
+        engine::tween::moveY(*card, card->position().y - kRevealRise, kRevealTime).from().realTime();
+        playCue(cue::CardReveal);
+        auto* offer = card->getComponent<MoveObj>();
+        auto* calendar = SeasonCtrl::Instance();
+        if (offer && calendar && calendar->seasonNum == 0 && runtime().random().range(0, 4) == 0) {
+            offer->price = static_cast<int>(std::trunc(static_cast<float>(offer->price) * 0.5f));
+            offer->isOnsale = true;
+            if (auto* text = priceText(*card)) text->color = kOnSale;
+        }
+        co_await engine::realSeconds(kRevealGap);
+    }
+    isCheck = false;
+}
+
+void PlantChoose::deal(int index, int slot) {
+    engine::Vec3 at = gameObject().position() + cardSpacing * static_cast<float>(slot);
+    engine::instantiate(scene(), buildList[static_cast<std::size_t>(index)], at, &gameObject());
+}
+
+void PlantChoose::Update() {
+    auto* hand = MouseCtrl::Instance();
+    if (!hand) return;
+    for (auto* card : gameObject().children()) {
+        auto* offer = card->getComponent<MoveObj>();
+        auto* text = priceText(*card);
+        if (!offer || !text) continue;
+        text->color = hand->coin < offer->price ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
+    }
+}
+
+void PlantChoose::Refresh() {
+    if (isCheck) return;
+    auto* hand = MouseCtrl::Instance();
+    if (!hand) return;
+    if (hand->coin < reFreshPrice) {
+        playCue(cue::Refused);
+        refusalShake();
+        return;
+    }
+    playCue(cue::Refresh);
+    hand->coin -= reFreshPrice;
+    fill();
+    if (reFreshPrice < kMaxRefreshPrice) ++reFreshPrice;
+}
+
+} // namespace game

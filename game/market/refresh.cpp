@@ -1,0 +1,87 @@
+#include "game/market/refresh.h"
+
+#include "engine/content/validator.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+#include "game/flow/mouse_ctrl.h"
+#include "game/frontend/music.h"
+#include "game/market/plant_choose.h"
+
+namespace game {
+
+namespace {
+constexpr float kHoverScale = 1.2f;
+constexpr float kScaleTime = 0.35f;
+
+PlantChoose* rowOf(const engine::Ref<>& shop) {
+    engine::GameObject* o = shop.get();
+    return o ? o->getComponent<PlantChoose>() : nullptr;
+}
+engine::Text* label(engine::GameObject& button) {
+    engine::GameObject* c = button.child(0);
+    return c ? c->getComponent<engine::Text>() : nullptr;
+}
+} // namespace
+
+void Refresh::validate(engine::Validator& v) const {
+    v.requireChild<engine::Text>(gameObject(), 0);
+    if (engine::GameObject* shop = plantShop.get())
+        v.field("plantShop")
+            .require(shop->getComponent<PlantChoose>() != nullptr,
+                     "expected the shop row (an object with a PlantChoose)");
+}
+
+void Refresh::Update() {
+    auto* row = rowOf(plantShop);
+    auto* text = label(gameObject());
+    if (row && text) text->text = "-" + std::to_string(row->reFreshPrice);
+}
+
+void Refresh::OnTriggerEnter(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
+    if (auto* c = gameObject().child(0)) c->setActive(true);
+    auto* row = rowOf(plantShop);
+    auto* hand = MouseCtrl::Instance();
+    if (auto* text = label(gameObject()); text && row && hand)
+        text->color = hand->coin < row->reFreshPrice ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+}
+
+void Refresh::OnTriggerExit(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    engine::tween::scale(gameObject(), 1, kScaleTime);
+    if (auto* c = gameObject().child(0)) c->setActive(false);
+}
+
+engine::Sequence Refresh::scaleChange() {
+    engine::tween::scale(gameObject(), 1.1f, 0.25f);
+    co_await engine::seconds(0.25f);
+    engine::tween::scale(gameObject(), kHoverScale, 0.25f);
+}
+
+void ShowPlant::OnTriggerEnter(engine::GameObject& other) {
+    if (other.tag == "mouse") engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
+}
+
+void ShowPlant::OnTriggerExit(engine::GameObject& other) {
+    if (other.tag == "mouse") engine::tween::scale(gameObject(), 1, kScaleTime);
+}
+
+engine::Sequence ShowPlant::changePos() {
+    if (isChange) co_return;
+    playCue(cue::Refresh);
+    isChange = true;
+    engine::GameObject* from = (isShow ? change1 : change2).get();
+    auto* picture = from ? from->getComponent<engine::Image>() : nullptr;
+    if (auto* own = gameObject().getComponent<engine::Image>(); own && picture) own->sprite = picture->sprite;
+    float dir = isShow ? -1.0f : 1.0f;
+    if (auto* a = plantUI.get()) engine::tween::moveY(*a, a->position().y + dir * kSlide, kSlideTime);
+    if (auto* b = progressUI.get()) engine::tween::moveY(*b, b->position().y - dir * kSlide, kSlideTime);
+    co_await engine::seconds(kSlideTime);
+    isShow = !isShow;
+    isChange = false;
+}
+
+} // namespace game

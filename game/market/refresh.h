@@ -1,0 +1,57 @@
+// The refresh button: shows what the next refresh costs ("-N" on child 0), grows while the
+// hand is on it and bounces when pressed. The press itself is bound to PlantChoose.Refresh.
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/core/sequence.h"
+
+namespace game {
+
+class Refresh : public engine::Component {
+    ENGINE_COMPONENT(Refresh)
+public:
+    engine::Ref<> plantShop;
+
+    void Update() override;
+    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+    void validate(engine::Validator& v) const override;
+    // The press feedback.
+    void ScaleChange() { scaleChange(); }
+
+    void fields(engine::Fields& f) override { f("plantShop", plantShop); }
+
+private:
+    engine::Sequence scaleChange();
+};
+
+// The HUD toggle: slides the crop panel (plantUI) and the progress panel (progressUI) past each
+// other, so that one of them is in view. A press during a slide is ignored.
+class ShowPlant : public engine::Component {
+    ENGINE_COMPONENT(ShowPlant)
+public:
+    engine::Ref<> change1;
+    engine::Ref<> change2;
+    engine::Ref<> plantUI;
+    engine::Ref<> progressUI;
+
+    static constexpr float kSlide = 2;
+    static constexpr float kSlideTime = 0.7f;
+
+    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+    void ChangePos() { changePos(); }
+    bool showing() const { return isShow; }
+
+    void fields(engine::Fields& f) override {
+        f("change1", change1)("change2", change2)("isShow", isShow)("isChange", isChange)("plantUI", plantUI)(
+            "progressUI", progressUI);
+    }
+
+private:
+    engine::Sequence changePos();
+    bool isShow = true;
+    bool isChange = false;
+};
+
+} // namespace game

@@ -1,0 +1,39 @@
+// The selling stall: the hand carries a grown crop in, the stall shows what it pays ("+N" on
+// child 0), and the sale input sells it: the crop leaves the field, the purse gains half its
+// value plus the season, coins burst from child 1, and potatoes, corn and wheat add their sale
+// effects. The stall also writes the purse into coinText every frame.
+#pragma once
+
+#include "engine/content/fields.h"
+#include "engine/core/sequence.h"
+
+namespace game {
+
+class Selling : public engine::Component {
+    ENGINE_COMPONENT(Selling)
+public:
+    engine::Ref<> coinText;
+
+    static constexpr float kCooldown = 1;
+
+    // What selling a crop of value `price` pays in `season`: trunc((price + season) x 0.5).
+    static int saleValue(int price, int season);
+
+    void Update() override;
+    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
+    void validate(engine::Validator& v) const override;
+
+    void fields(engine::Fields& f) override {
+        f("coinText", coinText)("canSell", canSell)("isSell", isSell)("_shop", _shop);
+    }
+
+private:
+    void sell(engine::GameObject& crop);
+    engine::Sequence cooldown();
+    bool canSell = false;
+    bool isSell = false;
+    engine::Ref<> _shop;
+};
+
+} // namespace game

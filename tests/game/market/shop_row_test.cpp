@@ -1,0 +1,277 @@
+// The shop row, its refresh button and the HUD toggle, driven through real frames.
+#include "support/game_scene_fixture.h"
+
+#include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+#include "game/market/move_obj.h"
+#include "game/market/plant_choose.h"
+#include "game/market/progress_panel.h"
+#include "game/market/refresh.h"
+
+#include <set>
+
+namespace {
+
+using testing_support::GameScene;
+
+class ShopRow : public GameScene {
+protected:
+    game::PlantChoose* row = nullptr;
+
+    void SetUp() override {
+        GameScene::SetUp();
+        addCrop(true); // a field, so the match goes on
+        auto& o = scene().create("row");
+        o.setPosition({-4, -2, 0});
+        row = &o.addComponent<game::PlantChoose>();
+        t.frames(2);
+    }
+    std::vector<game::MoveObj*> cards() {
+        std::vector<game::MoveObj*> out;
+        for (auto* c : row->gameObject().children())
+            if (auto* m = c->getComponent<game::MoveObj>()) out.push_back(m);
+        return out;
+    }
+    engine::Text& priceText(game::MoveObj& card) {
+        return *card.gameObject().child(2)->getComponent<engine::Text>();
+    }
+    // Waits until the deal under way has been revealed.
+    void settle() {
+        for (int i = 0; i < 200 && row->filling(); ++i)
+            t.frame();
+    }
+};
+
+TEST_F(ShopRow, TheFirstDealShowsFourDifferentCardsAtOnceWithoutSoundOrSale) {
+    calendar().seasonNum = 0;
+    auto dealt = cards();
+    ASSERT_EQ(dealt.size(), 4u);
+    std::set<std::string> kinds;
+    for (auto* c : dealt) {
+        kinds.insert(c->obj.name());
+        EXPECT_FALSE(c->isOnsale);
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "four different offers";
+    EXPECT_FALSE(row->filling());
+    EXPECT_EQ(cueSource(game::cue::CardReveal).playCount, 0);
+    for (std::size_t i = 0; i < dealt.size(); ++i)
+        EXPECT_FLOAT_EQ(dealt[i]->gameObject().position().x, -4 + 1.6f * static_cast<float>(i)) << "laid out";
+}
+
+TEST_F(ShopRow, APurseEqualToThePricePaysAndThePriceClimbsByOneUpToThirty) {
+    row->reFreshPrice = 5;
+    hand().coin = 5;
+    row->Refresh();
+    EXPECT_EQ(hand().coin, 0);
+    EXPECT_EQ(row->reFreshPrice, 6);
+    EXPECT_EQ(cueSource(game::cue::Refresh).playCount, 1);
+    settle();
+    struct Case {
+        int start, after;
+    } cases[] = {{29, 30}, {30, 30}, {45, 45}};
+    for (auto& c : cases) {
+        row->reFreshPrice = c.start;
+        hand().coin = 100;
+        row->Refresh();
+        EXPECT_EQ(hand().coin, 100 - c.start);
+        EXPECT_EQ(row->reFreshPrice, c.after) << "from " << c.start;
+        settle();
+    }
+}
+
+TEST_F(ShopRow, ShortOfCoinsOrWhileDealingTheRefreshChangesNothing) {
+    row->reFreshPrice = 8;
+    hand().coin = 7;
+    auto before = cards();
+    row->Refresh();
+    EXPECT_EQ(cueSource(game::cue::Refused).playCount, 1);
+    EXPECT_EQ(hand().coin, 7);
+    EXPECT_EQ(row->reFreshPrice, 8);
+    t.frames(2);
+    EXPECT_EQ(cards(), before) << "the offers stay";
+
+    hand().coin = 100;
+    row->Refresh();
+    t.frame();
+    row->Refresh(); // during the deal: ignored, silently
+    EXPECT_EQ(hand().coin, 92);
+    EXPECT_EQ(cueSource(game::cue::Refresh).playCount, 1);
+    EXPECT_EQ(cueSource(game::cue::Refused).playCount, 1);
+}
+
+TEST_F(ShopRow, ALaterDealRevealsTheCardsOneByOneInRealTimeWithTheCue) {
+    hand().coin = 100;
+    t.rt().time().timeScale = 0.5f; // the reveal keeps to real time
+    row->Refresh();
+    t.frames(2); // the old cards go, the new ones are dealt and price themselves
+    ASSERT_EQ(cards().size(), 4u);
+    auto& cue = cueSource(game::cue::CardReveal);
+    std::vector<int> seen;
+    for (int f = 0; f < 120; ++f) {
+        t.frame();
+        seen.push_back(cue.playCount);
+    }
+    EXPECT_EQ(seen.front(), 1) << "the first card shows at once";
+    EXPECT_EQ(seen[13], 1);
+    EXPECT_EQ(seen[16], 2) << "the next after 0.25 s of real time";
+    EXPECT_EQ(seen.back(), 4);
+    EXPECT_FALSE(row->filling());
+}
+
+TEST_F(ShopRow, SpringSalesHalveSomePricesTruncatingAndOnlyInSpring) {
+    hand().coin = 10000;
+    struct Case {
+        int seasonNum;
+        bool sales;
+    } cases[] = {{0, true}, {2, false}};
+    for (auto& c : cases) {
+        calendar().seasonNum = c.seasonNum;
+        int sold = 0, full = 0;
+        for (int round = 0; round < 12; ++round) {
+            row->Refresh();
+            t.frames(2);
+            for (auto* card : cards())
+                card->price = 15;
+            settle();
+            for (auto* card : cards()) {
+                if (card->isOnsale) {
+                    ++sold;
+                    EXPECT_EQ(card->price, 7);
+                } else {
+                    ++full;
+                    EXPECT_EQ(card->price, 15);
+                }
+            }
+        }
+        EXPECT_EQ(sold > 0, c.sales) << "season " << c.seasonNum;
+        EXPECT_GT(full, 0);
+    }
+}
+
+TEST_F(ShopRow, PricesShowRedWhenUnaffordableOverGreenForASale) {
+    auto dealt = cards();
+    dealt[0]->price = 10;
+    dealt[0]->isOnsale = true;
+    dealt[1]->price = 10;
+    dealt[2]->price = 10;
+    dealt[2]->isOnsale = true;
+    hand().coin = 10;
+    dealt[1]->price = 11;
+    t.frame();
+    EXPECT_EQ(priceText(*dealt[0]).color, (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(priceText(*dealt[1]).color, (engine::Color{1, 0, 0, 1}));
+    hand().coin = 9;
+    t.frame();
+    EXPECT_EQ(priceText(*dealt[2]).color, (engine::Color{1, 0, 0, 1})) << "red over green";
+    hand().coin = 50;
+    dealt[3]->isOnsale = false;
+    t.frame();
+    EXPECT_EQ(priceText(*dealt[3]).color, (engine::Color{0, 0, 0, 1}));
+}
+
+TEST_F(ShopRow, ARefreshThatTakesTheCardOfACarriedSeedLeavesItUnrefunded) {
+    auto& card = *cards()[0];
+    hand().coin = 100;
+    pointAt(card.gameObject());
+    press();
+    release();
+    ASSERT_TRUE(hand().havePlant);
+    int afterBuy = hand().coin;
+    row->Refresh();
+    settle();
+    t.rt().input().press(engine::Button::Secondary);
+    t.frame();
+    EXPECT_EQ(hand().coin, afterBuy - 5) << "only the refresh was paid; the cancel gave nothing back";
+    EXPECT_TRUE(hand().havePlant) << "the seed stays in the hand";
+}
+
+class Buttons : public GameScene {
+protected:
+    engine::GameObject* button = nullptr;
+    game::PlantChoose* row = nullptr;
+    void SetUp() override {
+        GameScene::SetUp();
+        addCrop(true);
+        auto& r = scene().create("row");
+        r.setPosition({-4, -2, 0});
+        row = &r.addComponent<game::PlantChoose>();
+        button = &scene().create("refresh");
+        button->setPosition({0, -1, 0});
+        button->addComponent<engine::BoxCollider>().size = {0.6f, 0.6f};
+        button->getComponent<engine::BoxCollider>()->isTrigger = true;
+        auto& label = scene().create("price", button);
+        label.addComponent<engine::Text>();
+        label.setActive(false);
+        button->addComponent<game::Refresh>().plantShop = &r;
+        t.frames(2);
+    }
+    engine::Text& label() { return *button->child(0)->getComponent<engine::Text>(); }
+};
+
+TEST_F(Buttons, TheRefreshButtonShowsMinusThePriceAndColoursItWhenTheHandArrives) {
+    row->reFreshPrice = 5;
+    t.frame();
+    EXPECT_EQ(label().text, "-5");
+    hand().coin = 4;
+    pointAt(*button);
+    EXPECT_TRUE(button->child(0)->activeSelf());
+    EXPECT_EQ(label().color, (engine::Color{1, 0, 0, 1}));
+    pointAt({5, -4, 0});
+    EXPECT_FALSE(button->child(0)->activeSelf());
+    hand().coin = 5;
+    pointAt(*button);
+    EXPECT_EQ(label().color, (engine::Color{0, 0, 0, 1}));
+}
+
+TEST_F(Buttons, TheToggleSlidesThePanelsAndIgnoresAPressWhileSliding) {
+    auto& a = scene().create("plantUI");
+    auto& b = scene().create("progressUI");
+    b.setPosition({0, -2, 0});
+    auto& toggle = scene().create("toggle");
+    toggle.addComponent<engine::Image>();
+    auto& s = toggle.addComponent<game::ShowPlant>();
+    s.plantUI = &a;
+    s.progressUI = &b;
+    s.ChangePos();
+    play(0.3f);
+    s.ChangePos(); // ignored
+    EXPECT_EQ(cueSource(game::cue::Refresh).playCount, 1);
+    play(0.5f);
+    EXPECT_NEAR(a.position().y, -2, 1e-4);
+    EXPECT_NEAR(b.position().y, 0, 1e-4);
+    EXPECT_FALSE(s.showing());
+    s.ChangePos(); // now it moves them back
+    play(0.8f);
+    EXPECT_NEAR(a.position().y, 0, 1e-4);
+    EXPECT_NEAR(b.position().y, -2, 1e-4);
+    EXPECT_TRUE(s.showing());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgressPanel, SaysWhereTheYearStandsAndWhenTheBossesCome) {
+    struct Case {
+        int year, terms;
+        const char *year_, *boss;
+    } cases[] = {
+        {0, 0, "Year 0 · term 0/24", "Bosses in 19 terms: 1"},
+        {1, 1, "Year 1 · term 1/24", "Bosses in 18 terms: 1"},
+        {1, 18, "Year 1 · term 18/24", "Bosses in 1 term: 1"},
+        {2, 43, "Year 2 · term 19/24", "Boss wave now: 2 bosses"},
+        {2, 44, "Year 2 · term 20/24", "Bosses in 23 terms: 3"},
+        {4, 92, "Year 4 · term 20/24", "Bosses in 23 terms: 5 (the last)"},
+        {5, 116, "Year 5 · term 20/24", "The last wave has come"},
+    };
+    for (auto& c : cases) {
+        EXPECT_NE(game::ProgressPanel::yearLine(c.year, c.terms).find(c.year_), std::string::npos)
+            << game::ProgressPanel::yearLine(c.year, c.terms);
+        EXPECT_NE(game::ProgressPanel::bossLine(c.year, c.terms).find(c.boss), std::string::npos)
+            << game::ProgressPanel::bossLine(c.year, c.terms);
+    }
+}
+
+} // namespace
