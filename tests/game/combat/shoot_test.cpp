@@ -185,4 +185,20 @@ TEST_F(RangeRings, ShowTheRangeWhileTheCropIsHoveredOrCarriedAndNotOtherwise) {
     EXPECT_FALSE(ring(s).visible);
 }
 
+TEST_F(RangeRings, ShowTheMergedCropsRangeWhereACarriedCropWouldMerge) {
+    checkCarry = false;
+    auto& standing = turret({1, 0, 0});
+    auto& plot = scene().create("plot");
+    plot.setPosition({1, 0.2f, 0});
+    plot.addComponent<game::PlantGround>().plant = &standing.gameObject();
+    plot.tag = "plantGround";
+    auto& carried = turret({-2, 0, 0}, false);
+    carried.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
+    hand()._ground = &plot;
+    t.frames(2); // the preview appears over the plot, then the ring follows it
+    ASSERT_TRUE(ring(carried).visible);
+    EXPECT_EQ(ring(carried).size, (engine::Vec2{9, 9})) << "the level-2 crop's range of 4.5";
+    EXPECT_EQ(ring(carried).gameObject().position(), game::PlantGround::standPosition(plot));
+}
+
 } // namespace
