@@ -7,6 +7,8 @@
 #include "game/abilities/kind_numbers.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
+#include "game/frontend/language.h"
+#include "game/frontend/language_ctrl.h"
 
 #include <cmath>
 #include <sstream>
@@ -36,7 +38,7 @@ Lines sale(int level) {
         return {"每卖出一株：自身和相邻作物射速+" + d + "，伤害+" + d,
                 "Each sale: it and its neighbours fire +" + d + " faster, hit +" + d};
     return {"每卖出一株：所有作物射速+" + d + "，伤害+" + d,
-            "Each sale: every crop fires +" + d + " faster, hits +" + d};
+            "Each sale: every crop fires +" + d + " faster and hits +" + d};
 }
 
 Lines describe(const engine::GameObject& crop, int level) {
@@ -126,6 +128,21 @@ void write(engine::GameObject& panel, const char* child, const std::string& text
         if (auto* t = o->getComponent<engine::Text>()) t->text = text;
 }
 
+// A line in both languages: where the first child carries a Language it shows one language at
+// a time and the second child stays empty; otherwise each child takes its own language.
+void writeBoth(engine::GameObject& panel, const char* child, const char* englishChild, const Lines& l) {
+    engine::GameObject* o = panel.findChild(child);
+    if (Language* lang = o ? o->getComponent<Language>() : nullptr) {
+        lang->chinese = l.chinese;
+        lang->english = l.english;
+        if (auto* t = o->getComponent<engine::Text>()) t->text = englishNow() ? l.english : l.chinese;
+        write(panel, englishChild, "");
+        return;
+    }
+    write(panel, child, l.chinese);
+    write(panel, englishChild, l.english);
+}
+
 const engine::GameObject* cropOfSeed(const engine::TemplateRef& seed) {
     const engine::GameObject* s = seed.get();
     const Seed* sd = s ? s->getComponent<Seed>() : nullptr;
@@ -160,23 +177,17 @@ void AbilityText::Awake() {
     const Plant* p = c ? c->getComponent<Plant>() : nullptr;
     if (!p) return;
     Lines a = ability(*c);
-    write(gameObject(), "effect", a.chinese);
-    write(gameObject(), "effectEnglish", a.english);
+    writeBoth(gameObject(), "effect", "effectEnglish", a);
     std::string lv = num(p->level), hp = num(p->health);
-    write(gameObject(), "levelText", lv + "级 · 生命" + hp + " · Level " + lv + " · health " + hp);
+    writeBoth(gameObject(), "levelText", "", {lv + "级 · 生命" + hp, "Level " + lv + " · health " + hp});
     if (p->level < 3 && p->nextLevel) {
         std::string next = num(p->level + 1);
-        write(gameObject(), "next", "两株同级合并升到" + next + "级");
-        write(gameObject(), "nextEnglish", "Merge two of a kind for level " + next);
+        writeBoth(gameObject(), "next", "nextEnglish",
+                  {"两株同级合并升到" + next + "级", "Merge two of a kind for level " + next});
     } else {
-        write(gameObject(), "next", "已是最高等级");
-        write(gameObject(), "nextEnglish", "Top level");
+        writeBoth(gameObject(), "next", "nextEnglish", {"已是最高等级", "Top level"});
     }
-    if (const engine::GameObject* s = seed.get()) {
-        Lines g = growing(*s);
-        write(gameObject(), "kind", g.chinese);
-        write(gameObject(), "kindEnglish", g.english);
-    }
+    if (const engine::GameObject* s = seed.get()) writeBoth(gameObject(), "kind", "kindEnglish", growing(*s));
 }
 
 } // namespace game

@@ -4,6 +4,8 @@
 #include "engine/ui/text.h"
 
 #include "game/combat/shoot.h"
+#include "game/frontend/language.h"
+#include "game/frontend/language_ctrl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,6 +61,17 @@ void TurretFigures::validate(engine::Validator& v) const {
 void TurretFigures::Awake() {
     const Shoot* s = turretOf(crop);
     if (!s) return;
+    // A first line with a Language shows one language at a time; the second then stays empty.
+    engine::GameObject* first = gameObject().child(0);
+    if (Language* lang = first ? first->getComponent<Language>() : nullptr) {
+        lang->chinese = chinese(*s);
+        lang->english = english(*s);
+        if (auto* text = first->getComponent<engine::Text>())
+            text->text = englishNow() ? lang->english : lang->chinese;
+        if (engine::GameObject* second = gameObject().child(1))
+            if (auto* text = second->getComponent<engine::Text>()) text->text.clear();
+        return;
+    }
     for (std::size_t i : {0u, 1u})
         if (engine::GameObject* line = gameObject().child(i))
             if (auto* text = line->getComponent<engine::Text>())

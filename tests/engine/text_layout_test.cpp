@@ -31,6 +31,7 @@ TEST(TextLayout, LinesBreakWhereTheyMay) {
         {"金币 coin 12", 70, {"金币 coin", "12"}},
         {"金币coin", 30, {"金币", "coin"}}, // a word right after Chinese still breaks off
         {"", 50, {""}},
+        {"hit +0.05 more", 60, {"hit", "+0.05", "more"}}, // a number keeps its point
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine::wrapText(c.text, c.width, measure), c.lines) << c.text << " @" << c.width;

@@ -60,6 +60,10 @@ std::vector<Token> tokens(const std::string& paragraph) {
         i += len;
         Token t{piece, false, c == U' ' || c == U'\t', closesLine(c)};
         t.word = !t.space && !t.closing && !breaksAnywhere(c);
+        // The point or comma inside a number such as 0.05 or 1,000 belongs to it.
+        bool digitNext = i < paragraph.size() && paragraph[i] >= '0' && paragraph[i] <= '9';
+        if ((c == U'.' || c == U',') && digitNext && !out.empty() && out.back().word)
+            t = {piece, true, false, false};
         if (t.word && !out.empty() && out.back().word)
             out.back().text += piece;
         else

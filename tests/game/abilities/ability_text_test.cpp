@@ -5,16 +5,21 @@
 #include "engine/content/instantiate.h"
 #include "engine/ui/text.h"
 
+#include "game/frontend/language.h"
+
 namespace {
 
 using testing_support::ShippedScenes;
 
 class PanelTexts : public ShippedScenes {
 protected:
-    std::string line(const std::string& panel, const char* child) {
+    // A panel line in one language, as its Language shows it by turns.
+    std::string line(const std::string& panel, const char* child, bool english = false) {
         engine::GameObject* o = engine::instantiate(scene(), t.library().ref(panel));
         EXPECT_NE(o, nullptr) << panel;
         engine::GameObject* c = o ? o->findChild(child) : nullptr;
+        if (auto* lang = c ? c->getComponent<game::Language>() : nullptr)
+            return english ? lang->english : lang->chinese;
         auto* text = c ? c->getComponent<engine::Text>() : nullptr;
         return text ? text->text : "";
     }
@@ -41,19 +46,20 @@ TEST_F(PanelTexts, EveryCropPanelTellsItsAbilityInBothLanguagesWithItsNumbers) {
         {"panels/ginseng_3", "max health +1"},
     };
     for (auto& c : cases)
-        EXPECT_NE(line(c.panel, "effectEnglish").find(c.english), std::string::npos)
-            << c.panel << ": " << line(c.panel, "effectEnglish");
+        EXPECT_NE(line(c.panel, "effect", true).find(c.english), std::string::npos)
+            << c.panel << ": " << line(c.panel, "effect", true);
     for (const char* kind : {"bamboo", "carrot", "corn", "cotton", "ginseng", "gourd", "mooli", "peanut",
                              "pepper", "potato", "rice", "sugarcane", "wheat"})
         for (int level = 1; level <= 3; ++level) {
             std::string panel = std::string("panels/") + kind + "_" + std::to_string(level);
             EXPECT_FALSE(line(panel, "effect").empty()) << panel;
-            EXPECT_FALSE(line(panel, "effectEnglish").empty()) << panel;
-            EXPECT_NE(line(panel, "levelText").find("Level " + std::to_string(level)), std::string::npos);
+            EXPECT_FALSE(line(panel, "effect", true).empty()) << panel;
+            EXPECT_NE(line(panel, "levelText", true).find("Level " + std::to_string(level)),
+                      std::string::npos);
         }
-    EXPECT_NE(line("panels/card_wheat", "kindEnglish").find("Grows in 10 s"), std::string::npos)
-        << line("panels/card_wheat", "kindEnglish");
-    EXPECT_NE(line("panels/card_pepper", "kindEnglish").find("35% need water"), std::string::npos);
+    EXPECT_NE(line("panels/card_wheat", "kind", true).find("Grows in 10 s"), std::string::npos)
+        << line("panels/card_wheat", "kind", true);
+    EXPECT_NE(line("panels/card_pepper", "kind", true).find("35% need water"), std::string::npos);
 }
 
 } // namespace

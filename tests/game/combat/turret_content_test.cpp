@@ -8,6 +8,7 @@
 #include "game/abilities/crop_kinds.h"
 #include "game/combat/shoot.h"
 #include "game/combat/turret_figures.h"
+#include "game/frontend/language.h"
 
 namespace {
 
@@ -75,10 +76,11 @@ TEST_F(ShippedTurrets, PanelsShowTheFiguresOfTheirOwnCrop) {
             ASSERT_NE(strip, nullptr) << panel;
             EXPECT_EQ(strip->getComponent<game::TurretFigures>()->crop.name(), crop) << panel;
             const game::Shoot& s = turret(crop);
-            EXPECT_EQ(strip->child(0)->getComponent<engine::Text>()->text, game::TurretFigures::chinese(s))
-                << panel;
-            EXPECT_EQ(strip->child(1)->getComponent<engine::Text>()->text, game::TurretFigures::english(s))
-                << panel;
+            // One line shows the figures in the current language.
+            auto* lang = strip->child(0)->getComponent<game::Language>();
+            ASSERT_NE(lang, nullptr) << panel;
+            EXPECT_EQ(lang->chinese, game::TurretFigures::chinese(s)) << panel;
+            EXPECT_EQ(lang->english, game::TurretFigures::english(s)) << panel;
         }
     }
     EXPECT_EQ(game::TurretFigures::english(turret("crops/pepper_3")),

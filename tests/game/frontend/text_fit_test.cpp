@@ -72,9 +72,11 @@ protected:
                 stack.push_back(c);
             auto* text = o->getComponent<engine::Text>();
             auto* lang = o->getComponent<game::Language>();
-            if (!text || !lang) continue;
-            std::vector<std::string> strings{lang->english, lang->chinese};
-            if (lang->isNumber)
+            if (!text || (!lang && text->text.empty())) continue;
+            // A text in one language only is checked as it is written.
+            std::vector<std::string> strings{text->text};
+            if (lang) strings = {lang->english, lang->chinese};
+            if (lang && lang->isNumber)
                 strings = {game::Language::counterLine(true, 99999),
                            game::Language::counterLine(false, 99999)};
             for (auto& s : strings) {
@@ -108,6 +110,22 @@ TEST_F(TextFit, SeasonPanelTextsFitTheirBoxesInBothLanguages) {
         for (auto& p : problemsUnder(*panel))
             ADD_FAILURE() << p;
     }
+}
+
+// Shop cards and the crop and card panels, their run-time texts written as the panel wakes.
+TEST_F(TextFit, CardAndPanelTextsFitTheirBoxesInBothLanguages) {
+    load(kGame);
+    int made = 0;
+    for (const std::string& name : t.library().templateNames()) {
+        bool card = name.rfind("cards/", 0) == 0, panel = name.rfind("panels/", 0) == 0;
+        if ((!card && !panel) || name.find("/_") != std::string::npos) continue;
+        auto* o = engine::instantiate(scene(), t.library().ref(name));
+        ASSERT_NE(o, nullptr) << name;
+        ++made;
+        for (auto& p : problemsUnder(*o))
+            ADD_FAILURE() << name << ": " << p;
+    }
+    EXPECT_GT(made, 13 * 4);
 }
 
 } // namespace
