@@ -60,6 +60,15 @@ struct Sound : ::testing::Test {
         auto bytes = synth::wavFile(tone, 22050);
         std::ofstream(dir / "sounds/tone.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        // A sound that outlasts any test: tests that follow the mixer's pause and volume must not
+        // see it end on its own (the dummy device can play a second of sound in much less).
+        std::vector<std::int16_t> held(tone.size() * 30);
+        for (std::size_t i = 0; i < held.size(); ++i)
+            held[i] = tone[i % tone.size()];
+        auto heldBytes = synth::wavFile(held, 22050);
+        std::ofstream(dir / "sounds/held.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(heldBytes.data()),
+                   static_cast<std::streamsize>(heldBytes.size()));
         std::ofstream(dir / "sounds/broken.wav", std::ios::binary) << "RIFF, but not really";
         previous = engine::log::setSink([this](engine::log::Level level, const std::string& line) {
             if (level == engine::log::Level::Warning) warnings.push_back(line);
@@ -124,7 +133,7 @@ TEST_F(Sound, WithoutADeviceItWarnsOnceAndTheGameGoesOnSilent) {
 }
 
 TEST_F(SoundDevice, TheMixerFollowsPlayPauseVolumeStopAndRemoval) {
-    auto& s = source("sounds/tone.wav");
+    auto& s = source("sounds/held.wav");
     s.volume = 0.5f;
 
     player.sync(t.scene());
@@ -187,7 +196,7 @@ std::vector<int> busyChannels() {
 }
 
 TEST_F(SoundDevice, APlayAtTheVoiceLimitRestartsTheOldestCopyAndTheRestActOnEveryCopy) {
-    auto& s = source("sounds/tone.wav", false);
+    auto& s = source("sounds/held.wav", false);
     s.voices = 3;
     s.volume = 0.5f;
     std::vector<int> started;
