@@ -22,6 +22,7 @@ namespace {
 constexpr int kSettleFrames = 3;      // the hand reaches the pointer and its contacts start
 constexpr double kRestSeconds = 0.15; // between two gestures, as a quick player would
 constexpr float kHoldSlack = 0.3f;    // held a little past a timer, so the rule surely sees it
+constexpr float kTouchPickUp = 0.3f;  // a finger rests this long before it drags what it took
 
 template <class T> std::vector<T*> active(engine::Scene& scene) {
     std::vector<T*> out;
@@ -62,11 +63,25 @@ engine::Vec3 at(const engine::Component* c) {
 }
 } // namespace
 
+// Sensible sowing: beside the other crops, so clearing near them keeps the field together.
+game::PlantGround* sowingPlot(engine::Scene& scene, const std::vector<game::PlantGround*>& plots) {
+    auto crops = active<game::Plant>(scene);
+    return crops.empty() ? plots.front() : nearest(plots, at(crops.front()), at);
+}
+
 std::optional<Strategy> parseStrategy(const std::string& name) {
     if (name == "idle") return Strategy::Idle;
     if (name == "careless") return Strategy::Careless;
     if (name == "sensible") return Strategy::Sensible;
     return std::nullopt;
+}
+
+Autoplay::Gesture Autoplay::touchDrag(Gesture g, engine::Vec3 to) const {
+    if (touch_) {
+        g.hold = kTouchPickUp;
+        g.dragTo = to;
+    }
+    return g;
 }
 
 std::optional<Autoplay::Gesture> Autoplay::carrying(engine::Runtime& runtime, engine::GameObject& carried) {
@@ -82,15 +97,8 @@ std::optional<Autoplay::Gesture> Autoplay::carrying(engine::Runtime& runtime, en
         return Gesture{carried.position(), 0, true};
     }
     if (plots.empty()) return Gesture{carried.position(), 0, true}; // nowhere to sow: give it back
-    game::PlantGround* plot = plots[pick(static_cast<int>(plots.size()))];
-    if (strategy_ == Strategy::Sensible) {
-        // Sow beside the other crops, so clearing near them keeps the field together.
-        auto crops = active<game::Plant>(scene);
-        if (!crops.empty()) {
-            engine::Vec3 c = at(crops.front());
-            plot = nearest(plots, c, at);
-        }
-    }
+    game::PlantGround* plot = strategy_ == Strategy::Sensible ? sowingPlot(scene, plots)
+                                                              : plots[pick(static_cast<int>(plots.size()))];
     return Gesture{at(plot), 0, false};
 }
 
@@ -111,7 +119,7 @@ std::optional<Autoplay::Gesture> Autoplay::choose(engine::Runtime& runtime) {
             if (!a->isplant || !a->nextLevel) continue;
             for (auto* b : crops)
                 if (b != a && b->isplant && b->cardID == a->cardID && b->level == a->level)
-                    return Gesture{at(a), 0, false};
+                    return touchDrag(Gesture{at(a), 0, false}, at(b));
         }
     }
 
@@ -124,9 +132,14 @@ std::optional<Autoplay::Gesture> Autoplay::choose(engine::Runtime& runtime) {
     bool canBuy = !plots.empty() && !cards.empty();
     float clearHold = hand->creatGroundTimer + kHoldSlack;
 
+    // In touch mode a card is dragged straight onto a plot; with a mouse the next gesture sows.
+    auto plotFor = [&] {
+        return at(strategy_ == Strategy::Sensible ? sowingPlot(*scene, plots)
+                                                  : plots[pick(static_cast<int>(plots.size()))]);
+    };
     if (strategy_ == Strategy::Careless) {
         if (canBuy && (!canClear || pick(2) == 0))
-            return Gesture{at(cards[pick(static_cast<int>(cards.size()))]), 0, false};
+            return touchDrag(Gesture{at(cards[pick(static_cast<int>(cards.size()))]), 0, false}, plotFor());
         if (canClear) return Gesture{at(tiles[pick(static_cast<int>(tiles.size()))]), clearHold, false};
         return std::nullopt;
     }
@@ -136,7 +149,7 @@ std::optional<Autoplay::Gesture> Autoplay::choose(engine::Runtime& runtime) {
     if (canBuy) {
         auto dearest = std::max_element(cards.begin(), cards.end(),
                                         [](auto* a, auto* b) { return a->price < b->price; });
-        return Gesture{at(*dearest), 0, false};
+        return touchDrag(Gesture{at(*dearest), 0, false}, plotFor());
     }
     // Nothing on offer fits (all bought, or all too dear) while plots stand free: a new row.
     if (!plots.empty() && cards.empty())
@@ -165,6 +178,7 @@ void Autoplay::drive(engine::Runtime& runtime) {
         phaseStart_ = now;
         frames_ = 0;
     };
+    touch_ = input.touchMode;
     if (phase_ == Phase::Choose) {
         if (auto g = choose(runtime)) {
             gesture_ = *g;
@@ -177,13 +191,22 @@ void Autoplay::drive(engine::Runtime& runtime) {
     case Phase::Choose:
         break;
     case Phase::Settle:
-        if (frames_ >= kSettleFrames) {
+        // A finger touches down where it lands; a mouse moves first and clicks once the hand
+        // is there.
+        if (touch_ || frames_ >= kSettleFrames) {
             pressNow = true;
             enter(Phase::Hold);
         }
         break;
     case Phase::Hold:
-        if (frames_ >= 1 && now - phaseStart_ >= gesture_.hold) {
+        if (gesture_.dragTo && frames_ >= 1 && now - phaseStart_ >= gesture_.hold) {
+            // Still down, the finger moves on; it lifts once the hand has arrived.
+            gesture_.where = *gesture_.dragTo;
+            gesture_.dragTo.reset();
+            gesture_.hold = 0;
+            phaseStart_ = now;
+            frames_ = -kSettleFrames;
+        } else if (frames_ >= 1 && now - phaseStart_ >= gesture_.hold) {
             releaseNow = true;
             enter(Phase::Rest);
         }

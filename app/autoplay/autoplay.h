@@ -37,11 +37,15 @@ private:
         engine::Vec3 where{};
         float hold = 0;
         bool secondary = false; // the cancel button instead of the primary one
+        // Touch mode carries by dragging: after the hold the finger moves here, still down,
+        // and lifts there.
+        std::optional<engine::Vec3> dragTo;
     };
     enum class Phase { Choose, Settle, Hold, Rest };
 
     std::optional<Gesture> choose(engine::Runtime& runtime);
     std::optional<Gesture> carrying(engine::Runtime& runtime, engine::GameObject& carried);
+    Gesture touchDrag(Gesture g, engine::Vec3 to) const;
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
     Strategy strategy_;
@@ -50,6 +54,7 @@ private:
     Gesture gesture_{};
     double phaseStart_ = 0;
     int frames_ = 0; // frames spent in the current phase
+    bool touch_ = false;
 };
 
 } // namespace app

@@ -38,10 +38,10 @@ Field fieldOf(const Dump& d) {
     return f;
 }
 
-Field play(const std::string& strategy, long frames) {
+Field play(const std::string& strategy, long frames, const std::string& mode = "") {
     std::string dump = tempPath("autoplay-" + strategy + "-" + std::to_string(frames) + ".json");
     auto r = runProgram("--headless --scene game --seed 7 --frames " + std::to_string(frames) +
-                        " --autoplay " + strategy + " --dump " + dump);
+                        " --autoplay " + strategy + " --dump " + dump + " " + mode);
     EXPECT_EQ(r.status, 0) << r.output;
     Field f = fieldOf(Dump::read(dump));
     std::filesystem::remove(dump);
@@ -57,19 +57,22 @@ TEST(Autoplay, EachStrategyLeavesItsMarkOnTheField) {
     const Field start = play("idle", 1);
     ASSERT_GT(start.tiles, 0);
 
-    // Stopping at several frames catches the invariant in different moments of a gesture.
-    for (long frames : {2999L, 4000L, 6001L}) {
-        Field idle = play("idle", frames);
-        EXPECT_EQ(idle.plots, start.plots) << "idle cleared a plot by frame " << frames;
-        EXPECT_EQ(idle.crops, 0) << frames;
+    // Stopping at several frames catches the invariant in different moments of a gesture;
+    // touch mode carries by dragging, a mouse by two clicks.
+    for (const char* mode : {"", "--touch"})
+        for (long frames : {2999L, 4000L, 6001L}) {
+            SCOPED_TRACE(mode);
+            Field idle = play("idle", frames, mode);
+            EXPECT_EQ(idle.plots, start.plots) << "idle cleared a plot by frame " << frames;
+            EXPECT_EQ(idle.crops, 0) << frames;
 
-        for (const char* strategy : {"careless", "sensible"}) {
-            Field f = play(strategy, frames);
-            EXPECT_GT(f.plots, start.plots) << strategy << " cleared nothing by frame " << frames;
-            EXPECT_EQ(f.plots + f.tiles, start.plots + start.tiles) << strategy << " lost ground";
-            EXPECT_GT(f.crops, 0) << strategy << " grew no crop by frame " << frames;
+            for (const char* strategy : {"careless", "sensible"}) {
+                Field f = play(strategy, frames, mode);
+                EXPECT_GT(f.plots, start.plots) << strategy << " cleared nothing by frame " << frames;
+                EXPECT_EQ(f.plots + f.tiles, start.plots + start.tiles) << strategy << " lost ground";
+                EXPECT_GT(f.crops, 0) << strategy << " grew no crop by frame " << frames;
+            }
         }
-    }
 }
 
 TEST(Autoplay, AnUnknownStrategyIsABadCommandLine) {
