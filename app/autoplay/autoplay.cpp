@@ -11,6 +11,7 @@
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/refresh.h"
+#include "game/market/selling.h"
 
 #include <algorithm>
 #include <limits>
@@ -88,6 +89,10 @@ std::optional<Autoplay::Gesture> Autoplay::carrying(engine::Runtime& runtime, en
     engine::Scene& scene = *runtime.scene();
     auto plots = freePlots(scene);
     if (auto* crop = carried.getComponent<game::Plant>()) {
+        // Lifted to sell: onto the stall.
+        if (selling_)
+            for (auto* stall : active<game::Selling>(scene))
+                return Gesture{at(stall), 0, false};
         // Lifted to merge: drop it on its twin; with no twin left, back where it came from.
         for (auto* other : active<game::Plant>(scene))
             if (other != crop && other->isplant && other->cardID == crop->cardID &&
@@ -107,6 +112,7 @@ std::optional<Autoplay::Gesture> Autoplay::choose(engine::Runtime& runtime) {
     game::MouseCtrl* hand = game::MouseCtrl::Instance();
     if (strategy_ == Strategy::Idle || !scene || !hand || hand->isOver) return std::nullopt;
     if (engine::GameObject* carried = hand->plant.get()) return carrying(runtime, *carried);
+    selling_ = false;
 
     // Seeds waiting for water come first: left alone they never grow.
     for (auto* seed : active<game::Seed>(*scene))
@@ -151,6 +157,25 @@ std::optional<Autoplay::Gesture> Autoplay::choose(engine::Runtime& runtime) {
                                         [](auto* a, auto* b) { return a->price < b->price; });
         return touchDrag(Gesture{at(*dearest), 0, false}, plotFor());
     }
+    // A full field with no ground left worth clearing: a lone crop cheaper than a card on offer is
+    // surplus; selling it makes room for the better one.
+    bool groundLeft = !tiles.empty() && hand->creatPrice < game::MouseCtrl::kMaxCreatPrice;
+    if (plots.empty() && !groundLeft) {
+        int dearest = 0;
+        for (auto* card : active<game::MoveObj>(*scene))
+            if (!card->isGet) dearest = std::max(dearest, card->price);
+        auto crops = active<game::Plant>(*scene);
+        auto stalls = active<game::Selling>(*scene);
+        game::Plant* surplus = nullptr;
+        for (auto* c : crops)
+            if (c->isplant && c->level == 1 && c->price < dearest && (!surplus || c->price < surplus->price))
+                surplus = c;
+        if (surplus && !stalls.empty()) {
+            selling_ = true;
+            return touchDrag(Gesture{at(surplus), 0, false}, at(stalls.front()));
+        }
+    }
+
     // Nothing on offer fits (all bought, or all too dear) while plots stand free: a new row.
     if (!plots.empty() && cards.empty())
         for (auto* button : active<game::Refresh>(*scene)) {

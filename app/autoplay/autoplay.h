@@ -55,6 +55,7 @@ private:
     double phaseStart_ = 0;
     int frames_ = 0; // frames spent in the current phase
     bool touch_ = false;
+    bool selling_ = false; // the crop it lifts goes to the stall
 };
 
 } // namespace app

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using testing_support::Dump;
@@ -12,6 +14,7 @@ using testing_support::tempPath;
 
 struct Field {
     int plots = 0, tiles = 0, crops = 0;
+    int topLevel = 0;  // the highest crop level on the field
     int followers = 0; // objects following the pointer
     bool havePlant = false;
     nlohmann::json carried; // the hand's plant ref (an id or null)
@@ -26,6 +29,7 @@ Field fieldOf(const Dump& d) {
         f.plots += c.contains("PlantGround");
         f.tiles += c.contains("Ground");
         f.crops += c.contains("Plant");
+        if (c.contains("Plant")) f.topLevel = std::max(f.topLevel, c["Plant"]["level"].get<int>());
         if (c.contains("FollowMouse") && c["FollowMouse"]["isFollowMouse"]) {
             ++f.followers;
             f.followerIds.push_back(o["id"]);
@@ -73,6 +77,14 @@ TEST(Autoplay, EachStrategyLeavesItsMarkOnTheField) {
                 EXPECT_GT(f.crops, 0) << strategy << " grew no crop by frame " << frames;
             }
         }
+}
+
+TEST(Autoplay, OnlyTheSensibleBotMerges) {
+    for (const char* mode : {"", "--touch"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_GE(play("sensible", 20000, mode).topLevel, 2);
+        EXPECT_LE(play("careless", 20000, mode).topLevel, 1);
+    }
 }
 
 TEST(Autoplay, AnUnknownStrategyIsABadCommandLine) {
