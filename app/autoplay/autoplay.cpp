@@ -62,13 +62,13 @@ int cheapestCard(engine::Scene& scene) {
 engine::Vec3 at(const engine::Component* c) {
     return c->gameObject().position();
 }
-} // namespace
 
 // Sensible sowing: beside the other crops, so clearing near them keeps the field together.
 game::PlantGround* sowingPlot(engine::Scene& scene, const std::vector<game::PlantGround*>& plots) {
     auto crops = active<game::Plant>(scene);
     return crops.empty() ? plots.front() : nearest(plots, at(crops.front()), at);
 }
+} // namespace
 
 std::optional<Strategy> parseStrategy(const std::string& name) {
     if (name == "idle") return Strategy::Idle;
