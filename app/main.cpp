@@ -1,4 +1,5 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
+#include "app/autoplay/autoplay.h"
 #include "app/content_location.h"
 #include "app/options.h"
 #include "demos/register_demos.h"
@@ -123,11 +124,12 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     else
         services.achievements =
             std::make_unique<engine::LocalAchievements>(engine::LocalAchievements::defaultFile());
-    services.seed =
+    const std::uint32_t seed =
         o.seedGiven ? o.seed
         : o.headless
             ? 1u
             : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    services.seed = seed;
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
     registerComponents();
@@ -172,10 +174,15 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     }
     rt.loadSceneNow(scene);
 
+    // The bot answers after the backend's input (a window's mouse, a script) and overrules it.
+    std::optional<app::Autoplay> bot;
+    if (auto strategy = app::parseStrategy(o.autoplay)) bot.emplace(*strategy, seed);
+
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         if (rt.quitRequested() || !backend->open()) break;
         rt.frameStats().beginFrame();
         backend->pollInput(rt);
+        if (bot) bot->drive(rt);
         rt.frame(backend->frameDelta());
         backend->present(rt);
         rt.frameStats().endFrame();

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/autoplay/autoplay.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -18,6 +20,7 @@ const char* usage() {
            "  --seed N            seed of the random source (default: from the clock, 1 when headless)\n"
            "  --scene NAME|INDEX  scene to start (default: the content's start scene)\n"
            "  --input FILE        scripted pointer moves and button presses (see README)\n"
+           "  --autoplay STRATEGY a bot plays: idle, careless or sensible\n"
            "  --dump FILE         write the whole scene as JSON at the end\n"
            "  --content DIR       read content from DIR instead of the installed content folder\n"
            "  --screenshot FILE   write the last frame as PNG (window backend)\n"
@@ -99,6 +102,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--autoplay") {
+            if (!value(o.autoplay)) return std::nullopt;
+            if (!parseStrategy(o.autoplay)) {
+                error = "--autoplay expects idle, careless or sensible, got \"" + o.autoplay + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--dump") {
             if (!value(o.dumpFile)) return std::nullopt;
         } else if (a == "--content") {

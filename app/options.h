@@ -14,6 +14,7 @@ struct Options {
     bool seedGiven = false;
     std::string scene; // name or build index; empty: the content's start scene
     std::string inputFile;
+    std::string autoplay; // a bot strategy (idle, careless, sensible); empty: the player plays
     std::string dumpFile;
     std::string contentDir;
     std::string screenshotFile;

@@ -1,0 +1,98 @@
+// The bot plays the real program headless through the player's input path; its dumps show
+// what each strategy did to the field.
+#include "support/program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::Dump;
+using testing_support::runProgram;
+using testing_support::tempPath;
+
+struct Field {
+    int plots = 0, tiles = 0, crops = 0;
+    int topLevel = 0;  // the highest crop level on the field
+    int followers = 0; // objects following the pointer
+    bool havePlant = false;
+    nlohmann::json carried; // the hand's plant ref (an id or null)
+    std::vector<nlohmann::json> followerIds;
+};
+
+Field fieldOf(const Dump& d) {
+    Field f;
+    for (auto& o : d.j["objects"]) {
+        if (!o["active"]) continue;
+        auto& c = o["components"];
+        f.plots += c.contains("PlantGround");
+        f.tiles += c.contains("Ground");
+        f.crops += c.contains("Plant");
+        if (c.contains("Plant")) f.topLevel = std::max(f.topLevel, c["Plant"]["level"].get<int>());
+        if (c.contains("FollowMouse") && c["FollowMouse"]["isFollowMouse"]) {
+            ++f.followers;
+            f.followerIds.push_back(o["id"]);
+        }
+        if (c.contains("MouseCtrl")) {
+            f.havePlant = c["MouseCtrl"]["havePlant"];
+            f.carried = c["MouseCtrl"]["plant"];
+        }
+    }
+    return f;
+}
+
+Field play(const std::string& strategy, long frames, const std::string& mode = "") {
+    std::string dump = tempPath("autoplay-" + strategy + "-" + std::to_string(frames) + ".json");
+    auto r = runProgram("--headless --scene game --seed 7 --frames " + std::to_string(frames) +
+                        " --autoplay " + strategy + " --dump " + dump + " " + mode);
+    EXPECT_EQ(r.status, 0) << r.output;
+    Field f = fieldOf(Dump::read(dump));
+    std::filesystem::remove(dump);
+    // The carry invariant holds wherever the bot stopped: at most one object follows the
+    // pointer, havePlant says so and the hand's plant names it.
+    EXPECT_LE(f.followers, 1) << strategy << " at frame " << frames;
+    EXPECT_EQ(f.havePlant, f.followers == 1) << strategy << " at frame " << frames;
+    if (f.followers == 1) EXPECT_EQ(f.carried, f.followerIds.front()) << strategy << " at frame " << frames;
+    return f;
+}
+
+TEST(Autoplay, EachStrategyLeavesItsMarkOnTheField) {
+    const Field start = play("idle", 1);
+    ASSERT_GT(start.tiles, 0);
+
+    // Stopping at several frames catches the invariant in different moments of a gesture;
+    // touch mode carries by dragging, a mouse by two clicks.
+    for (const char* mode : {"", "--touch"})
+        for (long frames : {2999L, 4000L, 6001L}) {
+            SCOPED_TRACE(mode);
+            Field idle = play("idle", frames, mode);
+            EXPECT_EQ(idle.plots, start.plots) << "idle cleared a plot by frame " << frames;
+            EXPECT_EQ(idle.crops, 0) << frames;
+
+            for (const char* strategy : {"careless", "sensible"}) {
+                Field f = play(strategy, frames, mode);
+                EXPECT_GT(f.plots, start.plots) << strategy << " cleared nothing by frame " << frames;
+                EXPECT_EQ(f.plots + f.tiles, start.plots + start.tiles) << strategy << " lost ground";
+                EXPECT_GT(f.crops, 0) << strategy << " grew no crop by frame " << frames;
+            }
+        }
+}
+
+TEST(Autoplay, OnlyTheSensibleBotMerges) {
+    for (const char* mode : {"", "--touch"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_GE(play("sensible", 20000, mode).topLevel, 2);
+        EXPECT_LE(play("careless", 20000, mode).topLevel, 1);
+    }
+}
+
+TEST(Autoplay, AnUnknownStrategyIsABadCommandLine) {
+    for (const char* args : {"--autoplay clever", "--autoplay"}) {
+        auto r = runProgram(std::string("--headless --frames 1 ") + args);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("--autoplay"), std::string::npos) << r.output;
+    }
+}
+
+} // namespace
