@@ -59,7 +59,7 @@ void Component::invoke(float seconds, std::function<void()> fn) {
 }
 
 void Component::stopAllSequences() {
-    scene().scheduler().stopOwner(this, false);
+    scene().scheduler().stopOwner(this);
 }
 
 } // namespace engine

@@ -30,7 +30,7 @@ Scene::~Scene() {
     // components can let go of outside resources, but sequences die first.
     for (auto& o : objects_)
         for (auto& c : o->components_)
-            scheduler_.stopOwner(c.get(), true);
+            scheduler_.stopOwner(c.get());
     for (auto& o : objects_)
         for (auto& c : o->components_)
             c->OnDestroy();
@@ -119,7 +119,7 @@ void Scene::onActivityChanged(const std::vector<GameObject*>& changed) {
         bool now = o->activeInHierarchy_;
         if (!now) {
             for (auto& c : o->components_) {
-                scheduler_.stopOwner(c.get(), false);
+                scheduler_.stopOwner(c.get());
                 if (c->awoken_) c->OnDisable();
             }
         }
@@ -217,7 +217,7 @@ void Scene::destroyNow(GameObject& root) {
     for (GameObject* o : subtree) {
         if (o->activeInHierarchy_) {
             for (auto& c : o->components_) {
-                scheduler_.stopOwner(c.get(), false);
+                scheduler_.stopOwner(c.get());
                 if (c->awoken_) c->OnDisable();
             }
         }
@@ -226,7 +226,7 @@ void Scene::destroyNow(GameObject& root) {
     }
     for (GameObject* o : subtree)
         for (auto& c : o->components_) {
-            scheduler_.stopOwner(c.get(), true);
+            scheduler_.stopOwner(c.get());
             if (c->awoken_) c->OnDestroy();
         }
     if (GameObject* p = root.parent()) {

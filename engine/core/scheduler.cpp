@@ -159,7 +159,7 @@ void Scheduler::stop(SequenceId id) {
     destroyFrame(*e);
 }
 
-void Scheduler::stopOwner(const Component* owner, bool /*alsoCalls*/) {
+void Scheduler::stopOwner(const Component* owner) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;
     const std::vector<SequenceId> ids = it->second; // stopping edits the index

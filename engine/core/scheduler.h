@@ -30,9 +30,9 @@ public:
     void invoke(Component* owner, float seconds, std::function<void()> fn);
     void removeLater(ObjectHandle object, float seconds);
 
-    // Ends every sequence of the owner. With alsoCalls the owner is about to go: its delayed
-    // calls go with its object (a call whose owner's object is gone never runs).
-    void stopOwner(const Component* owner, bool alsoCalls = false);
+    // Ends every sequence of the owner. Its delayed calls need no stopping: a call whose
+    // owner's object is gone never runs.
+    void stopOwner(const Component* owner);
     void advance();
 
     // --- used by Sequence and its waits
