@@ -1,10 +1,12 @@
 // termfield: plays the game in a window, or runs its scenes headless for tests and tools.
 #include "app/autoplay/autoplay.h"
 #include "app/content_location.h"
+#include "app/invariants/invariants.h"
 #include "app/options.h"
 #include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/sdl/window_backend.h"
 #include "engine/content/dump.h"
 #include "engine/content/library.h"
@@ -14,9 +16,12 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
+#include "game/flow/mouse_ctrl.h"
 #include "game/register_game.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +31,8 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kContentError = 2;
+constexpr int kInvariantBroken = 3;
+constexpr long kFramesAfterOutcome = 60; // --until-over: the outcome panel's first second
 
 int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& wanted, std::string& error) {
     if (wanted.empty()) return library.startScene();
@@ -33,7 +40,7 @@ int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& 
     if (index >= 0) return index;
     bool digits = !wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos;
     if (digits && wanted.size() < 6 && std::stoi(wanted) < rt.sceneCount()) return std::stoi(wanted);
-    error = "no scene \"" + wanted + "\"; the scenes are:";
+    error = "no scene \"" + engine::printable(wanted) + "\"; the scenes are:"; // may come from a file
     for (int i = 0; i < rt.sceneCount(); ++i)
         error += " " + std::to_string(i) + "=" + library.sceneNames()[i];
     return -1;
@@ -49,6 +56,37 @@ bool outputFolderExists(const std::string& file, const char* what, std::string& 
     error =
         std::string("cannot write the ") + what + " to " + file + ": there is no folder " + folder.string();
     return false;
+}
+
+// Ctrl+C or a polite kill while recording ends the run between frames, so the recording is
+// finished and moved into place rather than left behind half written.
+std::atomic<bool> stopWanted{false};
+extern "C" void wantStop(int) {
+    stopWanted = true;
+}
+
+// How a run is made: the command line first, then what a replayed recording's header says.
+struct RunSettings {
+    std::uint32_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::string scene;
+    bool touch = false;
+    bool replaying = false; // the input is a recording (its header names its frame delta)
+};
+
+RunSettings settle(const app::Options& o, const engine::ScriptHeader* header) {
+    RunSettings r;
+    if (o.seedGiven)
+        r.seed = o.seed;
+    else if (header && header->seed)
+        r.seed = *header->seed;
+    else if (!o.headless)
+        r.seed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    r.dt = !o.dtGiven && header && header->dt ? *header->dt : o.dt;
+    r.scene = o.scene.empty() && header ? header->scene : o.scene;
+    r.touch = o.touch || (header && header->touch.value_or(false));
+    r.replaying = header && header->dt;
+    return r;
 }
 
 // Every component type the shipped scenes name: the game's and the engine demos'.
@@ -106,7 +144,8 @@ std::string contentFolder(const app::Options& o, std::string& error) {
 int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     std::string early;
     if (!outputFolderExists(o.dumpFile, "dump", early) ||
-        !outputFolderExists(o.screenshotFile, "screenshot", early)) {
+        !outputFolderExists(o.screenshotFile, "screenshot", early) ||
+        !outputFolderExists(o.recordFile, "recording", early)) {
         engine::log::error(early);
         return 1;
     }
@@ -117,23 +156,38 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     }
     engine::Library library(contentDir);
 
+    std::optional<engine::InputScript> script;
+    if (!o.inputFile.empty()) script = engine::InputScript::load(o.inputFile);
+    const engine::ScriptHeader* header = script ? &script->header() : nullptr;
+    if (header && !header->version.empty() && header->version != TERMFIELD_VERSION)
+        engine::log::warning(engine::printable(o.inputFile) + " was recorded by version " +
+                             engine::printable(header->version) + ", this is " + TERMFIELD_VERSION +
+                             "; the replay may go differently");
+    const RunSettings run = settle(o, header);
+
     engine::Runtime::Services services;
-    services.settings = std::make_unique<engine::Settings>(engine::Settings::defaultFile());
+    // A recording brings the settings it was made with; its replay keeps them, and any
+    // achievement it unlocks, in memory and stores nothing (a replayed win is not the player's).
+    if (header && header->settings) {
+        services.settings = std::make_unique<engine::Settings>();
+        for (const auto& [key, value] : *header->settings)
+            services.settings->setInt(key, value);
+    } else {
+        services.settings = std::make_unique<engine::Settings>(engine::Settings::defaultFile());
+    }
     if (o.noAchievements)
         services.achievements = std::make_unique<engine::OfflineAchievements>();
+    else if (header && header->settings)
+        services.achievements = std::make_unique<engine::LocalAchievements>(); // kept in memory
     else
         services.achievements =
             std::make_unique<engine::LocalAchievements>(engine::LocalAchievements::defaultFile());
-    const std::uint32_t seed =
-        o.seedGiven ? o.seed
-        : o.headless
-            ? 1u
-            : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    services.seed = seed;
+    services.seed = run.seed;
+    if (header && header->today) services.today = *header->today;
     engine::Runtime rt(std::move(services));
     engine::setUpRuntime(rt);
     registerComponents();
-    rt.input().touchMode = o.touch;
+    rt.input().touchMode = run.touch;
     rt.frameStats().setEnabled(o.stats);
     rt.frameStats().setProgramStart(started);
 
@@ -143,22 +197,58 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     // The window starts as the player left it in the settings, unless the command line says.
     rt.display().fullscreen = o.fullscreen.value_or(rt.settings().getInt("fullScreen") != 0);
 
+    std::string error;
+    int scene = pickScene(rt, library, run.scene, error);
+    if (scene < 0) {
+        engine::log::error(error);
+        return kUsageError;
+    }
+
+    // The recording starts before the window opens: a file that cannot be written stops the
+    // run before anyone plays.
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!o.recordFile.empty()) {
+        engine::ScriptHeader h;
+        h.version = TERMFIELD_VERSION;
+        h.seed = run.seed;
+        h.scene = library.sceneNames()[scene];
+        h.dt = run.dt;
+        h.touch = run.touch;
+        h.today = rt.today();
+        h.settings = rt.settings().values();
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.recordFile, ec)) {
+            engine::log::error("cannot write the recording to " + o.recordFile + ": it is a folder");
+            return 1;
+        }
+        recorder = std::make_unique<engine::InputRecorder>(o.recordFile, h);
+        if (!recorder->ok()) {
+            engine::log::error(recorder->error());
+            return 1;
+        }
+        std::signal(SIGINT, wantStop);
+        std::signal(SIGTERM, wantStop);
+    }
+
     std::unique_ptr<engine::Backend> backend;
-    std::optional<engine::InputScript> script;
-    if (!o.inputFile.empty()) script = engine::InputScript::load(o.inputFile);
     // A headless run that wants a screenshot draws into a hidden window, on the same fixed
     // steps and scripted input as any headless run.
     if (o.headless && o.screenshotFile.empty()) {
-        backend = std::make_unique<engine::HeadlessBackend>(o.dt, std::move(script));
+        backend = std::make_unique<engine::HeadlessBackend>(run.dt, std::move(script));
     } else {
         engine::WindowOptions w;
         w.fullscreen = rt.display().fullscreen;
-        w.touch = o.touch;
+        w.touch = run.touch;
         w.hiddenWindow = o.headless;
         w.showStats = o.stats;
-        if (o.headless) w.fixedDelta = o.dt;
+        // A recorded window run steps on the same fixed delta its replay will, paced to the
+        // wall clock so it still plays at normal speed; a recording replayed in a window (to
+        // watch it) steps the same way.
+        const bool stepped = recorder || run.replaying;
+        if (o.headless || stepped) w.fixedDelta = run.dt;
+        w.paceFixedDelta = !o.headless;
+        w.recorded = stepped;
         w.script = std::move(script);
-        std::string error;
         backend = engine::makeWindowBackend(std::move(w), library, error);
         if (!backend) {
             engine::log::error(error);
@@ -166,30 +256,59 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         }
     }
 
-    std::string error;
-    int scene = pickScene(rt, library, o.scene, error);
-    if (scene < 0) {
-        engine::log::error(error);
-        return kUsageError;
-    }
     rt.loadSceneNow(scene);
 
     // The bot answers after the backend's input (a window's mouse, a script) and overrules it.
     std::optional<app::Autoplay> bot;
-    if (auto strategy = app::parseStrategy(o.autoplay)) bot.emplace(*strategy, seed);
+    if (auto strategy = app::parseStrategy(o.autoplay)) bot.emplace(*strategy, run.seed);
 
-    for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
-        if (rt.quitRequested() || !backend->open()) break;
+    int status = 0;
+    app::Invariants invariants;
+    std::string outcome;
+    long overAt = -1;
+    long frame = 0;
+    for (; !o.frames || frame < *o.frames; ++frame) {
+        if (rt.quitRequested() || !backend->open() || stopWanted) break;
         rt.frameStats().beginFrame();
         backend->pollInput(rt);
+        if (!backend->open()) break; // closed, or the script's end: this frame does not run
         if (bot) bot->drive(rt);
+        if (recorder) recorder->capture(rt.input(), rt.display(), rt.time().unscaledTime);
         rt.frame(backend->frameDelta());
         backend->present(rt);
         rt.frameStats().endFrame();
+        if (o.invariants && rt.scene()) {
+            app::Broken broken = invariants.check(*rt.scene());
+            for (const auto& b : broken)
+                engine::log::error("seed " + std::to_string(run.seed) + ", frame " +
+                                   std::to_string(frame + 1) + ": invariant broken: " + b);
+            if (!broken.empty()) {
+                status = kInvariantBroken;
+                ++frame;
+                break;
+            }
+        }
+        if ((o.untilOver || o.invariants) && overAt < 0 && rt.scene()) {
+            outcome = o.invariants ? invariants.outcome() : app::outcome(*rt.scene());
+            if (!outcome.empty()) overAt = frame + 1;
+        }
+        if (o.untilOver && overAt >= 0 && frame + 1 >= overAt + kFramesAfterOutcome) {
+            ++frame;
+            break;
+        }
     }
     if (o.stats) std::cout << rt.frameStats().report() << std::flush;
+    if (o.invariants && status == 0)
+        std::cout << "termfield: seed " << run.seed << ": invariants held for " << frame << " frames; "
+                  << (overAt >= 0 ? "the match was " + outcome + " at frame " + std::to_string(overAt)
+                                  : std::string("the match goes on"))
+                  << "\n";
 
-    int status = 0;
+    // A run stopped by a broken invariant is recorded up to that frame, so its replay stops there too.
+    if (recorder && !recorder->finish(rt.time().unscaledTime)) {
+        engine::log::error(recorder->error());
+        if (status == 0) status = 1;
+    }
     if (!o.screenshotFile.empty() && !backend->screenshot(rt, o.screenshotFile, error)) {
         engine::log::error("screenshot: " + error);
         status = 1;

@@ -16,10 +16,14 @@ const char* usage() {
            "\n"
            "  --headless          no window, no sound, fixed frame delta\n"
            "  --frames N          stop after N frames\n"
-           "  --dt S              headless frame delta in seconds (default 1/60, 0.0001 to 0.1)\n"
+           "  --dt S              headless (and recorded) frame delta in seconds (default 1/60, 0.0001 to "
+           "0.1)\n"
            "  --seed N            seed of the random source (default: from the clock, 1 when headless)\n"
            "  --scene NAME|INDEX  scene to start (default: the content's start scene)\n"
-           "  --input FILE        scripted pointer moves and button presses (see README)\n"
+           "  --input FILE        scripted pointer moves and button presses (see README); a\n"
+           "                      recording's seed, scene, dt, touch and settings apply unless given\n"
+           "  --record FILE       write this run's input as an input script to replay with --input\n"
+           "                      (steps on a fixed --dt, in a window too)\n"
            "  --autoplay STRATEGY a bot plays: idle, careless or sensible\n"
            "  --dump FILE         write the whole scene as JSON at the end\n"
            "  --content DIR       read content from DIR instead of the installed content folder\n"
@@ -31,6 +35,10 @@ const char* usage() {
            "  --check             check every scene and template of the content, then exit\n"
            "                      (0: all sound, 2: broken content, each problem on one line)\n"
            "  --stats             print frame time and phase shares at exit; show them in the window (F3)\n"
+           "  --invariants        after every frame check what a player relies on (the hand carries at\n"
+           "                      most one thing, the crop registry, the plots, the purse, refs); the\n"
+           "                      first broken one is reported with seed and frame, exit status 3\n"
+           "  --until-over        stop a second after the match is won or lost\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
 }
@@ -73,6 +81,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.check = true;
         else if (a == "--stats")
             o.stats = true;
+        else if (a == "--invariants")
+            o.invariants = true;
+        else if (a == "--until-over")
+            o.untilOver = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;
@@ -91,6 +103,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.dt = static_cast<float>(d);
+            o.dtGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!number(v, o.seed)) {
@@ -102,6 +115,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return std::nullopt;
             if (!parseStrategy(o.autoplay)) {

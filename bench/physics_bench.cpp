@@ -53,3 +53,50 @@ BENCHMARK(FrameWithMovingTriggers)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The idle scene's physics: n static colliders (field plots, buttons, ranges; a tenth of them
+// triggers, a quarter under a parent, as content nests them), apart from each other, and one
+// frozen rigid body that touches a few of them (the hand resting over the field). Nothing
+// moves and nothing changes, so the step should cost the same whatever n is.
+void IdlePhysicsStep(benchmark::State& state) {
+    engine::Runtime rt;
+    engine::setUpRuntime(rt);
+    auto& scene = rt.newScene("bench");
+    const int n = static_cast<int>(state.range(0));
+    const int columns = 100;
+    engine::GameObject* parent = nullptr;
+    for (int i = 0; i < n; ++i) {
+        bool nested = i % 4 == 0;
+        if (nested && i % 40 == 0) {
+            parent = &scene.create("row");
+            parent->localPosition = {0, (i / columns) * 2.0f, 0};
+        }
+        auto& o = scene.create("plot", nested ? parent : nullptr);
+        engine::Vec3 at{(i % columns) * 2.0f, (i / columns) * 2.0f, 0};
+        o.localPosition = nested ? at - parent->localPosition : at;
+        o.addComponent<engine::BoxCollider>().isTrigger = i % 10 == 0;
+    }
+    auto& hand = scene.create("hand");
+    hand.localPosition = {1, 0, 0};
+    auto& box = hand.addComponent<engine::BoxCollider>();
+    box.size = {3, 0.5f};
+    box.isTrigger = true;
+    auto& rb = hand.addComponent<engine::RigidBody>();
+    rb.gravityScale = 0;
+    rb.constraints = engine::RigidBodyConstraints::FreezeAll;
+    hand.addComponent<ContactCounter>();
+
+    auto& physics = *scene.system<engine::PhysicsWorld>();
+    engine::Time time;
+    time.deltaTime = time.unscaledDeltaTime = 1 / 60.0f;
+    physics.physicsStep(time); // bodies and fixtures are made on the first step
+    for (auto _ : state)
+        physics.physicsStep(time);
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
+}
+BENCHMARK(IdlePhysicsStep)
+    ->ArgName("colliders")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);

@@ -42,7 +42,7 @@ void registerEngineComponents() {
 void installStandardSystems(Scene& scene) {
     scene.addSystem<UiPointer>(scene);
     scene.addSystem<PressRouter>(scene); // after the canvas pointer: it reads where the pointer is
-    scene.addSystem<PhysicsWorld>();
+    scene.addSystem<PhysicsWorld>(scene);
     scene.addSystem<Tweens>();
     scene.addSystem<AnimationPlayback>();
     scene.addSystem<ParticleSimulation>();

@@ -33,6 +33,8 @@
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
 #include "game/menus/register_menus.h"
+#include "game/stats/match_stats.h"
+#include "game/stats/stat_number.h"
 
 namespace game {
 
@@ -73,6 +75,8 @@ void registerGameComponents() {
     ComponentRegistry::add<SeasonMusic>(60); // after Music: it shares out the volume Music sets
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();
+    ComponentRegistry::add<MatchStats>();
+    ComponentRegistry::add<StatNumber>();
     ComponentRegistry::add<LanguageCtrl>(-200);
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();

@@ -29,3 +29,5 @@ TERMFIELD_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-de
     libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-wqy-microhei
     libvorbis-dev) # libvorbis-dev: only the sound synthesiser (tools/synth) links it, to write Ogg Vorbis
 TERMFIELD_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# Only scripts/fuzz: clang 14 with libFuzzer, and python3 to cut seeds from the content.
+TERMFIELD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev python3)

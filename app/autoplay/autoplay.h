@@ -4,16 +4,16 @@
 // routing and rules as a player's clicks.
 #pragma once
 
-#include "engine/core/math.h"
+#include "app/autoplay/planner.h"
+#include "app/autoplay/pointer.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace engine {
 class Runtime;
-class GameObject;
 } // namespace engine
 
 namespace app {
@@ -25,37 +25,15 @@ std::optional<Strategy> parseStrategy(const std::string& name);
 
 class Autoplay {
 public:
-    Autoplay(Strategy strategy, std::uint32_t seed) : strategy_(strategy), random_(seed) {}
+    Autoplay(Strategy strategy, std::uint32_t seed);
 
     // Call after the backend has fed the frame's input and before the frame runs.
     void drive(engine::Runtime& runtime);
 
 private:
-    // One pointer gesture: go to `where`, settle, press, hold for `hold` seconds (0: a click),
-    // release, then rest a moment before the next decision.
-    struct Gesture {
-        engine::Vec3 where{};
-        float hold = 0;
-        bool secondary = false; // the cancel button instead of the primary one
-        // Touch mode carries by dragging: after the hold the finger moves here, still down,
-        // and lifts there.
-        std::optional<engine::Vec3> dragTo;
-    };
-    enum class Phase { Choose, Settle, Hold, Rest };
-
-    std::optional<Gesture> choose(engine::Runtime& runtime);
-    std::optional<Gesture> carrying(engine::Runtime& runtime, engine::GameObject& carried);
-    Gesture touchDrag(Gesture g, engine::Vec3 to) const;
-    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-
-    Strategy strategy_;
-    std::mt19937 random_;
-    Phase phase_ = Phase::Choose;
-    Gesture gesture_{};
-    double phaseStart_ = 0;
-    int frames_ = 0; // frames spent in the current phase
-    bool touch_ = false;
-    bool selling_ = false; // the crop it lifts goes to the stall
+    std::unique_ptr<Planner> planner_; // none for the idle bot
+    Pointer pointer_;
+    double nextLook_ = 0; // when to look at the field again after finding nothing to do
 };
 
 } // namespace app

@@ -195,8 +195,8 @@ void circle(GameObject& o, float radius, bool trigger, const char* on, std::uint
     auto& c = o.addComponent<engine::CircleCollider>();
     c.radius = radius;
     c.isTrigger = trigger;
-    c.layer.bit = layer(on);
-    c.collidesWith.bits = touches;
+    c.layer = engine::CollisionLayer{layer(on)};
+    c.collidesWith = engine::LayerMask{touches};
 }
 
 } // namespace

@@ -18,7 +18,8 @@ public:
     virtual float frameDelta() = 0;
     // Draws and plays the frame (after the frame's logic).
     virtual void present(Runtime&) {}
-    // False once the user closed the window.
+    // False once the user closed the window or the input script reached its end; checked
+    // after pollInput too, so the frame that saw it does not run.
     virtual bool open() const { return true; }
     // Writes the last presented frame as PNG; false (with a message) when it cannot.
     virtual bool screenshot(Runtime&, const std::string& /*file*/, std::string& error) {

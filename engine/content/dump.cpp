@@ -15,7 +15,7 @@ Json dumpObject(const GameObject& o) {
     Vec3 p = o.position();
     j["position"] = Json::array({p.x, p.y, p.z});
     j["scale"] = Json::array({o.localScale.x, o.localScale.y, o.localScale.z});
-    j["rotation"] = o.localRotation;
+    j["rotation"] = o.localRotation.get();
     j["path"] = o.path();
     GameObject* parent = o.parent();
     j["parent"] = parent ? Json(parent->serial()) : Json(nullptr);

@@ -11,10 +11,12 @@
 #include "engine/content/content_error.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/watched.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -78,7 +80,9 @@ template <class T, class = void> struct FieldTraits;
 
 class Fields {
 public:
-    enum class Mode { Load, Dump, Collect, Remap };
+    enum class Mode { Load, Dump, Collect, Remap, Refs };
+    // Called with every ref a component's fields hold, lists and maps included.
+    using RefVisitor = std::function<void(const char* field, ObjectHandle handle)>;
 
     static Fields loader(const Json& object, LoadContext& ctx) { return Fields(Mode::Load, &object, &ctx); }
     static Fields dumper(Json& out) { return Fields(Mode::Dump, &out); }
@@ -88,6 +92,11 @@ public:
         return f;
     }
     static Fields collector() { return Fields(Mode::Collect); }
+    static Fields refVisitor(const RefVisitor& visit) {
+        Fields f(Mode::Refs);
+        f.visit_ = &visit;
+        return f;
+    }
 
     template <class T> Fields& operator()(const char* name, T& value) {
         switch (mode_) {
@@ -105,6 +114,9 @@ public:
         case Mode::Remap:
             FieldTraits<T>::remap(value, *remap_);
             break;
+        case Mode::Refs:
+            visitRefs(name, value);
+            break;
         case Mode::Collect:
             collected_.push_back({&value, [](void* dst, const void* src) {
                                       *static_cast<T*>(dst) = *static_cast<const T*>(src);
@@ -115,12 +127,33 @@ public:
     }
 
     Mode mode() const { return mode_; }
+    // Refs mode: whether the fields walked so far include a ref or a list of refs, even one
+    // that is empty now.
+    bool hasRefFields() const { return refFields_; }
     const std::vector<const char*>& seen() const { return seen_; }
 
     // Copies every field of `from` into `to` (same type) through their field lists.
     static void copy(Component& from, Component& to);
 
 private:
+    template <class T> struct IsRef : std::false_type {};
+    template <class T> struct IsRef<Ref<T>> : std::true_type {};
+    template <class T> struct HoldsRefs : IsRef<T> {};
+    template <class T> struct HoldsRefs<std::vector<T>> : HoldsRefs<T> {};
+    template <class T> struct HoldsRefs<std::map<std::string, T>> : HoldsRefs<T> {};
+    template <class T> void visitRefs(const char* name, T& value) {
+        if constexpr (HoldsRefs<T>::value) {
+            refFields_ = true;
+            if constexpr (IsRef<T>::value)
+                (*visit_)(name, value.handle());
+            else
+                for (auto& e : value)
+                    visitRefs(name, elementOf(e));
+        }
+    }
+    template <class E> static E& elementOf(E& e) { return e; }
+    template <class K, class E> static E& elementOf(std::pair<K, E>& e) { return e.second; }
+
     explicit Fields(Mode m, const Json* in = nullptr, LoadContext* ctx = nullptr)
         : mode_(m), in_(in), ctx_(ctx) {}
     Fields(Mode m, Json* out) : mode_(m), out_(out) {}
@@ -134,6 +167,8 @@ private:
     LoadContext* ctx_ = nullptr;
     Json* out_ = nullptr;
     const RemapTable* remap_ = nullptr;
+    const RefVisitor* visit_ = nullptr;
+    bool refFields_ = false;
     std::vector<const char*> seen_;
     std::vector<Slot> collected_;
 };
@@ -155,7 +190,10 @@ template <> struct FieldTraits<bool> : PlainTraits<bool> {
 template <> struct FieldTraits<int> : PlainTraits<int> {
     static void load(const Json& j, int& v, LoadContext& c) {
         if (!j.is_number_integer()) c.fail("expected an integer");
-        auto x = j.get<std::int64_t>();
+        // Whole numbers above the signed 64-bit range are stored unsigned; read signed they
+        // would wrap round to small (even negative) values.
+        auto x = j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX ? std::int64_t{INT32_MAX} + 1
+                                                                              : j.get<std::int64_t>();
         if (x < INT32_MIN || x > INT32_MAX) c.fail("expected an integer that fits 32 bits");
         v = static_cast<int>(x);
     }
@@ -225,6 +263,17 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : 
             if (value == v) return name;
         return nullptr;
     }
+};
+
+// A watched field loads, dumps and copies as its plain value; every write tells its owner.
+template <class T, class Owner> struct FieldTraits<Watched<T, Owner>> {
+    static void load(const Json& j, Watched<T, Owner>& v, LoadContext& c) {
+        T plain = v;
+        FieldTraits<T>::load(j, plain, c);
+        v = plain;
+    }
+    static Json dump(const Watched<T, Owner>& v) { return FieldTraits<T>::dump(v.get()); }
+    static void remap(Watched<T, Owner>&, const RemapTable&) {}
 };
 
 // ---- refs ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/content/library.h"
 
+#include "engine/content/content_json.h"
 #include "engine/content/registry.h"
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
@@ -57,6 +58,7 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
     if (!safeRelative(relative))
         ctx.fail("expected a path relative to the content folder without \"..\", got \"" + relative + "\"");
     std::filesystem::path full = dir_ / relative;
+    if (provided_.count(relative)) return full;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec))
         ctx.fail("file \"" + relative + "\" not found under content/");
@@ -73,22 +75,27 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
     return full;
 }
 
+void Library::provide(const std::string& relative, std::string text) {
+    files_.erase(relative);
+    provided_[relative] = std::move(text);
+}
+
 const Json& Library::rawFile(const std::string& relative, LoadContext* requester) {
     if (auto it = files_.find(relative); it != files_.end()) return it->second;
-    std::ifstream in(dir_ / relative, std::ios::binary);
-    if (!in) {
-        if (requester) requester->fail("file \"" + relative + "\" not found under content/");
-        throw ContentError((dir_ / relative).string(), "", "file not found");
+    std::string text;
+    if (auto it = provided_.find(relative); it != provided_.end()) {
+        text = it->second;
+    } else {
+        std::ifstream in(dir_ / relative, std::ios::binary);
+        if (!in) {
+            if (requester) requester->fail("file \"" + relative + "\" not found under content/");
+            throw ContentError((dir_ / relative).string(), "", "file not found");
+        }
+        std::stringstream read;
+        read << in.rdbuf();
+        text = read.str();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j;
-    try {
-        j = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError((dir_ / relative).string(), "", std::string("expected valid JSON: ") + e.what());
-    }
-    return files_[relative] = std::move(j);
+    return files_[relative] = parseContentJson(text, (dir_ / relative).string());
 }
 
 std::string Library::templateFile(const std::string& name, LoadContext* ctx) {
@@ -140,6 +147,13 @@ void Library::attachTo(Runtime& runtime) {
 // ---- base merging -------------------------------------------------------------------------
 
 namespace {
+// The string at `key` of a node, or `fallback` when the node has none there (or something else
+// than a string, which the build of that node reports in its place).
+std::string stringAt(const Json& node, const char* key, const std::string& fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 void mergeInto(Json& base, const Json& over, const std::string& overFile) {
     for (auto& [key, value] : over.items()) {
         if (key == "components" && value.is_array() && base.contains(key) && base[key].is_array()) {
@@ -150,7 +164,7 @@ void mergeInto(Json& base, const Json& over, const std::string& overFile) {
                 bool merged = false;
                 for (std::size_t i = 0; entry.is_object() && i < list.size() && !merged; ++i) {
                     if (used.count(i) || !list[i].is_object() ||
-                        list[i].value("type", "") != entry.value("type", "?"))
+                        stringAt(list[i], "type", "") != stringAt(entry, "type", "?"))
                         continue;
                     for (auto& [k, v] : entry.items())
                         list[i][k] = v;
@@ -165,7 +179,7 @@ void mergeInto(Json& base, const Json& over, const std::string& overFile) {
                 bool merged = false;
                 for (auto& existing : list) {
                     if (child.is_object() && existing.is_object() && child.contains("name") &&
-                        existing.value("name", "") == child["name"]) {
+                        child["name"].is_string() && stringAt(existing, "name", "") == child["name"]) {
                         mergeInto(existing, child, overFile);
                         merged = true;
                         break;
@@ -191,7 +205,7 @@ void markFile(Json& node, const std::string& file) {
 }
 } // namespace
 
-Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth) {
+Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth, std::vector<std::string>& chain) {
     if (!node.is_object()) ctx.fail("expected an object node {\"name\": ..., \"components\": [...]}");
     auto it = node.find("base");
     if (it == node.end()) return node;
@@ -205,7 +219,8 @@ Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth) {
     std::string file = templateFile(name, &ctx);
     const Json& raw = rawFile(file, &ctx);
     ctx.pop();
-    Json merged = resolveBase(raw, ctx, depth + 1);
+    chain.push_back(name);
+    Json merged = resolveBase(raw, ctx, depth + 1, chain);
     markFile(merged, (dir_ / file).string());
     Json over = node;
     over.erase("base");
@@ -216,14 +231,32 @@ Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth) {
 // ---- building -----------------------------------------------------------------------------
 
 namespace {
+// Takes `names` onto the list of templates being expanded for the life of the scope.
+struct Expanding {
+    std::vector<std::string>& list;
+    std::size_t before;
+    Expanding(std::vector<std::string>& l, const std::vector<std::string>& names)
+        : list(l), before(l.size()) {
+        list.insert(list.end(), names.begin(), names.end());
+    }
+    ~Expanding() { list.resize(before); }
+};
+
 const std::set<std::string> kNodeKeys = {"name",     "tag",        "active",   "position", "scale",
                                          "rotation", "components", "children", "base"};
-}
+} // namespace
 
 GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, GameObject* parent,
                                Built& out) {
     bool hasBase = raw.is_object() && raw.contains("base");
-    Json node = resolveBase(raw, ctx, 0);
+    std::vector<std::string> chain;
+    Json node = resolveBase(raw, ctx, 0, chain);
+    for (const auto& name : chain)
+        if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
+            ctx.push("base");
+            ctx.fail("expected templates without a cycle of bases: \"" + name + "\" would contain itself");
+        }
+    Expanding expanding(expanding_, chain);
     for (auto& [key, value] : node.items())
         if (!kNodeKeys.count(key)) {
             ctx.push(key);
@@ -258,7 +291,9 @@ GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, 
     }
     if (node.contains("position")) {
         ctx.push("position");
-        FieldTraits<Vec3>::load(node["position"], object->localPosition, ctx);
+        Vec3 position;
+        FieldTraits<Vec3>::load(node["position"], position, ctx);
+        object->localPosition = position;
         ctx.pop();
     }
     if (node.contains("scale")) {
@@ -267,14 +302,18 @@ GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, 
             float s = node["scale"].get<float>();
             object->localScale = {s, s, s};
         } else {
-            FieldTraits<Vec3>::load(node["scale"], object->localScale, ctx);
-            if (node["scale"].size() == 2) object->localScale.z = 1;
+            Vec3 scale;
+            FieldTraits<Vec3>::load(node["scale"], scale, ctx);
+            if (node["scale"].size() == 2) scale.z = 1;
+            object->localScale = scale;
         }
         ctx.pop();
     }
     if (node.contains("rotation")) {
         ctx.push("rotation");
-        FieldTraits<float>::load(node["rotation"], object->localRotation, ctx);
+        float rotation = 0;
+        FieldTraits<float>::load(node["rotation"], rotation, ctx);
+        object->localRotation = rotation;
         ctx.pop();
     }
 
@@ -309,7 +348,7 @@ void Library::loadComponent(GameObject& object, const Json& entry, LoadContext& 
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
         ctx.fail("expected a component {\"type\": \"Name\", ...fields}");
     std::string type = entry["type"].get<std::string>();
-    std::string file = entry.value("$file", ctx.file());
+    std::string file = stringAt(entry, "$file", ctx.file());
     auto component = ComponentRegistry::create(type);
     if (!component) {
         ctx.push("type");
@@ -386,7 +425,11 @@ const GameObject& Library::prototype(const std::string& name) {
     building_.push_back(name);
     Built built;
     try {
-        GameObject* root = buildNode(raw, ctx, nullptr, nullptr, built);
+        GameObject* root;
+        {
+            Expanding expanding(expanding_, {name}); // its own tree only, not what its checks build
+            root = buildNode(raw, ctx, nullptr, nullptr, built);
+        }
         // The root is the scope of every relative ref in the template.
         for (auto& r : ctx.pendingRefs())
             if (!r.scope) r.scope = root;

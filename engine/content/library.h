@@ -61,6 +61,10 @@ public:
     // Every template name under templates/, skeletons included, in a stable order.
     std::vector<std::string> templateNames() const;
 
+    // Text that stands in for the content file `relative` (a scene, template or clip) without
+    // it being on disk; loaded and checked like the file. The fuzzers feed content this way.
+    void provide(const std::string& relative, std::string text);
+
     // A content-relative file path, checked: relative, no "..", exists under the folder.
     std::filesystem::path checkAsset(const std::string& relative, LoadContext& ctx) const;
     std::filesystem::path resolve(const Asset& asset) const { return dir_ / asset.path; }
@@ -71,7 +75,8 @@ public:
 private:
     struct Built;
     const Json& rawFile(const std::string& relative, LoadContext* requester);
-    Json resolveBase(const Json& node, LoadContext& ctx, int depth);
+    // The node with its chain of bases merged in; `chain` gets the names of those bases.
+    Json resolveBase(const Json& node, LoadContext& ctx, int depth, std::vector<std::string>& chain);
     GameObject* buildNode(const Json& node, LoadContext& ctx, Scene* scene, GameObject* parent, Built& out);
     void loadComponent(GameObject& object, const Json& entry, LoadContext& ctx, Built& out);
     void finish(LoadContext& ctx, Scene* scene, Built& out, bool validate = true);
@@ -82,8 +87,12 @@ private:
     bool sceneNamesLoaded_ = false;
     int startScene_ = 0;
     std::map<std::string, Json> files_;
+    std::map<std::string, std::string> provided_; // file texts that stand in for files
     std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
     std::vector<std::string> building_; // templates being built, to catch base cycles
+    // Templates whose trees are being built, outermost first: a child based on one of them
+    // would contain itself without end.
+    std::vector<std::string> expanding_;
     mutable std::vector<std::string> soundsNamed_;
     mutable std::set<std::string> soundsSeen_;
 };

@@ -55,14 +55,63 @@ GameObject::~GameObject() {
         p->shapeChanged();
 }
 
+namespace {
+
+// The objects whose activity one call changed. Handlers of that change may change more
+// (OnDisable deactivating a neighbour), so each call borrows a list of its own; lists go back
+// with their storage, and a frame that toggles objects allocates nothing.
+class ChangedList {
+public:
+    ChangedList() {
+        if (!spare().empty()) {
+            list = std::move(spare().back());
+            spare().pop_back();
+        }
+    }
+    ~ChangedList() {
+        list.clear();
+        spare().push_back(std::move(list));
+    }
+    ChangedList(const ChangedList&) = delete;
+    std::vector<GameObject*> list;
+
+private:
+    static std::vector<std::vector<GameObject*>>& spare() {
+        thread_local std::vector<std::vector<GameObject*>> lists;
+        return lists;
+    }
+};
+
+} // namespace
+
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
     shapeChanged(true);
     GameObject* p = parent();
-    std::vector<GameObject*> changed;
-    updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed);
-    if (scene_ && !changed.empty()) scene_->onActivityChanged(changed);
+    ChangedList changed;
+    updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed.list);
+    if (scene_ && !changed.list.empty()) scene_->onActivityChanged(changed.list);
+}
+
+void GameObject::watchTransform(void* token) {
+    if ((token != nullptr) != (watchToken_ != nullptr)) {
+        std::int64_t delta = token ? 1 : -1;
+        watchedBelow_ = static_cast<std::uint32_t>(watchedBelow_ + delta);
+        countWatchedAbove(delta);
+    }
+    watchToken_ = token;
+}
+
+void GameObject::countWatchedAbove(std::int64_t delta) {
+    for (GameObject* p = parent(); p; p = p->parent())
+        p->watchedBelow_ = static_cast<std::uint32_t>(p->watchedBelow_ + delta);
+}
+
+void GameObject::watchedWritten() {
+    if (watchedBelow_ == 0 || moved_ || !scene_) return;
+    moved_ = true;
+    scene_->onMoved(*this);
 }
 
 void GameObject::updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed) {
@@ -75,8 +124,9 @@ void GameObject::updateActiveInHierarchy(bool parentActive, std::vector<GameObje
 }
 
 Vec3 GameObject::toWorld(Vec3 local) const {
-    Vec3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-    Vec3 inParent = rotateZ(scaled, localRotation) + localPosition;
+    const Vec3& s = localScale;
+    Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
+    Vec3 inParent = rotateZ(scaled, localRotation) + localPosition.get();
     GameObject* p = parent();
     return p ? p->toWorld(inParent) : inParent;
 }
@@ -84,14 +134,15 @@ Vec3 GameObject::toWorld(Vec3 local) const {
 Vec3 GameObject::toLocal(Vec3 world) const {
     GameObject* p = parent();
     Vec3 inParent = p ? p->toLocal(world) : world;
-    Vec3 v = rotateZ(inParent - localPosition, -localRotation);
-    auto safe = [](float s) { return std::abs(s) < 1e-12f ? 1e-12f : s; };
-    return {v.x / safe(localScale.x), v.y / safe(localScale.y), v.z / safe(localScale.z)};
+    Vec3 v = rotateZ(inParent - localPosition.get(), -localRotation);
+    const Vec3& s = localScale;
+    auto safe = [](float f) { return std::abs(f) < 1e-12f ? 1e-12f : f; };
+    return {v.x / safe(s.x), v.y / safe(s.y), v.z / safe(s.z)};
 }
 
 Vec3 GameObject::positionInParent() const {
     GameObject* p = parent();
-    return p ? p->toWorld(localPosition) : localPosition;
+    return p ? p->toWorld(localPosition) : localPosition.get();
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -101,7 +152,7 @@ void GameObject::setPosition(Vec3 world) {
 
 float GameObject::rotationInParent() const {
     GameObject* p = parent();
-    if (!p) return localRotation;
+    if (!p) return localRotation.get();
     // Under a mirrored parent (one axis flipped) a child's own turn reads the other way round.
     Vec3 ps = p->lossyScale();
     bool mirrored = (ps.x < 0) != (ps.y < 0);
@@ -110,7 +161,7 @@ float GameObject::rotationInParent() const {
 
 Vec3 GameObject::lossyScaleInParent() const {
     GameObject* p = parent();
-    Vec3 s = localScale;
+    Vec3 s = localScale.get();
     if (p) {
         Vec3 ps = p->lossyScale();
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
@@ -131,6 +182,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         }
     shapeChanged(true); // the tree it leaves
     Vec3 world = position();
+    if (watchedBelow_ > 0) countWatchedAbove(-static_cast<std::int64_t>(watchedBelow_));
     if (old) {
         std::erase(old->children_, handle_);
     } else if (scene_) {
@@ -142,11 +194,13 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     } else if (scene_) {
         scene_->addRoot(this);
     }
+    if (watchedBelow_ > 0) countWatchedAbove(watchedBelow_);
     if (keepWorldPosition) setPosition(world);
+    watchedWritten();   // its world transform follows the new parent's
     shapeChanged(true); // the tree it joins
-    std::vector<GameObject*> changed;
-    updateActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
-    if (scene_ && !changed.empty()) scene_->onActivityChanged(changed);
+    ChangedList changed;
+    updateActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed.list);
+    if (scene_ && !changed.list.empty()) scene_->onActivityChanged(changed.list);
 }
 
 GameObject* GameObject::child(std::size_t index) const {

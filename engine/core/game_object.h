@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_handle.h"
 #include "engine/core/object_label.h"
+#include "engine/core/watched.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,20 +53,33 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
-    // --- transform (local values; z rotation in degrees)
-    Vec3 localPosition{};
-    Vec3 localScale{1, 1, 1};
-    float localRotation = 0;
+    // --- transform (local values; z rotation in degrees). Written whole, like plain values
+    // (`localScale = {2, 2, 1}`); each write that changes one tells the scene when someone
+    // watches this object or one below it (watchTransform).
+    Watched<Vec3, GameObject> localPosition{*this};
+    Watched<Vec3, GameObject> localScale{*this, {1, 1, 1}};
+    Watched<float, GameObject> localRotation{*this};
 
     // World values; a root object's are its local ones, read without a walk.
-    Vec3 position() const { return parent_ ? positionInParent() : localPosition; }
+    Vec3 position() const { return parent_ ? positionInParent() : localPosition.get(); }
     void setPosition(Vec3 world);
-    float rotation() const { return parent_ ? rotationInParent() : localRotation; }
-    Vec3 lossyScale() const { return parent_ ? lossyScaleInParent() : localScale; }
+    float rotation() const { return parent_ ? rotationInParent() : localRotation.get(); }
+    Vec3 lossyScale() const { return parent_ ? lossyScaleInParent() : localScale.get(); }
     Vec3 right() const { return rotateZ({1, 0, 0}, rotation()); }
     // Converts a world point into this object's local space, and back.
     Vec3 toLocal(Vec3 world) const;
     Vec3 toWorld(Vec3 local) const;
+
+    // --- transform watching. A watcher (the physics world, for objects with bodies) marks the
+    // objects whose world transform it follows, with a token of its own. Then a write to the
+    // transform of such an object or of any object above it, or a new parent, puts the written
+    // object once in its scene's list of moved objects (Scene::takeMoved); the watcher walks
+    // the moved objects' subtrees, where watchedBelow() says whether anything below is
+    // watched. Objects nobody watches, above or below, report nothing. Null stops watching.
+    void watchTransform(void* token);
+    void* transformWatcher() const { return watchToken_; }
+    // Watched objects in this subtree, this one included.
+    std::uint32_t watchedBelow() const { return watchedBelow_; }
 
     // --- hierarchy
     GameObject* parent() const { return parent_.resolve(); }
@@ -115,6 +129,10 @@ private:
     friend class Scene;
     friend class Library;
     friend class ObjectLabel;
+    template <class, class> friend class Watched;
+    void watchedWritten(); // a transform write changed a value
+    // Adds `delta` to the watched counts of this object's ancestors.
+    void countWatchedAbove(std::int64_t delta);
     void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     // Counts a change to this object's place, activity or components for the caches that
     // walk the hierarchy; `amongRoots`: a change to its place or activity, which on a root
@@ -143,6 +161,9 @@ private:
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;
     int stayHandlers_ = 0;
+    void* watchToken_ = nullptr;
+    std::uint32_t watchedBelow_ = 0;
+    bool moved_ = false; // in the scene's list of moved objects
 };
 
 template <class T> T* GameObject::getComponentInChildren() const {

@@ -14,7 +14,8 @@ Runtime::Runtime() : Runtime(Services{}) {}
 
 Runtime::Runtime(Services services)
     : settings_(std::move(services.settings)), achievements_(std::move(services.achievements)),
-      random_(services.seed), effectsRandom_(services.seed ^ 0x9e3779b9u) {
+      random_(services.seed), effectsRandom_(services.seed ^ 0x9e3779b9u),
+      today_(services.today.value_or(CalendarDay::fromClock())) {
     if (!settings_) settings_ = std::make_unique<Settings>();
     if (!achievements_) achievements_ = std::make_unique<LocalAchievements>();
     running = this;
@@ -33,6 +34,7 @@ Scene& Runtime::newScene(const std::string& name) {
     scene_.reset(); // the old scene's objects die first, so refs to them read none
     scene_ = std::make_unique<Scene>(*this, name);
     time_.timeScale = 1;
+    time_.speed = 1;
     prepare(*scene_);
     return *scene_;
 }
@@ -74,7 +76,7 @@ void Runtime::frame(float realDelta) {
     // 2: time
     float real = std::clamp(realDelta, 0.0f, time_.maxDelta);
     time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
+    time_.deltaTime = real * time_.timeScale * time_.speed;
     time_.unscaledTime += real;
     time_.time += time_.deltaTime;
     ++time_.frameCount;

@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/achievements.h"
+#include "engine/platform/calendar.h"
 #include "engine/platform/display.h"
 #include "engine/platform/input.h"
 #include "engine/platform/random.h"
@@ -37,6 +38,7 @@ public:
         std::unique_ptr<Settings> settings;
         std::unique_ptr<AchievementPlatform> achievements;
         std::uint32_t seed = 1;
+        std::optional<CalendarDay> today; // none: the wall clock's, read once at the start
     };
     // Fills a fresh, already current scene with the content of a build index.
     using SceneFactory = std::function<void(Scene&, int index)>;
@@ -57,6 +59,8 @@ public:
     Settings& settings() { return *settings_; }
     Display& display() { return display_; }
     Random& random() { return random_; }
+    // The calendar day this run takes as today (the same all run long).
+    const CalendarDay& today() const { return today_; }
     // A second stream for looks only (particles), so what is drawn on screen never changes
     // the game's own draws for a given seed.
     Random& effectsRandom() { return effectsRandom_; }
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<AchievementPlatform> achievements_;
     Random random_;
     Random effectsRandom_;
+    CalendarDay today_;
     std::unique_ptr<Scene> scene_;
     SceneFactory factory_;
     std::vector<std::string> sceneNames_;

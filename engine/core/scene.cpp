@@ -230,6 +230,7 @@ void Scene::destroyNow(GameObject& root) {
             if (c->awoken_) c->OnDestroy();
         }
     if (GameObject* p = root.parent()) {
+        if (root.watchedBelow_ > 0) root.countWatchedAbove(-static_cast<std::int64_t>(root.watchedBelow_));
         std::erase(p->children_, root.handle_);
     } else {
         removeRoot(&root);

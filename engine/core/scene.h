@@ -70,6 +70,8 @@ public:
         return out;
     }
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every object, in creation order, inactive ones included.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Every object in hierarchy order (roots in order, each followed by its subtree).
     std::vector<GameObject*> allInHierarchyOrder() const;
     std::size_t objectCount() const { return objects_.size(); }
@@ -104,6 +106,21 @@ public:
     void removeRoot(GameObject* object);
     // Called by ObjectLabel.
     void onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::string& old);
+    // Called by GameObject: a transform write on an object with something watched at or below it.
+    void onMoved(GameObject& object) { moved_.push_back(object.handle()); }
+
+    // Hands each object moved since the last call to f (once, in the order they were first
+    // written; objects gone since are left out) and empties the list. See watchTransform.
+    template <class F> void takeMoved(F f) {
+        // f may move objects again (a body written back); those wait for the next call.
+        takingMoved_.swap(moved_);
+        for (ObjectHandle h : takingMoved_)
+            if (GameObject* o = h.resolve()) {
+                o->moved_ = false;
+                f(*o);
+            }
+        takingMoved_.clear();
+    }
 
 private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
@@ -134,6 +151,7 @@ private:
     std::vector<Component*> starting_; // this frame's ready ones, kept for its storage
     bool listsHaveGone_ = false;       // removals left entries to drop from the two lists above
     std::vector<ObjectHandle> pendingRemoval_;
+    std::vector<ObjectHandle> moved_, takingMoved_; // two, so each keeps its storage
     std::vector<GameObject*> roots_;
     LabelIndex byName_, byTag_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;

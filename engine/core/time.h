@@ -11,6 +11,9 @@ struct Time {
     double time = 0;             // scaled seconds since the runtime started, this frame included
     double unscaledTime = 0;     // real seconds since the runtime started, this frame included
     float timeScale = 1;
+    // The player's game speed, a factor of its own multiplied into the time scale, so that a
+    // pause (scale 0) and a resume (scale 1) keep it. Every new scene starts at 1.
+    float speed = 1;
     float maxDelta = 0.1f; // a long stall never becomes one huge step
     std::uint64_t frameCount = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/media/animation_clip.h"
 
+#include "engine/content/content_json.h"
 #include "engine/content/library.h"
 
 #include <algorithm>
@@ -207,12 +208,7 @@ void FieldTraits<AnimationClip>::load(const Json& j, AnimationClip& v, LoadConte
     std::ifstream in(full, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    Json clip;
-    try {
-        clip = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(full.string(), "", std::string("expected valid JSON: ") + e.what());
-    }
+    Json clip = parseContentJson(text.str(), full.string());
     // Errors inside the clip name the clip's own file.
     LoadContext fileContext(full.string(), c.library());
     AnimationClip parsed = AnimationClip::parse(clip, fileContext);

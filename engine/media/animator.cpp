@@ -57,10 +57,12 @@ void write(GameObject& o, AnimProperty p, const AnimKey& k, int axes) {
     switch (p) {
     case AnimProperty::Scale:
     case AnimProperty::Position: {
-        Vec3& v = p == AnimProperty::Scale ? o.localScale : o.localPosition;
+        auto& field = p == AnimProperty::Scale ? o.localScale : o.localPosition;
+        Vec3 v = field;
         v.x = k.number.x;
         v.y = k.number.y;
         if (axes == 3) v.z = k.number.z;
+        field = v;
         break;
     }
     case AnimProperty::Rotation:

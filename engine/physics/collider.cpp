@@ -21,6 +21,10 @@ bool finite(Vec2 v) {
 
 } // namespace
 
+void Collider::watchedWritten() {
+    if (world_) world_->colliderChanged(*this);
+}
+
 void Collider::setEnabled(bool on) {
     enabled = on;
     if (Scene* s = gameObject().scene())
@@ -30,6 +34,8 @@ void Collider::setEnabled(bool on) {
 ColliderShape BoxCollider::shapeFor(Vec3 worldScale) const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Box;
+    const Vec2& size = this->size;
+    const Vec2& offset = this->offset;
     Vec2 scale{std::abs(worldScale.x), std::abs(worldScale.y)};
     Vec2 extent{size.x * scale.x, size.y * scale.y};
     shape.center = {offset.x * worldScale.x, offset.y * worldScale.y};
@@ -43,6 +49,8 @@ ColliderShape BoxCollider::shapeFor(Vec3 worldScale) const {
 ColliderShape CircleCollider::shapeFor(Vec3 worldScale) const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Circle;
+    const Vec2& offset = this->offset;
+    float radius = this->radius;
     float r = radius * std::max(std::abs(worldScale.x), std::abs(worldScale.y));
     shape.center = {offset.x * worldScale.x, offset.y * worldScale.y};
     shape.valid = radius > 0 && r > 0 && std::isfinite(r) && finite(shape.center);

@@ -32,11 +32,14 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    Vec2 offset{};
-    bool isTrigger = false;
-    bool enabled = true;
-    CollisionLayer layer;   // the layer it is on
-    LayerMask collidesWith; // the layers it may touch
+    // Its fields read and are written like plain values; each write that changes one tells
+    // the physics world, which rebuilds this collider at the next step.
+    template <class T> using Field = Watched<T, Collider>;
+    Field<Vec2> offset{*this};
+    Field<bool> isTrigger{*this, false};
+    Field<bool> enabled{*this, true};
+    Field<CollisionLayer> layer{*this};   // the layer it is on
+    Field<LayerMask> collidesWith{*this}; // the layers it may touch
 
     // Turns the collider on or off. Turning it off ends its contacts now: the exit events are
     // delivered before this returns. Turning it on lets contacts start at the next step.
@@ -49,9 +52,14 @@ public:
     // True while the collider is in the physics world and can touch others.
     bool inWorld() const { return fixture_ != nullptr; }
 
+protected:
+    template <class, class> friend class Watched;
+    void watchedWritten();
+
 private:
     friend class PhysicsWorld;
-    b2Fixture* fixture_ = nullptr; // owned by the world; only the world touches it
+    PhysicsWorld* world_ = nullptr; // the world that has it, from its attachment to its removal
+    b2Fixture* fixture_ = nullptr;  // owned by the world; only the world touches it
     ColliderShape built_{};
     bool builtTrigger_ = false;
     CollisionLayer builtLayer_;
@@ -61,7 +69,7 @@ private:
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    Vec2 size{1, 1};
+    Field<Vec2> size{*this, {1, 1}};
 
     void fields(Fields& f) override {
         f("size", size)("offset", offset)("isTrigger", isTrigger)("enabled", enabled)("layer", layer)(
@@ -73,7 +81,7 @@ public:
 class CircleCollider : public Collider {
     ENGINE_COMPONENT(CircleCollider)
 public:
-    float radius = 0.5f;
+    Field<float> radius{*this, 0.5f};
 
     void fields(Fields& f) override {
         f("radius", radius)("offset", offset)("isTrigger", isTrigger)("enabled", enabled)("layer", layer)(

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -55,8 +56,9 @@ private:
     PhysicsWorld& world_;
 };
 
-PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))), recorder_(std::make_unique<Recorder>(*this)) {
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0, kGravity))),
+      recorder_(std::make_unique<Recorder>(*this)) {
     // A sleeping body stops updating its contacts, and a static collider moved onto a
     // resting body would never be noticed.
     world_->SetAllowSleeping(false);
@@ -74,17 +76,38 @@ void PhysicsWorld::record(b2Contact& contact, bool begin) {
 
 PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
-    // The scene drops its systems before its objects: leave no collider pointing into the
-    // world that is about to go.
-    for (Body& b : bodies_)
-        if (b.object.resolve())
-            for (Collider* c : b.colliders)
+    // The scene drops its systems before its objects: leave no collider or object pointing
+    // into the world that is about to go.
+    for (auto& [handle, b] : bodies_)
+        if (GameObject* o = handle.resolve()) {
+            o->watchTransform(nullptr);
+            for (Collider* c : b->colliders) {
                 c->fixture_ = nullptr;
+                c->world_ = nullptr;
+            }
+        }
 }
 
 PhysicsWorld::Body* PhysicsWorld::find(ObjectHandle object) {
-    auto it = index_.find(object);
-    return it == index_.end() ? nullptr : &bodies_[it->second];
+    auto it = bodies_.find(object);
+    return it == bodies_.end() ? nullptr : it->second.get();
+}
+
+void PhysicsWorld::queue(Body& b) {
+    if (b.queued) return;
+    b.queued = true;
+    toSync_.push_back(&b);
+}
+
+void PhysicsWorld::queueMoved(GameObject& object) {
+    std::uint32_t below = object.watchedBelow();
+    if (below == 0) return;
+    if (void* token = object.transformWatcher()) {
+        queue(*static_cast<Body*>(token));
+        if (--below == 0) return;
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (GameObject* c = object.child(i)) queueMoved(*c);
 }
 
 PhysicsWorld::Body& PhysicsWorld::bodyFor(GameObject& object) {
@@ -95,12 +118,13 @@ PhysicsWorld::Body& PhysicsWorld::bodyFor(GameObject& object) {
     if (finite(p)) def.position.Set(p.x, p.y);
     def.angle = finiteOr(object.rotation(), 0) * kDegToRad;
     def.enabled = object.activeInHierarchy();
-    Body entry;
-    entry.object = object.handle();
-    entry.body = world_->CreateBody(&def);
-    index_[entry.object] = bodies_.size();
-    bodies_.push_back(std::move(entry));
-    return bodies_.back();
+    auto owned = std::make_unique<Body>();
+    Body& b = *owned;
+    b.object = object.handle();
+    b.body = world_->CreateBody(&def);
+    bodies_.emplace(b.object, std::move(owned));
+    object.watchTransform(&b);
+    return b;
 }
 
 void PhysicsWorld::onComponentAdded(Component& component) {
@@ -111,12 +135,16 @@ void PhysicsWorld::onComponentAdded(Component& component) {
     // It goes at the end of this frame, before any step; a body now would outlive it.
     if (object.removing()) return;
     Body& b = bodyFor(object);
-    if (collider && std::find(b.colliders.begin(), b.colliders.end(), collider) == b.colliders.end())
+    if (collider && std::find(b.colliders.begin(), b.colliders.end(), collider) == b.colliders.end()) {
         b.colliders.push_back(collider); // its fixture is made at the next step, fields final
+        collider->world_ = this;
+    }
     if (rigid && !b.rigid) {
         b.rigid = rigid;
         b.body->SetType(bodyTypeOf(rigid));
+        rigid_.push_back(&b);
     }
+    queue(b);
 }
 
 void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
@@ -127,6 +155,7 @@ void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
         b->body->SetEnabled(activeNow);
     }
     b->synced = false; // it may have been moved while away
+    queue(*b);
     if (activeNow) return;
     ObjectHandle h = object.handle();
     endContacts([h](const Touch& t) { return t.involves(h); });
@@ -134,22 +163,26 @@ void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
 
 void PhysicsWorld::onRemoving(GameObject& object) {
     ObjectHandle h = object.handle();
-    auto it = index_.find(h);
-    if (it == index_.end()) return;
-    std::size_t i = it->second;
-    index_.erase(it);
-    for (Collider* c : bodies_[i].colliders)
+    auto it = bodies_.find(h);
+    if (it == bodies_.end()) return;
+    std::unique_ptr<Body> b = std::move(it->second);
+    bodies_.erase(it);
+    if (b->queued) std::erase(toSync_, b.get());
+    if (b->rigid) std::erase(rigid_, b.get());
+    object.watchTransform(nullptr);
+    for (Collider* c : b->colliders) {
         c->fixture_ = nullptr;
+        c->world_ = nullptr;
+    }
     {
         Muted muted(muted_);
-        world_->DestroyBody(bodies_[i].body);
+        world_->DestroyBody(b->body);
     }
-    if (i + 1 != bodies_.size()) {
-        bodies_[i] = std::move(bodies_.back());
-        index_[bodies_[i].object] = i;
-    }
-    bodies_.pop_back();
     endContacts([h](const Touch& t) { return t.involves(h); });
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    if (Body* b = find(collider.gameObject().handle())) queue(*b);
 }
 
 void PhysicsWorld::applyEnabled(Collider& collider) {
@@ -179,23 +212,32 @@ void PhysicsWorld::physicsStep(const Time& time) {
     float dt = time.deltaTime;
     if (!(dt > 0) || !std::isfinite(dt)) return;
 
-    for (Body& b : bodies_) {
-        GameObject* o = b.object.resolve();
+    // Only what may have changed since the last step: the rest of the bodies are as they were.
+    for (Body* b : rigid_)
+        queue(*b);
+    scene_.takeMoved([this](GameObject& o) { queueMoved(o); });
+    lastSynced_ = 0;
+    for (Body* b : toSync_) {
+        b->queued = false;
+        GameObject* o = b->object.resolve();
         if (!o) continue;
         bool active = o->activeInHierarchy();
-        if (b.body->IsEnabled() != active) {
-            b.body->SetEnabled(active);
-            b.synced = false;
+        if (b->body->IsEnabled() != active) {
+            b->body->SetEnabled(active);
+            b->synced = false;
         }
-        if (active) syncToBody(b, *o);
+        if (!active) continue; // brought up to date when activated
+        syncToBody(*b, *o);
+        ++lastSynced_;
     }
+    toSync_.clear();
 
     int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
     for (int i = 0; i < steps; ++i)
         world_->Step(dt / steps, kVelocityIterations, kPositionIterations);
 
-    for (Body& b : bodies_)
-        if (GameObject* o = b.object.resolve(); o && b.rigid && o->activeInHierarchy()) syncFromBody(b, *o);
+    for (Body* b : rigid_)
+        if (GameObject* o = b->object.resolve(); o && o->activeInHierarchy()) syncFromBody(*b, *o);
 
     // Events last: handlers may create and remove bodies, so no loop above is still running.
     deliverStep();
@@ -244,8 +286,8 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_) {
         if (sameFilter) return;
         b2Filter filter;
-        filter.categoryBits = c.layer.bit;
-        filter.maskBits = c.collidesWith.bits;
+        filter.categoryBits = c.layer->bit;
+        filter.maskBits = c.collidesWith->bits;
         c.fixture_->SetFilterData(filter); // contacts it now filters out end at the next step
         // Box2D looks for the pairs a new filter allows only once something moved; putting
         // the body where it is makes that happen at the coming step.
@@ -273,8 +315,8 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     }
     def.density = 1;
     def.isSensor = c.isTrigger;
-    def.filter.categoryBits = c.layer.bit;
-    def.filter.maskBits = c.collidesWith.bits;
+    def.filter.categoryBits = c.layer->bit;
+    def.filter.maskBits = c.collidesWith->bits;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = b.body->CreateFixture(&def);
     c.built_ = want;
@@ -295,7 +337,7 @@ void PhysicsWorld::syncFromBody(Body& b, GameObject& object) {
         // nudge the object's rotation by rounding every frame.
         if (angle != b.rotation * kDegToRad) {
             GameObject* parent = object.parent();
-            object.localRotation = angle / kDegToRad - (parent ? parent->rotation() : 0);
+            object.localRotation = angle / kDegToRad - (parent ? parent->rotation() : 0.0f);
         }
     }
     b2Vec2 v = b.body->GetLinearVelocity();

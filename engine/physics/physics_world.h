@@ -13,12 +13,20 @@
 //   - every component of both objects hears each event, with the other object; Stay goes
 //     only to components whose type handles it.
 //
-// Each step (frame step 4): every body takes its object's world transform (so objects moved
-// by setting their position keep their contacts current), Box2D steps, moving bodies write
-// their position, rotation and velocity back, then the begin / end events Box2D raised are
-// applied to the set of touching pairs and the contact moments go out. Box2D's callbacks
-// only write the events down; nothing else runs inside them, so handlers may create,
-// deactivate or remove objects and toggle colliders freely.
+// Each step (frame step 4): the bodies that may have changed take their object's world
+// transform and their colliders' shapes (so objects moved by setting their position keep
+// their contacts current), Box2D steps, moving bodies write their position, rotation and
+// velocity back, then the begin / end events Box2D raised are applied to the set of touching
+// pairs and the contact moments go out.
+//
+// "May have changed": bodies with a RigidBody (game code writes their velocity at will), and
+// those whose object or an ancestor had its transform written or a new parent since the last
+// step (GameObject::watchTransform), whose colliders had a field written, or whose object was
+// activated. The rest are not looked at by the engine (Box2D's own step still walks every
+// body, a few nanoseconds each).
+//
+// Box2D's callbacks only write the events down; nothing else runs inside them, so handlers
+// may create, deactivate or remove objects and toggle colliders freely.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -38,6 +46,7 @@ namespace engine {
 
 class Collider;
 class RigidBody;
+class Scene;
 
 class PhysicsWorld : public SceneSystem {
 public:
@@ -45,7 +54,7 @@ public:
     // in one step and fast bodies would otherwise slow down on long frames.
     static constexpr float kMaxStep = 1.0f / 30.0f;
 
-    PhysicsWorld();
+    explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
     void onComponentAdded(Component& component) override;
@@ -56,11 +65,15 @@ public:
     // Applies a collider's enabled flag now; when it is off, its contacts end with exit
     // events before this returns. Collider::setEnabled calls this.
     void applyEnabled(Collider& collider);
+    // A field of the collider was written; its body is brought up to date at the next step.
+    void colliderChanged(Collider& collider);
 
     // Collider pairs touching now (after the last step and any contacts ended since).
     std::size_t contactCount() const { return contacts_.size(); }
     bool touching(const Collider& a, const Collider& b) const;
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Bodies brought up to date at the last step, for tests and benchmarks.
+    std::size_t bodiesSynced() const { return lastSynced_; }
 
     // The Box2D world, for queries the engine does not wrap. Do not create or destroy bodies
     // or fixtures in it: the engine owns them.
@@ -77,10 +90,14 @@ private:
         bool synced = false;
         Vec2 position{};
         float rotation = 0;
+        bool queued = false; // in toSync_
     };
 
     Body* find(ObjectHandle object);
     Body& bodyFor(GameObject& object);
+    void queue(Body& body);
+    // Queues the bodies of a moved object and of everything watched below it.
+    void queueMoved(GameObject& object);
     void syncToBody(Body& body, GameObject& object);
     void syncCollider(Body& body, Collider& collider, Vec3 worldScale);
     void syncFromBody(Body& body, GameObject& object);
@@ -101,10 +118,14 @@ private:
     void deliver(const Touch& touch, ContactPhase phase);
     void flushExits();
 
+    Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Recorder> recorder_;
-    std::vector<Body> bodies_;
-    std::unordered_map<ObjectHandle, std::size_t, ObjectHandleHash> index_;
+    // Each body at a fixed address: objects carry it as their watch token.
+    std::unordered_map<ObjectHandle, std::unique_ptr<Body>, ObjectHandleHash> bodies_;
+    std::vector<Body*> rigid_;  // bodies with a RigidBody, in the order they got one
+    std::vector<Body*> toSync_; // bodies to bring up to date at the next step
+    std::size_t lastSynced_ = 0;
     ContactSet contacts_;
     std::vector<ContactSet::Event> events_;
     std::vector<Touch> stays_; // this step's going-on pairs that someone hears, kept for storage

@@ -19,7 +19,10 @@ struct Input {
     Vec3 pointerWorld{};  // the pointer in world units (z = 0)
     bool touchMode = false;
     bool escapePressed = false; // the Esc key went down this frame
+    bool tabPressed = false;    // the Tab key went down this frame
     bool focusLost = false;     // the window lost the keyboard focus this frame
+    bool focusGained = false;   // the window got the keyboard focus back this frame
+    bool focusLostLast = false; // both happened this frame and the loss came last
 
     const ButtonState& button(Button b) const { return buttons[static_cast<int>(b)]; }
     bool held(Button b = Button::Primary) const { return button(b).held; }
@@ -30,7 +33,7 @@ struct Input {
     void beginFrame() {
         for (auto& s : buttons)
             s.pressed = s.released = false;
-        escapePressed = focusLost = false;
+        escapePressed = tabPressed = focusLost = focusGained = focusLostLast = false;
     }
     void press(Button b) {
         auto& s = buttons[static_cast<int>(b)];

@@ -54,10 +54,10 @@ void Tweens::write(GameObject& o, TweenKind kind, float v) {
         o.localScale = {v, v, v};
         break;
     case TweenKind::ScaleX:
-        o.localScale.x = v;
+        o.localScale = {v, o.localScale.y, o.localScale.z};
         break;
     case TweenKind::ScaleY:
-        o.localScale.y = v;
+        o.localScale = {o.localScale.x, v, o.localScale.z};
         break;
     case TweenKind::SpriteAlpha:
         if (auto* s = o.getComponent<Sprite>()) s->color.a = v;

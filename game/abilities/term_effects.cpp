@@ -13,6 +13,7 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -108,6 +109,7 @@ void SeasonCtrl::onePass() {
         if (auto* fx = crop.child(2))
             if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
         if (auto* hand = MouseCtrl::Instance()) hand->coin += kinds::kRiceCoins[p.level - 1];
+        MatchStats::earned(kinds::kRiceCoins[p.level - 1]);
     });
 }
 

@@ -24,7 +24,8 @@ engine::Sequence AttackSense::shake(float duration, float strength) {
     engine::Vec3 p0 = camera ? camera->position() : engine::Vec3{};
     float remaining = duration;
     while (remaining > 0) {
-        if (auto* cam = camera.get()) cam->setPosition(p0 + runtime().random().insideUnitSphere() * strength);
+        if (auto* cam = camera.get())
+            cam->setPosition(p0 + runtime().effectsRandom().insideUnitSphere() * strength);
         remaining -= time().deltaTime;
         co_await engine::nextFrame();
     }

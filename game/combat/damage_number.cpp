@@ -55,7 +55,7 @@ engine::Sequence 伤害数字::Show(engine::Component& owner, engine::Ref<伤害
     if (auto* text = self->getComponent<engine::Text>()) text->text = format(damage);
     engine::tween::scale(*self, kScale, kGrowTime);
     if (auto* body = self->getComponent<engine::RigidBody>())
-        body->velocity = {owner.runtime().random().range(-kSideSpeed, kSideSpeed), kUpSpeed};
+        body->velocity = {owner.runtime().effectsRandom().range(-kSideSpeed, kSideSpeed), kUpSpeed};
     co_await engine::seconds(kRiseTime);
     if (!(self = popup.object())) co_return;
     engine::tween::fadeGroup(*self, 0, kFadeTime);

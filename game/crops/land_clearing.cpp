@@ -9,6 +9,7 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/stats/match_stats.h"
 
 // Land clearing: the hand's clearing step and its contacts with tiles and plots. The hand
 // hosts the fields and calls these members; the rule lives here, beside the tiles.
@@ -108,6 +109,7 @@ void MouseCtrl::CreatGround() {
             if (_creatGroundTimer >= creatGroundTimer) {
                 _creatGroundTimer = 0;
                 coin -= creatPrice;
+                MatchStats::spent(creatPrice);
                 creatPrice = std::min(creatPrice + 5, kMaxCreatPrice);
                 HideBar();
                 tile->CreatNewGround();

@@ -21,6 +21,7 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -131,6 +132,7 @@ bool Plant::tryPlantOrMerge() {
     engine::GameObject* merged = engine::instantiate(scene(), nextLevel, at);
     Plant* n = merged ? merged->getComponent<Plant>() : nullptr;
     if (n) n->isplant = true;
+    MatchStats::cropMerged();
     hand->ParkHand();
     scene().remove(&gameObject());
     scene().remove(held);

@@ -52,6 +52,9 @@ public:
     // The put-back of a crop lifted off `plot`: it stands there again, without sound. Called
     // by the plot when the hand gives the crop back.
     void PutBack(PlantGround& plot);
+    // True from the fatal hit until the crop is gone: it fades out, out of the registry, and
+    // cannot be picked up.
+    bool dying() const { return dead_; }
 
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(

@@ -119,11 +119,14 @@ void PlantGround::reGet() {
         return;
     }
     isGet = true;
-    if (auto* seed = held->getComponent<Seed>(); seed && seed->timer <= 0 && !seed->canWater) {
+    // A seed or crop that has fallen fades where it stands: the hand would carry it only until
+    // it is gone, so it is not picked up.
+    if (auto* seed = held->getComponent<Seed>();
+        seed && seed->timer <= 0 && !seed->canWater && !seed->dying()) {
         playCue(cue::PickUp);
         _reGet();
         seed->startGround = &gameObject();
-    } else if (auto* crop = held->getComponent<Plant>(); crop && crop->timer <= 0) {
+    } else if (auto* crop = held->getComponent<Plant>(); crop && crop->timer <= 0 && !crop->dying()) {
         playCue(cue::PickUp);
         _reGet();
         crop->startGround = &gameObject();

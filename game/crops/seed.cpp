@@ -21,6 +21,7 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -147,6 +148,7 @@ void Seed::grow() {
     if (hand) hand->ParkHand();
     _plant = engine::instantiate(scene(), plant, gameObject().position());
     if (auto* crop = _plant.get()) {
+        MatchStats::cropGrown();
         if (auto* sprite = mainSprite(*crop)) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
         if (auto* plot = plotOf(_ground.get())) plot->Hold(crop);
         if (auto* p = crop->getComponent<Plant>()) p->isplant = true;

@@ -50,6 +50,8 @@ public:
     // The put-back of a seed lifted off `plot`: it stands there again, without sound, card
     // handling or bonus. Called by the plot when the hand gives the seed back.
     void PutBack(PlantGround& plot);
+    // True from the fatal hit until the seed is gone: it fades out and cannot be picked up.
+    bool dying() const { return dead_; }
 
     void fields(engine::Fields& f) override {
         f("_growTimer", _growTimer)("isplant", isplant)("shadow", shadow)("_shadow", _shadow)(

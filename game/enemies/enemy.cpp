@@ -11,6 +11,7 @@
 #include "game/crops/seed.h"
 #include "game/enemies/enemy_finder.h"
 #include "game/flow/season_ctrl.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -99,7 +100,9 @@ void Enemy::attack(engine::GameObject& prey) {
     float hit = static_cast<float>(damage);
     if (auto* seed = prey.getComponent<Seed>()) seed->Hurt(hit);
     if (auto* crop = prey.getComponent<Plant>()) {
+        bool standing = !crop->dying();
         crop->Hurt(hit);
+        if (standing && crop->dying()) MatchStats::cropLost();
         // The hit has landed by now; a crop about to fall is left for the next one.
         if (crop->health <= hit) {
             target.reset();

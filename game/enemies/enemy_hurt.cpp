@@ -15,6 +15,7 @@
 #include "game/enemies/enemy_ins.h"
 #include "game/frontend/music.h"
 #include "game/frontend/options.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void Enemy::showDamage(float damage, engine::Color color) {
     auto* pool = ObjectPool::Instance();
     engine::GameObject* popup = pool ? pool->GetObject(hurtText) : nullptr;
     if (!popup) return;
-    auto& random = runtime().random();
+    auto& random = runtime().effectsRandom(); // looks only: the setting must not change the match
     float a = random.range(-kPopupScatter, kPopupScatter);
     float b = random.range(-kPopupScatter, kPopupScatter);
     popup->setPosition(gameObject().position() + engine::Vec3{a, b, 0});
@@ -71,6 +72,7 @@ void Enemy::sparks() {
 
 void Enemy::die() {
     isDeath = true;
+    MatchStats::enemyDefeated(isBoss);
     if (auto* steam = SteamCtrl::Instance()) {
         if (!steam->isNianshou && isBoss) {
             steam->isNianshou = true;

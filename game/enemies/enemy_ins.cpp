@@ -54,7 +54,10 @@ void EnemyIns::Update() {
             spawn(boss);
             if (_enemy.get()) _boss.push_back(_enemy);
         }
-        if (calendar->year == kLastYear) isEnd = true;
+        // A year-4 wave that stands through the fifth year's wave term postpones that wave;
+        // the first wave created in the fifth year or later is the last one, so a match
+        // cannot run on without an end.
+        if (calendar->year >= kLastYear) isEnd = true;
     } else {
         spawn(enemy);
     }

@@ -15,7 +15,9 @@
 #include "game/combat/attack_sense.h"
 #include "game/flow/carry_origin.h"
 #include "game/flow/follow_mouse.h"
+#include "game/flow/match_sample.h"
 #include "game/frontend/music.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -42,6 +44,10 @@ void MouseCtrl::validate(engine::Validator& v) const {
 
 void MouseCtrl::showOutcome(engine::GameObject* panel, cue::Id sound) {
     if (panel) {
+        // Bars and info panels spawned under the canvas during the match come after the
+        // outcome panels in sibling order; the panel moves above them (the pointer, which keeps
+        // itself last, comes back on top in its next update).
+        panel->setAsLastSibling();
         engine::tween::moveY(*panel, panel->position().y + 5, 2.0f).from();
         engine::tween::fadeGroup(*panel, 1, 0.5f);
         if (auto* g = panel->getComponent<engine::Group>()) g->blocksRaycasts = true;
@@ -59,10 +65,12 @@ void MouseCtrl::Update() {
     gametimer += time().deltaTime;                        // 1
     if (in.held()) isFollow = true;                       // 2
     if (gametimer >= kGracePeriod && lost() && !isOver) { // 3
+        MatchStats::ended(false, matchSample());
         showOutcome(deathMenu.get(), cue::Lose);
         isOver = true;
     }
     if (won() && !isOver) { // 4
+        MatchStats::ended(true, matchSample());
         showOutcome(winMenu.get(), cue::Win);
         runtime().settings().raiseInt("winNum");
         isOver = true;

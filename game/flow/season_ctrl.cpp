@@ -10,10 +10,12 @@
 #include "engine/ui/text.h"
 
 #include "game/achievements/steam_ctrl.h"
+#include "game/flow/match_sample.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ordinal.h"
+#include "game/stats/match_stats.h"
 
 #include <cmath>
 
@@ -127,6 +129,7 @@ void SeasonCtrl::beginTerm() {
     }
     int pay = income(season);
     if (auto* hand = MouseCtrl::Instance()) hand->coin += pay;
+    MatchStats::earned(pay);
     setText(record ? record->child(4) : nullptr, "+" + std::to_string(pay));
     setText(record ? record->child(2) : nullptr, termName(englishNow()));
 
@@ -165,6 +168,7 @@ void SeasonCtrl::beginTerm() {
         }
     sugarcaneRule();
     StartTerms();
+    MatchStats::termBegun(matchSample());
 }
 
 void SeasonCtrl::beginSeason() {
@@ -189,6 +193,7 @@ void SeasonCtrl::beginSeason() {
 
 void SeasonCtrl::beginYear() {
     year += 1;
+    MatchStats::yearBegun(year);
     setText(yearNumUI.get(), yearText(year, englishNow()));
     trigger(newYearUI.get(), "new");
     if (isPlay) {

@@ -15,6 +15,7 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/price.h"
+#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -98,6 +99,7 @@ void MoveObj::Buy() {
         return;
     }
     hand->coin -= price;
+    MatchStats::bought(MatchStats::kindName(obj.name()), price);
     playCue(cue::PickUp);
     isGet = true;
     _obj = engine::instantiate(scene(), obj, gameObject().position());
@@ -110,6 +112,7 @@ void MoveObj::Buy() {
 
 bool MoveObj::TakeBack(engine::GameObject& carried) {
     if (auto* hand = MouseCtrl::Instance()) hand->coin += price;
+    MatchStats::refunded(MatchStats::kindName(obj.name()), price);
     isGet = false;
     scene().remove(&carried);
     return true;

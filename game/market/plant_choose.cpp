@@ -12,6 +12,7 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/move_obj.h"
+#include "game/stats/match_stats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,7 @@ void PlantChoose::Refresh() {
     }
     playCue(cue::Refresh);
     hand->coin -= reFreshPrice;
+    MatchStats::spent(reFreshPrice);
     fill();
     if (reFreshPrice < kMaxRefreshPrice) ++reFreshPrice;
 }

@@ -18,6 +18,7 @@
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/stats/match_stats.h"
 
 #include <cmath>
 
@@ -135,6 +136,7 @@ void Selling::sell(engine::GameObject& crop) {
     p->issell = true;
     cooldown();
     hand->coin += saleValue(p->price, season);
+    MatchStats::earned(saleValue(p->price, season));
     hand->PutDown(crop);
     if (auto* panel = gameObject().child(0)) panel->setActive(false);
     playCue(cue::Sold);
@@ -157,6 +159,7 @@ void Selling::sell(engine::GameObject& crop) {
         Plant* cp = corn && corn->getComponent<Corn>() ? corn->getComponent<Plant>() : nullptr;
         if (!cp || cp->level < 1 || cp->level > 3) continue;
         hand->coin += kinds::kCornCoins[cp->level - 1];
+        MatchStats::earned(kinds::kCornCoins[cp->level - 1]);
         if (auto* fx = corn->child(2))
             if (auto* e = fx->getComponent<engine::ParticleEmitter>()) {
                 e->emissionRate = kinds::kCornBurst[cp->level - 1];

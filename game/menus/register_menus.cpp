@@ -6,6 +6,7 @@
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/menus/button.h"
+#include "game/menus/game_speed.h"
 #include "game/menus/menu_input.h"
 #include "game/menus/menu_panel.h"
 #include "game/menus/settings_panel.h"
@@ -47,6 +48,8 @@ void registerMenuComponents() {
     ComponentRegistry::add<OptionToggle>();
     ComponentRegistry::method<OptionToggle>("Toggle", &OptionToggle::Toggle);
     ComponentRegistry::add<MenuInput>();
+    ComponentRegistry::add<GameSpeed>();
+    ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);
     ComponentRegistry::add<TitleBackdrop>();
 }
 

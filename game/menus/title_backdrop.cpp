@@ -1,9 +1,8 @@
 #include "game/menus/title_backdrop.h"
 
 #include "engine/content/validator.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
-
-#include <ctime>
 
 namespace game {
 
@@ -15,20 +14,13 @@ int TitleBackdrop::seasonOf(int month, int day) {
     return 0;
 }
 
-int TitleBackdrop::seasonToday() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return seasonOf(local.tm_mon + 1, local.tm_mday);
-}
-
 void TitleBackdrop::validate(engine::Validator& v) const {
     v.require(seasons.size() == 4, "\"seasons\" needs four objects, spring to winter");
     v.require(season >= -1 && season <= 3, "\"season\" must be -1 (today) or 0 to 3");
 }
 
 void TitleBackdrop::Awake() {
-    if (season < 0) season = seasonToday();
+    if (season < 0) season = seasonOf(runtime().today().month, runtime().today().day);
     for (std::size_t i = 0; i < seasons.size(); ++i)
         if (auto* o = seasons[i].get()) o->setActive(static_cast<int>(i) == season);
 }

@@ -11,14 +11,13 @@ class TitleBackdrop : public engine::Component {
     ENGINE_COMPONENT(TitleBackdrop)
 public:
     std::vector<engine::Ref<>> seasons; // spring to winter; only today's stays active
-    int season = -1;                    // -1: by today's date
+    int season = -1;                    // -1: by the run's today (Runtime::today)
     std::vector<engine::Ref<>> clouds;
     float cloudSpeed = 0.25f; // world units a second, the first cloud; later ones a little faster
     float wrapX = 11.5f;      // a cloud past +wrapX comes back in at -wrapX
 
     // 0 spring to 3 winter for a month (1 to 12) and day.
     static int seasonOf(int month, int day);
-    static int seasonToday();
 
     void Awake() override;
     void Update() override;

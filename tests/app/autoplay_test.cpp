@@ -1,5 +1,6 @@
 // The bot plays the real program headless through the player's input path; its dumps show
 // what each strategy did to the field.
+#include "app/autoplay/memory.h"
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,9 @@ Field play(const std::string& strategy, long frames, const std::string& mode = "
     // pointer, havePlant says so and the hand's plant names it.
     EXPECT_LE(f.followers, 1) << strategy << " at frame " << frames;
     EXPECT_EQ(f.havePlant, f.followers == 1) << strategy << " at frame " << frames;
-    if (f.followers == 1) EXPECT_EQ(f.carried, f.followerIds.front()) << strategy << " at frame " << frames;
+    if (f.followers == 1) {
+        EXPECT_EQ(f.carried, f.followerIds.front()) << strategy << " at frame " << frames;
+    }
     return f;
 }
 
@@ -85,6 +88,44 @@ TEST(Autoplay, OnlyTheSensibleBotMerges) {
         EXPECT_GE(play("sensible", 20000, mode).topLevel, 2);
         EXPECT_LE(play("careless", 20000, mode).topLevel, 1);
     }
+}
+
+// A row of four cards is bought out soon; the careless bot pays for a new row then, so it
+// buys more than four seeds in a match (and with them grows more than four crops).
+TEST(Autoplay, TheCarelessBotRefreshesABoughtOutShop) {
+    for (const char* mode : {"", "--touch"}) {
+        SCOPED_TRACE(mode);
+        std::string dump =
+            tempPath(std::string("autoplay-careless-refresh") + (*mode ? "-touch" : "") + ".json");
+        auto r =
+            runProgram(std::string("--headless --scene game --seed 7 --frames 20000 --autoplay careless ") +
+                       mode + " --dump " + dump);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const Dump d = Dump::read(dump);
+        std::filesystem::remove(dump);
+        int bought = 0;
+        for (auto& [kind, count] :
+             (*d.withComponent("MatchStats"))["components"]["MatchStats"]["kindsBought"].items())
+            bought += count.get<int>();
+        EXPECT_GT(bought, 4) << "a row holds four cards and is filled anew only by a refresh";
+    }
+}
+
+// The sensible bot's memory: a failing action is dropped after a few tries, only for the
+// objects it failed on, and may be tried afresh later.
+TEST(Autoplay, AFailingActionIsGivenUpForAWhile) {
+    app::Memory memory;
+    const app::Memory::Key merge{app::Action::Merge, 11, 12}, other{app::Action::Merge, 11, 13};
+    EXPECT_TRUE(memory.attempt(merge, 0));
+    EXPECT_TRUE(memory.attempt(merge, 0.5));
+    EXPECT_FALSE(memory.givenUp(merge, 0.5));
+    EXPECT_TRUE(memory.attempt(merge, 1));
+    EXPECT_TRUE(memory.givenUp(merge, 1)) << "three failed tries";
+    EXPECT_FALSE(memory.attempt(merge, 1.5));
+    EXPECT_FALSE(memory.givenUp(other, 1.5)) << "the same crop with another twin is a new action";
+    EXPECT_TRUE(memory.attempt(other, 1.5));
+    EXPECT_FALSE(memory.givenUp(merge, 40)) << "given up for a while, not for ever";
+    EXPECT_TRUE(memory.attempt(merge, 40));
 }
 
 TEST(Autoplay, AnUnknownStrategyIsABadCommandLine) {

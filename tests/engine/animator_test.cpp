@@ -332,6 +332,7 @@ TEST(ClipContent, ClipsThatDoNotFitTheirObjectFailTheLoad) {
         {"scenes/alpha_without_picture.json", "must carry a Group, Sprite, Image or Text"},
         {"scenes/broken_clip_file.json", "expected one of"},
         {"scenes/missing_clip_file.json", "not found"},
+        {"scenes/clip_number_overflow.json", "expected valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

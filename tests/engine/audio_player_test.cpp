@@ -278,6 +278,35 @@ TEST_F(SoundDevice, CopiesThatEndLowerTheCountAndTheLastOneStopsTheSource) {
     EXPECT_EQ(player.voiceCount(), 0u);
 }
 
+// A recorded run: the device's timing never reaches the scene, so the state is what a run
+// without sound has; a played-out sound stays silent until the next Play, which sounds again.
+TEST_F(SoundDevice, LeftAloneTheSceneKeepsItsStateWhenASoundPlaysOut) {
+    player.leaveSceneState(true);
+    auto& s = source("sounds/tone.wav", false);
+    t.frame();
+    s.Play();
+    player.sync(t.scene());
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(s.copies, 1);
+
+    Mix_HaltChannel(-1); // as if it had played to its end
+    for (int i = 0; i < 3; ++i) {
+        t.frame();
+        player.sync(t.scene());
+    }
+    EXPECT_TRUE(s.playing);
+    EXPECT_EQ(s.copies, 1);
+    EXPECT_EQ(Mix_Playing(-1), 0) << "not started again on its own";
+
+    s.Play();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the next Play sounds";
+    s.Stop();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(s.copies, 0) << "as Stop left it";
+}
+
 TEST_F(SoundDevice, EverySourceGetsAChannelEvenBeyondTheFirstSixtyFour) {
     for (int i = 0; i < 100; ++i)
         source("sounds/tone.wav").Play();

@@ -28,6 +28,14 @@ public:
     }
 };
 
+// Fields without a ref.
+class RefFree : public engine::Component {
+    ENGINE_COMPONENT(RefFree)
+public:
+    int n = 0;
+    void fields(engine::Fields& f) override { f("n", n); }
+};
+
 const std::string kFixtures = TERMFIELD_FIXTURES_DIR;
 
 struct Content : ::testing::Test {
@@ -84,6 +92,34 @@ TEST_F(Content, CopiesAreNamedCloneAndTheirInnerRefsPointAtTheCopies) {
     EXPECT_EQ(c->getComponent<Holder>()->self.get(), c);
 }
 
+// The ref walk (what --invariants checks refs with) meets every ref field, those in lists
+// too, and knows a type has ref fields even while its lists are empty.
+TEST_F(Content, TheRefWalkMeetsEveryRefFieldAndListEntry) {
+    ASSERT_TRUE(t.rt().loadSceneNow(0));
+    auto* spawner = t.scene().find("spawner")->getComponent<Holder>();
+    std::vector<std::pair<std::string, engine::GameObject*>> met;
+    const engine::Fields::RefVisitor visit = [&](const char* field, engine::ObjectHandle h) {
+        met.emplace_back(field, h.resolve());
+    };
+    engine::Fields walk = engine::Fields::refVisitor(visit);
+    spawner->fields(walk);
+    ASSERT_EQ(met.size(), 5u) << "self, part, other and both entries of many";
+    EXPECT_EQ(met[0], std::make_pair(std::string("self"), spawner->self.get()));
+    EXPECT_EQ(met[4], std::make_pair(std::string("many"), spawner->many[1].get()));
+    EXPECT_TRUE(walk.hasRefFields());
+
+    RefFree plain;
+    engine::Fields plainWalk = engine::Fields::refVisitor(visit);
+    plain.fields(plainWalk);
+    EXPECT_FALSE(plainWalk.hasRefFields());
+    Holder empty;
+    engine::Fields emptyWalk = engine::Fields::refVisitor(visit);
+    met.clear();
+    empty.fields(emptyWalk);
+    EXPECT_EQ(met.size(), 3u) << "the three refs, each none; no list entries";
+    EXPECT_TRUE(emptyWalk.hasRefFields());
+}
+
 TEST_F(Content, StartSceneComesFromTheSceneList) {
     EXPECT_EQ(t.library().startScene(), 1);
     EXPECT_EQ(t.rt().sceneIndex("main"), 0);
@@ -130,5 +166,83 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"page_without_group", "/objects/0/children/1/components/0", "page2"},
                       BrokenCase{"bad_then", "/objects/0/components/1", "carries no ChangeScene"}),
     [](const auto& info) { return std::string(info.param.folder); });
+
+// Scenes that once crashed the loader (kept for the fuzzers in fuzz/regressions/content/): each
+// now fails with a content error at its place.
+struct BadSceneCase {
+    const char* name;
+    const char* text;
+    const char* odd;      // the text of templates/odd.json, or null
+    const char* path;     // JSON path the message names
+    const char* expected; // words the message must hold
+};
+
+void PrintTo(const BadSceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadScene : public ::testing::TestWithParam<BadSceneCase> {
+public:
+    static void SetUpTestSuite() { engine::ComponentRegistry::add<Holder>(); }
+};
+
+TEST_P(BadScene, FailsAsContentErrorAtItsPlace) {
+    const auto& c = GetParam();
+    testing_support::TestRuntime t(kFixtures + "/content");
+    t.library().provide("scenes/bad.json", c.text);
+    if (c.odd) t.library().provide("templates/odd.json", c.odd);
+    try {
+        t.library().buildSceneFile(t.newScene("bad"), "scenes/bad.json");
+        FAIL() << c.name << " should fail";
+    } catch (const engine::ContentError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("scenes/bad.json: at " + std::string(c.path) + ":"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadScene,
+    ::testing::Values(
+        BadSceneCase{
+            "type_not_a_string_over_a_base",
+            R"({"objects": [{"base": "creature", "components": [{"type": {"template": "creature"}}]}]})",
+            nullptr, "/objects/0/components/1", "expected a component {\"type\""},
+        BadSceneCase{"child_name_not_a_string_in_a_base",
+                     R"({"objects": [{"base": "odd", "children": [{"name": "x"}]}]})",
+                     R"({"children": [{"name": 5}]})", "/objects/0/children/0/name", "expected a string"},
+        BadSceneCase{"number_too_large", R"({"objects": [{"position": [11E1911, 0]}]})", nullptr, "/",
+                     "expected valid JSON"},
+        BadSceneCase{"template_contains_itself", R"({"objects": [{"base": "odd"}]})",
+                     R"({"children": [{"name": "again", "base": "odd"}]})", "/objects/0/children/0/base",
+                     "\"odd\" would contain itself"},
+        BadSceneCase{"templates_contain_each_other", R"({"objects": [{"base": "odd"}]})",
+                     R"({"children": [{"base": "creature", "children": [{"name": "eye", "base": "odd"}]}]})",
+                     "/objects/0/children/0/children/0/base", "\"odd\" would contain itself"},
+        BadSceneCase{"integer_above_64_bits_signed",
+                     R"({"objects": [{"components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
+                     nullptr, "/objects/0/components/0/count", "expected an integer that fits 32 bits"},
+        BadSceneCase{"file_mark_not_a_string",
+                     R"({"objects": [{"components": [{"type": "Holder", "$file": 1, "count": "x"}]}]})",
+                     nullptr, "/objects/0/components/0/count", "expected an integer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentDepth, AFileNestedTooDeepFailsNamingThePlaceInsteadOfOverflowingTheStack) {
+    testing_support::TestRuntime t(kFixtures + "/content");
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i)
+        text += R"({"children": [)";
+    for (int i = 0; i < 100000; ++i)
+        text += "]}";
+    text += "]}";
+    t.library().provide("scenes/deep.json", text);
+    try {
+        t.library().buildSceneFile(t.newScene("deep"), "scenes/deep.json");
+        FAIL() << "a scene nested this deep should not load";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested at most 256 deep"), std::string::npos) << e.what();
+        EXPECT_TRUE(e.jsonPath().starts_with("/objects/0/children/0/children/0/")) << e.jsonPath();
+    }
+}
 
 } // namespace

@@ -53,24 +53,35 @@ TEST(InputScript, MoveSetsTheWorldPointer) {
     EXPECT_EQ(t.rt().input().pointerWorld, (engine::Vec3{1.5f, -2, 0}));
 }
 
-TEST(InputScript, TheEscapeKeyGoesDownForOneFrame) {
-    testing_support::TestRuntime t;
-    std::istringstream in("0.1 key escape\n");
-    engine::HeadlessBackend backend(0.1f, engine::InputScript::parse(in, "s"));
-    std::vector<bool> seen;
-    for (int i = 0; i < 3; ++i) {
-        backend.pollInput(t.rt());
-        seen.push_back(t.rt().input().escapePressed);
-        t.rt().frame(backend.frameDelta());
+TEST(InputScript, AKeyGoesDownForOneFrameAndOnlyThatKey) {
+    struct Case {
+        const char* key;
+        bool engine::Input::*flag;
+        bool engine::Input::*other;
+    } cases[] = {{"escape", &engine::Input::escapePressed, &engine::Input::tabPressed},
+                 {"tab", &engine::Input::tabPressed, &engine::Input::escapePressed}};
+    for (auto& c : cases) {
+        testing_support::TestRuntime t;
+        std::istringstream in(std::string("0.1 key ") + c.key + "\n");
+        engine::HeadlessBackend backend(0.1f, engine::InputScript::parse(in, "s"));
+        std::vector<bool> seen, other;
+        for (int i = 0; i < 3; ++i) {
+            backend.pollInput(t.rt());
+            seen.push_back(t.rt().input().*c.flag);
+            other.push_back(t.rt().input().*c.other);
+            t.rt().frame(backend.frameDelta());
+        }
+        EXPECT_EQ(seen, (std::vector<bool>{false, true, false})) << c.key;
+        EXPECT_EQ(other, (std::vector<bool>{false, false, false})) << c.key;
     }
-    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
 }
 
 TEST(InputScript, MalformedLinesAreErrorsNamingTheLine) {
     for (const char* text :
          {"0 jump", "x press primary", "0 press middle", "0 move 1", "0 move 1 2 3", "-1 press primary",
           "inf press primary", "nan press primary", "1e400 press primary", "86400.5 press primary", "0 key",
-          "0 key space", "0 key escape now"}) {
+          "0 key space", "0 key escape now", "0 focus", "0 focus away", "0 screen", "0 screen big",
+          "0 end now"}) {
         std::istringstream in(std::string("0 move 0 0\n") + text + "\n");
         try {
             engine::InputScript::parse(in, "moves.txt");

@@ -438,7 +438,7 @@ TEST_F(Layered, ChangingTheMaskWhileTouchingEndsTheContactAtTheNextStep) {
     EXPECT_EQ(take(b), Log{"TriggerExit a"});
     setLayer(b, "enemies", R"("all")");
     t.frame();
-    EXPECT_EQ(take(a), Log{"TriggerEnter b"}) << engine::Json(collider(b).layer.bit).dump();
+    EXPECT_EQ(take(a), Log{"TriggerEnter b"}) << engine::Json(collider(b).layer->bit).dump();
 }
 
 // The turret's case: a bullet flies through a turret's range into an enemy standing in it.
@@ -747,6 +747,188 @@ TEST_F(Physics, ObjectsWokenTogetherByALoadTouchOnTheirFirstFrame) {
     scene.awaken({&a, &b});
     t.frame();
     EXPECT_EQ(take(a), Log{"TriggerEnter b"});
+}
+
+// --- changes that only a write shows ---------------------------------------------------------
+
+// A step looks only at bodies that may have changed, so every way of changing a still
+// collider must reach Box2D by the next step. Each case has a static trigger "a" (under
+// "parent" under "grandparent", all at the origin, when nested) and a frozen body "b" at
+// (3.2, 0): `write(touching)` puts a's collider onto b or off it again by one write.
+struct WriteCase {
+    const char* label;
+    friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.label; }
+    bool nested;
+    std::function<void(GameObject& a, engine::Collider& collider, bool touching)> write;
+};
+
+class Writes : public Physics, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(Writes, ReachTheContactsAtTheNextStep) {
+    const WriteCase& p = GetParam();
+    GameObject* parent = nullptr;
+    if (p.nested) parent = &scene.create("parent", &scene.create("grandparent"));
+    GameObject& a =
+        make({"a", {}, true, false, std::string(p.label).starts_with("Radius") ? Shape::Circle : Shape::Box},
+             parent);
+    GameObject& b = make({"b", {3.2f, 0, 0}, false, true});
+    p.write(a, collider(a), false);
+    t.frames(2);
+    ASSERT_EQ(take(a), Log{}) << "apart";
+
+    p.write(a, collider(a), true);
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerEnter b"});
+    EXPECT_EQ(take(b), Log{"TriggerEnter a"});
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerStay b"});
+    EXPECT_EQ(take(b), Log{"TriggerStay a"});
+    p.write(a, collider(a), false);
+    t.frame();
+    EXPECT_EQ(take(a), Log{"TriggerExit b"});
+    EXPECT_EQ(take(b), Log{"TriggerExit a"});
+    EXPECT_EQ(world.contactCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, Writes,
+    ::testing::Values(WriteCase{"RootPosition", false,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.localPosition = {on ? 2.5f : 0, 0, 0};
+                                }},
+                      WriteCase{"RootScale", false,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.localPosition = {1, 0, 0};
+                                    a.localScale = {on ? 4.0f : 1, 1, 1}; // a half width of 2 reaches 3
+                                }},
+                      WriteCase{"RootRotation", false,
+                                [](GameObject& a, engine::Collider& c, bool on) {
+                                    c.offset = {2.5f, 0};
+                                    a.localRotation = on ? 0 : 180; // the offset swings round to the far side
+                                }},
+                      WriteCase{"ChildPosition", true,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.localPosition = {on ? 2.5f : 0, 0, 0};
+                                }},
+                      WriteCase{"ParentPosition", true,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.parent()->localPosition = {on ? 2.5f : 0, 0, 0};
+                                }},
+                      WriteCase{"ParentScale", true,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.localPosition = {1, 0, 0};
+                                    a.parent()->localScale = {on ? 2.5f : 1, 1, 1}; // at 2.5, 2.5 wide
+                                }},
+                      WriteCase{"ParentRotation", true,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.localPosition = {2.5f, 0, 0};
+                                    a.parent()->localRotation = on ? 0 : 180;
+                                }},
+                      WriteCase{"GrandparentPosition", true,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    a.parent()->parent()->localPosition = {on ? 2.5f : 0, 0, 0};
+                                }},
+                      WriteCase{"NewParent", true,
+                                [](GameObject& a, engine::Collider&, bool on) {
+                                    GameObject* home = a.scene()->find("parent");
+                                    GameObject* there = a.scene()->find("there");
+                                    if (!there) {
+                                        there = &a.scene()->create("there");
+                                        there->localPosition = {2.5f, 0, 0};
+                                    }
+                                    a.setParent(on ? there : home);
+                                }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ColliderFields, Writes,
+    ::testing::Values(WriteCase{"Size", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    static_cast<engine::BoxCollider&>(c).size = {on ? 6.0f : 1, 1};
+                                }},
+                      WriteCase{"Offset", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    c.offset = {on ? 2.7f : 0, 0};
+                                }},
+                      WriteCase{"Radius", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    static_cast<engine::CircleCollider&>(c).radius = on ? 3.0f : 0.5f;
+                                }},
+                      WriteCase{"Enabled", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    c.offset = {2.5f, 0};
+                                    c.enabled = on;
+                                }},
+                      WriteCase{"CollidesWith", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    c.offset = {2.5f, 0};
+                                    c.collidesWith =
+                                        engine::LayerMask{on ? engine::LayerMask::kAll : std::uint16_t{0}};
+                                }},
+                      WriteCase{"Layer", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    c.offset = {2.5f, 0};
+                                    std::uint16_t ranges = engine::CollisionLayers::define("ranges");
+                                    Physics::collider(*c.gameObject().scene()->find("b")).collidesWith =
+                                        engine::LayerMask{
+                                            static_cast<std::uint16_t>(~ranges)}; // b leaves "ranges" out
+                                    c.layer =
+                                        engine::CollisionLayer{on ? engine::CollisionLayer{}.bit : ranges};
+                                }},
+                      WriteCase{"TheRigidBodysMask", false,
+                                [](GameObject&, engine::Collider& c, bool on) {
+                                    c.offset = {2.5f, 0};
+                                    Physics::collider(*c.gameObject().scene()->find("b")).collidesWith =
+                                        engine::LayerMask{on ? engine::LayerMask::kAll : std::uint16_t{0}};
+                                }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// What a still frame costs: only the bodies with a RigidBody are looked at, until something
+// is written.
+TEST_F(Physics, AStillFrameBringsOnlyTheRigidBodiesUpToDate) {
+    GameObject& parent = scene.create("parent");
+    for (int i = 0; i < 20; ++i)
+        make({"still", {i * 2.0f, 5, 0}, i % 2 == 0}, i < 10 ? &parent : nullptr);
+    GameObject& mover = make({"mover", {}, false, true});
+    t.frames(2);
+    EXPECT_EQ(world.bodiesSynced(), 1u) << "the rigid body only";
+    mover.localPosition = {1, 0, 0};
+    t.frame();
+    EXPECT_EQ(world.bodiesSynced(), 1u) << "rigid bodies are looked at anyway";
+    parent.localPosition = {0, 1, 0};
+    t.frame();
+    EXPECT_EQ(world.bodiesSynced(), 11u) << "the parent's ten colliders follow it";
+    parent.localPosition = {0, 1, 0};
+    t.frame();
+    EXPECT_EQ(world.bodiesSynced(), 1u) << "writing the value it has changes nothing";
+}
+
+// Objects with bodies are watched; every object knows how many are watched in its subtree,
+// so writes above them report and writes elsewhere cost nothing.
+TEST_F(Physics, WatchCountsFollowParentsAndRemovals) {
+    GameObject& top = scene.create("top");
+    GameObject& mid = scene.create("mid", &top);
+    GameObject& other = scene.create("other");
+    GameObject& a = make({"a"}, &mid);
+    make({"b"}, &mid);
+    auto counts = [&] {
+        return std::vector<std::uint32_t>{top.watchedBelow(), mid.watchedBelow(), other.watchedBelow()};
+    };
+    EXPECT_EQ(counts(), (std::vector<std::uint32_t>{2, 2, 0}));
+    a.setParent(&other);
+    EXPECT_EQ(counts(), (std::vector<std::uint32_t>{1, 1, 1}));
+    mid.setParent(&other);
+    EXPECT_EQ(counts(), (std::vector<std::uint32_t>{0, 1, 2}));
+    scene.remove(&a);
+    t.frame();
+    EXPECT_EQ(counts(), (std::vector<std::uint32_t>{0, 1, 1}));
+    scene.remove(&mid); // and b with it
+    t.frame();
+    EXPECT_EQ(top.watchedBelow(), 0u);
+    EXPECT_EQ(other.watchedBelow(), 0u);
+    other.localPosition = {1, 0, 0};
+    t.frame();
+    EXPECT_EQ(world.bodiesSynced(), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A new player's first minute in the shipped game scene, replayed from the input scripts the
-// program tests use, frame by frame: the hand never carries two things or loses track of what
-// it carries, and every script ends with the crop where the player left it.
+// program tests use, frame by frame: after every frame the hand carries at most one thing and
+// knows what, and the registry, the plots, the purse and the refs hold (--invariants); every
+// script ends with the crop where the player left it.
 #include "support/game_scene_fixture.h"
 
 #include "engine/backend/headless/input_script.h"
@@ -19,6 +20,7 @@ struct Session {
 class FirstMinute : public ::testing::TestWithParam<Session> {
 protected:
     testing_support::TestRuntime t{TERMFIELD_CONTENT_DIR};
+    app::Invariants invariants;
 
     void replay() {
         const Session& run = GetParam();
@@ -30,7 +32,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             script.apply(t.rt(), t.rt().time().unscaledTime);
             t.frame();
-            testing_support::expectOneCarryIn(t.scene());
+            testing_support::expectInvariantsIn(invariants, t.scene());
             if (HasFailure()) return; // the first frame that breaks it says enough
         }
     }

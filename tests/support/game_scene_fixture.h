@@ -2,6 +2,7 @@
 // registry, the sound manager and the panels, without the art. Tests drive it frame by frame.
 #pragma once
 
+#include "app/invariants/invariants.h"
 #include "support/log_capture.h"
 #include "support/test_runtime.h"
 
@@ -12,6 +13,7 @@
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/crops/plant_ground.h"
 #include "game/flow/follow_mouse.h"
 #include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
@@ -23,17 +25,15 @@ namespace testing_support {
 
 // havePlant is true exactly when one object follows the pointer, and plant names it.
 inline void expectOneCarryIn(engine::Scene& scene) {
-    auto* h = game::MouseCtrl::Instance();
-    if (!h) return;
-    std::vector<engine::GameObject*> following;
-    for (auto* f : scene.findObjectsOfType<game::FollowMouse>())
-        if (f->isFollowMouse) following.push_back(&f->gameObject());
-    auto frame = scene.runtime().time().frameCount;
-    EXPECT_LE(following.size(), 1u) << "the hand carries two things at frame " << frame;
-    EXPECT_EQ(h->havePlant, following.size() == 1) << "havePlant disagrees at frame " << frame;
-    if (following.size() == 1) {
-        EXPECT_EQ(h->plant.get(), following.front()) << "plant names another object at frame " << frame;
-    }
+    for (const auto& broken : app::checkCarry(scene))
+        ADD_FAILURE() << broken << " at frame " << scene.runtime().time().frameCount;
+}
+
+// Everything --invariants checks after a frame: the carry, the crop registry, the plots, the
+// purse and the refs.
+inline void expectInvariantsIn(app::Invariants& invariants, engine::Scene& scene) {
+    for (const auto& broken : invariants.check(scene))
+        ADD_FAILURE() << broken << " at frame " << scene.runtime().time().frameCount;
 }
 
 class GameScene : public ::testing::Test {
@@ -71,6 +71,18 @@ protected:
         crop.tag = "plant";
         crop.addComponent<game::Plant>().isplant = planted;
         return crop;
+    }
+
+    // A crop of template `crop` standing on a plot, as a grown seed leaves it, past the guard
+    // that keeps a fresh crop from being picked up at once.
+    game::Plant& plantOn(const std::string& plotName, const std::string& crop) {
+        auto& plot = object(plotName);
+        auto* o = spawn(crop, game::PlantGround::standPosition(plot));
+        auto* p = o->getComponent<game::Plant>();
+        p->isplant = true;
+        plot.getComponent<game::PlantGround>()->plant = o;
+        t.frames(15); // past the pick-up guard
+        return *p;
     }
 
     // Runs until `seconds` of game time have passed, at 60 frames a second.

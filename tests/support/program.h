@@ -38,6 +38,15 @@ inline ProgramResult runProgram(const std::string& args, const std::string& envi
     return runProgramFile(TERMFIELD_PROGRAM, args, environment);
 }
 
+// A file's bytes (empty when it cannot be read).
+inline std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes;
+    for (char buf[4096]; in.read(buf, sizeof buf) || in.gcount() > 0;)
+        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 inline std::string tempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name))
         .string();

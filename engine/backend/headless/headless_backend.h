@@ -15,6 +15,7 @@ public:
         : dt_(dt), script_(std::move(script)) {}
     void pollInput(Runtime& runtime) override;
     float frameDelta() override { return dt_; }
+    bool open() const override { return !script_ || !script_->ended(); }
 
 private:
     float dt_;

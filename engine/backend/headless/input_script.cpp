@@ -4,10 +4,14 @@
 #include "engine/media/camera.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <utility>
 
 namespace engine {
 
@@ -24,6 +28,64 @@ std::size_t utf8Length(const std::string& s, std::size_t i) {
     for (std::size_t k = 1; k < n; ++k)
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
     return n;
+}
+
+std::string trimmed(const std::string& s) {
+    std::size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+template <class T> bool wholeNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+// A comment line "# key: value" before the first event fills a header field; other comments,
+// and keys this program does not know, are only comments. Returns a complaint for a known key
+// with a bad value, else an empty string.
+std::string readHeaderField(const std::string& line, ScriptHeader& h) {
+    std::size_t colon = line.find(':');
+    if (line.empty() || line[0] != '#' || colon == std::string::npos) return {};
+    std::string key = trimmed(line.substr(1, colon - 1)), value = trimmed(line.substr(colon + 1));
+    if (key == "version") {
+        h.version = value;
+    } else if (key == "seed") {
+        std::uint32_t seed = 0;
+        if (!wholeNumber(value, seed)) return "seed expects a whole number from 0 to 4294967295";
+        h.seed = seed;
+    } else if (key == "scene") {
+        if (value.empty()) return "scene expects a scene name or index";
+        h.scene = value;
+    } else if (key == "dt") {
+        char* end = nullptr;
+        float dt = std::strtof(value.c_str(), &end);
+        if (value.empty() || end != value.c_str() + value.size() || !(dt >= 1e-4f) || dt > 0.1f)
+            return "dt expects seconds from 0.0001 to 0.1";
+        h.dt = dt;
+    } else if (key == "touch") {
+        if (value != "0" && value != "1") return "touch expects 0 or 1";
+        h.touch = value == "1";
+    } else if (key == "today") {
+        std::size_t dash = value.find('-');
+        CalendarDay d;
+        if (dash == std::string::npos || !wholeNumber(value.substr(0, dash), d.month) ||
+            !wholeNumber(value.substr(dash + 1), d.day) || d.month < 1 || d.month > 12 || d.day < 1 ||
+            d.day > 31)
+            return "today expects a month and day as MM-DD";
+        h.today = d;
+    } else if (key == "settings") {
+        std::map<std::string, int> settings;
+        std::istringstream words(value);
+        for (std::string pair; words >> pair;) {
+            std::size_t eq = pair.find('=');
+            int v = 0;
+            if (eq == 0 || eq == std::string::npos || !wholeNumber(pair.substr(eq + 1), v))
+                return "settings expects key=integer pairs";
+            settings[pair.substr(0, eq)] = v;
+        }
+        h.settings = std::move(settings);
+    }
+    return {};
 }
 } // namespace
 
@@ -53,6 +115,12 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
     for (int number = 1; std::getline(in, line); ++number) {
         // Editors on some systems start a UTF-8 file with a byte order mark.
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (script.events_.empty()) {
+            std::string complaint = readHeaderField(line, script.header_);
+            if (!complaint.empty())
+                throw InputScriptError(printable(name) + ":" + std::to_string(number) + ": " +
+                                       printable(complaint) + ", got \"" + printable(trimmed(line)) + "\"");
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string timeText, verb;
@@ -60,10 +128,21 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
         auto fail = [&](const std::string& what) -> void {
             throw InputScriptError(printable(name) + ":" + std::to_string(number) + ": " + printable(what) +
                                    " (expected \"<t> move <x> <y>\", \"<t> press primary|secondary\", "
-                                   "\"<t> release primary|secondary\" or \"<t> key escape\")");
+                                   "\"<t> release primary|secondary\", \"<t> key escape|tab\", "
+                                   "\"<t> focus lost|gained\", \"<t> screen full|windowed\" or \"<t> end\")");
         };
         InputEvent e;
         e.line = number;
+        // The next word, which must name one of `choices`.
+        auto oneOf = [&](std::initializer_list<std::pair<const char*, InputEvent::Kind>> choices,
+                         const char* what) {
+            std::string which;
+            words >> which;
+            for (const auto& [word, kind] : choices)
+                if (which == word) return kind;
+            fail(std::string("unknown ") + what + " \"" + which + "\"");
+            return e.kind;
+        };
         try {
             std::size_t used = 0;
             e.time = std::stod(timeText, &used);
@@ -87,10 +166,18 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
             else
                 fail("unknown button \"" + which + "\"");
         } else if (verb == "key") {
-            e.kind = InputEvent::Kind::Escape;
+            e.kind = oneOf({{"escape", InputEvent::Kind::Escape}, {"tab", InputEvent::Kind::Tab}}, "key");
+        } else if (verb == "screen") {
+            e.kind = InputEvent::Kind::Screen;
             std::string which;
             words >> which;
-            if (which != "escape") fail("unknown key \"" + which + "\"");
+            if (which != "full" && which != "windowed") fail("unknown screen mode \"" + which + "\"");
+            e.fullscreen = which == "full";
+        } else if (verb == "end") {
+            e.kind = InputEvent::Kind::End;
+        } else if (verb == "focus") {
+            e.kind = oneOf({{"lost", InputEvent::Kind::FocusLost}, {"gained", InputEvent::Kind::FocusGained}},
+                           "focus change");
         } else {
             fail("unknown event \"" + verb + "\"");
         }
@@ -134,6 +221,21 @@ void InputScript::apply(Runtime& runtime, double frameStart) {
         case InputEvent::Kind::Escape:
             input.escapePressed = true;
             break;
+        case InputEvent::Kind::Tab:
+            input.tabPressed = true;
+            break;
+        case InputEvent::Kind::FocusLost:
+            focus_.lost(runtime);
+            break;
+        case InputEvent::Kind::FocusGained:
+            focus_.gained(runtime);
+            break;
+        case InputEvent::Kind::Screen:
+            runtime.display().fullscreen = e.fullscreen;
+            break;
+        case InputEvent::Kind::End:
+            ended_ = true;
+            return; // what follows belongs to no frame
         }
     }
 }

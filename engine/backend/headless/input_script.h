@@ -4,15 +4,26 @@
 //   0.5  move 1.5 -2      puts the pointer at world position (1.5, -2)
 //   1.0  press primary    (or secondary)
 //   1.1  release primary
-//   2.0  key escape       the Esc key goes down
+//   2.0  key escape       the Esc key goes down (or tab, the Tab key)
+//   3.0  focus lost       the window lost the keyboard focus (or "focus gained": got it back)
+//   4.0  screen full      the window fills the screen now (or "screen windowed")
+//   9.5  end              the run ends before the frame that begins here (recordings end so)
 //
 // Times are seconds of unscaled time since the start; an event applies in the first frame
 // that begins at or after its time, in file order among events of one frame.
+//
+// A recorded script (--record) starts with `# key: value` comment lines that say how the run
+// was made (ScriptHeader); to any other reader they are comments.
 #pragma once
 
+#include "engine/backend/headless/focus_pause.h"
+#include "engine/platform/calendar.h"
 #include "engine/platform/input.h"
 
+#include <cstdint>
 #include <istream>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,12 +33,27 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-    enum class Kind { Move, Press, Release, Escape };
+    enum class Kind { Move, Press, Release, Escape, Tab, FocusLost, FocusGained, Screen, End };
     double time = 0;
     Kind kind = Kind::Move;
     Vec2 world{};
     Button button = Button::Primary;
+    bool fullscreen = false; // Screen
     int line = 0;
+};
+
+// The run a recording came from, so a replay can be made the same way. Read from the comment
+// lines before the first event: "# version: 0.1.0", "# seed: 3", "# scene: game",
+// "# dt: 0.016666668", "# touch: 1", "# today: 12-24" (month-day), "# settings: isEnglish=1
+// winNum=0". Every field is optional.
+struct ScriptHeader {
+    std::string version; // the program that recorded it
+    std::optional<std::uint32_t> seed;
+    std::string scene;
+    std::optional<float> dt; // the fixed frame delta the recording ran on
+    std::optional<bool> touch;
+    std::optional<CalendarDay> today;                   // the day the recording took as today
+    std::optional<std::map<std::string, int>> settings; // the stored settings the run started with
 };
 
 class InputScriptError : public std::runtime_error {
@@ -48,11 +74,17 @@ public:
     // Applies every event due at or before the frame's start time to the runtime's input.
     void apply(Runtime& runtime, double frameStart);
     bool done() const { return next_ >= events_.size(); }
+    // An "end" event has come due: the run stops before this frame.
+    bool ended() const { return ended_; }
     const std::vector<InputEvent>& events() const { return events_; }
+    const ScriptHeader& header() const { return header_; }
 
 private:
     std::vector<InputEvent> events_;
+    ScriptHeader header_;
     std::size_t next_ = 0;
+    bool ended_ = false;
+    FocusPause focus_;
 };
 
 } // namespace engine

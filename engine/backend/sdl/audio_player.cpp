@@ -261,7 +261,7 @@ void AudioPlayer::sync(Scene& scene) {
                     st.releaseAll(s, it->second);
                     st.voices.erase(it);
                 }
-                s->copies = 0;
+                if (!leaveSceneState_) s->copies = 0;
                 continue;
             }
             const auto limit = static_cast<std::size_t>(std::max(1, s->voices));
@@ -305,6 +305,7 @@ void AudioPlayer::sync(Scene& scene) {
                 st.release(s, v.copies.front());
                 v.copies.erase(v.copies.begin());
             }
+            if (v.copies.empty() && leaveSceneState_) continue; // known and silent until the next Play
             if (v.copies.empty()) {
                 // Played to its end, or it cannot sound at all (no clip, bad file, no channel):
                 // the source reads as stopped, as rules expect.
@@ -314,7 +315,7 @@ void AudioPlayer::sync(Scene& scene) {
                 st.voices.erase(it);
                 continue;
             }
-            s->copies = static_cast<int>(v.copies.size());
+            if (!leaveSceneState_) s->copies = static_cast<int>(v.copies.size());
 
             bool hold = s->paused || !o->activeInHierarchy();
             int volume = static_cast<int>(std::clamp(s->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);

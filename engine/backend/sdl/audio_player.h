@@ -11,7 +11,8 @@
 //   - volume applies at once to every copy; loop applies at the next Play (the mixer cannot
 //     change the loop count of a sound already playing);
 //   - a copy that is not looping and has ended is dropped, and `copies` counts those left;
-//     when none is left the source's `playing` turns false.
+//     when none is left the source's `playing` turns false (unless the scene's state is left
+//     alone, below).
 // Clips (WAV or OGG under content/) are decoded ahead: every sound the loaded content names
 // (Library::soundsNamed) at the next sync, so a long piece of music never stalls the frame
 // that first plays it. They are kept for the player's life.
@@ -37,6 +38,10 @@ public:
     bool init();
     // Matches the mixer to every AudioSource of the scene (play, stop, pause, volume, loop).
     void sync(Scene& scene);
+    // Plays the sources without ever writing to them: a played-out copy does not lower
+    // `copies` nor stop the source, so the scene's state follows Play and Stop alone, as in a
+    // run without sound. A recorded run needs this: its replay has no device to time the ends.
+    void leaveSceneState(bool leave) { leaveSceneState_ = leave; }
 
     // True while a device is open and working.
     bool ready() const { return ready_; }
@@ -51,6 +56,7 @@ private:
 
     Library& library_;
     bool ready_ = false;
+    bool leaveSceneState_ = false;
     std::unique_ptr<State> state_;
 };
 

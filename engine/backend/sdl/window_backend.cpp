@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/window_backend.h"
 
+#include "engine/backend/headless/focus_pause.h"
 #include "engine/backend/sdl/audio_player.h"
 #include "engine/backend/sdl/event_translator.h"
 #include "engine/backend/sdl/font_locator.h"
@@ -38,7 +39,7 @@ public:
     void pollInput(Runtime& runtime) override;
     float frameDelta() override;
     void present(Runtime& runtime) override;
-    bool open() const override { return open_; }
+    bool open() const override { return open_ && !(options_.script && options_.script->ended()); }
     bool screenshot(Runtime& runtime, const std::string& file, std::string& error) override;
 
 private:
@@ -65,8 +66,7 @@ private:
     StatsOverlay overlay_;
     bool open_ = true;
     bool cursorHidden_ = false;
-    bool pausedForFocus_ = false;
-    float scaleBeforePause_ = 1;
+    FocusPause focus_;
     bool screenshotWanted_ = false;
     float period_ = 1 / kDefaultRefresh;
     std::uint64_t lastFrame_ = 0;  // performance counter at the start of the last frame
@@ -139,9 +139,11 @@ bool WindowBackend::init(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
-    bool paced = !options_.fixedDelta;
+    // A fixed step paced by the wall clock sleeps out its own period; vsync would tie it to the
+    // display's instead (a 30 Hz display would halve the game's speed).
+    bool vsync = !options_.fixedDelta;
     Uint32 rflags =
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (paced ? SDL_RENDERER_PRESENTVSYNC : 0);
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_)
         renderer_ =
@@ -152,6 +154,7 @@ bool WindowBackend::init(std::string& error) {
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) period_ = 1.0f / mode.refresh_rate;
+    if (options_.fixedDelta && options_.paceFixedDelta) period_ = *options_.fixedDelta;
 
     images_ = std::make_unique<ImageCache>(renderer_, library_.dir());
     texts_ = std::make_unique<TextCache>(renderer_, *font);
@@ -162,6 +165,7 @@ bool WindowBackend::init(std::string& error) {
     if (!options_.hiddenWindow) {
         audio_ = std::make_unique<AudioPlayer>(library_);
         audio_->init(); // no device: silent, it has said why
+        audio_->leaveSceneState(options_.recorded);
     }
     lastFrame_ = SDL_GetPerformanceCounter();
     int mx = 0, my = 0;
@@ -214,26 +218,19 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
         else if (k == SDLK_F3) {
             overlay_.visible = !overlay_.visible;
             runtime.frameStats().setEnabled(true); // measured from the next frame on
-        }
-        else if (k == SDLK_ESCAPE && !options_.script)
+        } else if (k == SDLK_ESCAPE && !options_.script)
             runtime.input().escapePressed = true;
+        else if (k == SDLK_TAB && !options_.script)
+            runtime.input().tabPressed = true;
         return;
     }
     case SDL_WINDOWEVENT: {
         if (options_.script) return; // scripted runs do not depend on the desktop
-        Scene* scene = runtime.scene();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             translator_.releaseAll(runtime.input());
-            runtime.input().focusLost = true;
-            if (scene && scene->pauseOnFocusLoss && !pausedForFocus_) {
-                pausedForFocus_ = true;
-                scaleBeforePause_ = runtime.time().timeScale;
-                runtime.time().timeScale = 0;
-            }
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && pausedForFocus_) {
-            pausedForFocus_ = false;
-            // The game may have set its own time scale meanwhile (a pause menu); that one stays.
-            if (runtime.time().timeScale == 0) runtime.time().timeScale = scaleBeforePause_;
+            focus_.lost(runtime);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focus_.gained(runtime);
         }
         return;
     }
@@ -266,7 +263,6 @@ void WindowBackend::pollInput(Runtime& runtime) {
         if (SDL_WaitEvent(&e)) handle(e, runtime);
         lastFrame_ = SDL_GetPerformanceCounter(); // the time away is no frame time
     }
-    updatePointer(runtime);
     Display& display = runtime.display();
     if (display.wanted && options_.hiddenWindow)
         options_.fullscreen = *display.wanted; // nothing shows; the wish is simply granted
@@ -274,6 +270,7 @@ void WindowBackend::pollInput(Runtime& runtime) {
         toggleFullscreen();
     display.wanted.reset();
     display.fullscreen = options_.hiddenWindow ? options_.fullscreen : isFullscreen();
+    updatePointer(runtime); // a script's screen changes come after the window's own
 }
 
 float WindowBackend::frameDelta() {
@@ -325,7 +322,7 @@ void WindowBackend::present(Runtime& runtime) {
 }
 
 void WindowBackend::pace() {
-    if (options_.fixedDelta) return; // stepped runs go as fast as they can
+    if (options_.fixedDelta && !options_.paceFixedDelta) return; // stepped runs go as fast as they can
     // Vsync already waited in present when the driver honours it; otherwise (or when it returns
     // early) sleep out the rest of the display's period instead of spinning.
     float spent = static_cast<float>(SDL_GetPerformanceCounter() - frameStart_) /

@@ -27,6 +27,13 @@ struct WindowOptions {
     bool showStats = false;    // the frame statistics overlay from the start (also in screenshots)
     // Step at this fixed delta without pacing (with hiddenWindow: headless runs with pictures).
     std::optional<float> fixedDelta;
+    // With fixedDelta: still one step per fixed delta of wall-clock time, so a recorded match
+    // plays at its normal speed whatever the display's refresh rate.
+    bool paceFixedDelta = false;
+    // The run is recorded (or replays a recording): nothing but the frame's input may change
+    // the scene, so sounds that play out leave their sources as they are
+    // (AudioPlayer::leaveSceneState).
+    bool recorded = false;
     // Scripted input instead of the mouse and touch screen.
     std::optional<InputScript> script;
 };

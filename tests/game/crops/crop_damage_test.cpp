@@ -136,6 +136,35 @@ TEST_F(CropDamage, ACarriedCropThatFallsEndsTheCarry) {
     EXPECT_EQ(hand().plant.get(), nullptr);
 }
 
+// The hand never takes up what is fading away: it would carry it only until it is gone, and
+// after that frame havePlant would name nothing (the carry check runs after every frame).
+TEST_F(CropDamage, AFallenCropOrSeedCannotBePickedUpWhileItFades) {
+    auto& plot = object("plot_start");
+    for (bool seed : {false, true}) {
+        SCOPED_TRACE(seed ? "seed" : "crop");
+        engine::GameObject* fallen = nullptr;
+        if (seed) {
+            fallen = &sown(1).gameObject();
+        } else {
+            fallen = &grown("crops/wheat_1", game::PlantGround::standPosition(plot)).gameObject();
+            plot.getComponent<game::PlantGround>()->Hold(fallen);
+        }
+        play(0.3f); // past the pick-up guard
+        engine::Ref<> ref(fallen);
+        if (seed)
+            fallen->getComponent<game::Seed>()->Hurt(1);
+        else
+            fallen->getComponent<game::Plant>()->Hurt(100);
+        pointAt(*fallen);
+        click();
+        EXPECT_FALSE(hand().havePlant);
+        play(0.7f);
+        EXPECT_FALSE(ref) << "gone";
+        EXPECT_FALSE(hand().havePlant);
+        EXPECT_EQ(plot.getComponent<game::PlantGround>()->plant.get(), nullptr);
+    }
+}
+
 TEST_F(CropDamage, AGourdSavesADyingCrop) {
     struct Case {
         const char* name;

@@ -14,16 +14,6 @@ using testing_support::GameScene;
 
 class Crops : public GameScene {
 protected:
-    // A crop standing on a plot, as a grown seed leaves it.
-    game::Plant& plantOn(const std::string& plotName, const std::string& crop) {
-        auto& plot = object(plotName);
-        auto* o = spawn(crop, game::PlantGround::standPosition(plot));
-        auto* p = o->getComponent<game::Plant>();
-        p->isplant = true;
-        plot.getComponent<game::PlantGround>()->plant = o;
-        t.frames(15); // past the pick-up guard
-        return *p;
-    }
     game::PlantGround& plot(const std::string& name) {
         return *object(name).getComponent<game::PlantGround>();
     }

@@ -144,8 +144,10 @@ TEST_F(Spawner, AWaveGoneWhileTheTermLastsIsFollowedByAnotherOfTheSameSize) {
     EXPECT_EQ(spawner.enemyNum, 2);
 }
 
-TEST_F(Spawner, OnlyTheWaveOfTheFifthYearEndsTheMatchAndItWinsOnceItIsGone) {
-    for (int year : {4, 5}) {
+TEST_F(Spawner, AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone) {
+    // Year 6: the fifth year's wave term passed while a year-4 boss still stood (spawning waits
+    // for it), so the next wave, a year later, is the one that ends the match.
+    for (int year : {4, 5, 6}) {
         SetUp();
         t.rt().settings().setInt("winNum", 0);
         auto& spawner = addSpawner();
@@ -155,15 +157,15 @@ TEST_F(Spawner, OnlyTheWaveOfTheFifthYearEndsTheMatchAndItWinsOnceItIsGone) {
         spawner.GameTimer = 25;
         t.frame();
         EXPECT_EQ(count(true), static_cast<std::size_t>(year));
-        EXPECT_EQ(spawner.isEnd, year == 5) << "year " << year;
+        EXPECT_EQ(spawner.isEnd, year >= 5) << "year " << year;
         t.frame();
         EXPECT_FALSE(hand().isOver) << "no win while the bosses stand";
         for (auto& boss : spawner._boss)
             scene().remove(boss.get());
         t.frames(3); // gone, dropped from the list, seen by the hand
-        EXPECT_EQ(hand().isOver, year == 5);
-        EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, year == 5);
-        EXPECT_EQ(t.rt().settings().getInt("winNum"), year == 5 ? 1 : 0);
+        EXPECT_EQ(hand().isOver, year >= 5);
+        EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, year >= 5);
+        EXPECT_EQ(t.rt().settings().getInt("winNum"), year >= 5 ? 1 : 0);
     }
 }
 

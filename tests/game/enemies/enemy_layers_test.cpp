@@ -21,6 +21,9 @@ TEST(ShippedEnemies, FeelCropsOnlyWithTheirFinderAndShoveEachOther) {
     wheat.isplant = true;
     auto* first = engine::instantiate(scene, t.library().ref("enemies/locust"), {4, 0, 0});
     auto* second = engine::instantiate(scene, t.library().ref("enemies/locust"), {4.5f, 0.05f, 0});
+    // Both live through the wheat's fire whatever the shipped health: the test is about layers.
+    for (auto* locust : {first, second})
+        locust->getComponent<game::Enemy>()->fullHealth = 1000;
     auto* finder = first->findChild("finder");
     auto& physics = *scene.system<engine::PhysicsWorld>();
     auto& cropBox = *crop->getComponent<engine::Collider>();

@@ -36,7 +36,7 @@ TEST(UndefendedField, TheLoneCropShootsTheFirstLocustsButTheFieldFallsInYearOne)
     for (auto* e : withComponent(during, "Enemy"))
         EXPECT_EQ((*e)["tag"], "enemy");
 
-    Dump after = play(10800); // 180 s
+    Dump after = play(14400); // 240 s, still the first year (the second begins at 250 s)
     auto& hand = (*after.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
     EXPECT_EQ(hand["isOver"], true);
     EXPECT_EQ((*after.byId(hand["deathMenu"]))["components"]["Group"]["blocksRaycasts"], true);

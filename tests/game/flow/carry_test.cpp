@@ -20,14 +20,6 @@ protected:
     game::PlantGround& plot(const std::string& name) {
         return *object(name).getComponent<game::PlantGround>();
     }
-    // A crop standing on a plot, past its pick-up guard.
-    game::Plant& plantOn(const std::string& plotName, const std::string& crop) {
-        auto* o = spawn(crop, game::PlantGround::standPosition(object(plotName)));
-        o->getComponent<game::Plant>()->isplant = true;
-        plot(plotName).plant = o;
-        t.frames(15);
-        return *o->getComponent<game::Plant>();
-    }
     game::Seed& buyAndSow(const std::string& cardName, const std::string& plotName) {
         pointAt(object("Canvas/" + cardName));
         click();

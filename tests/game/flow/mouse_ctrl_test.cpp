@@ -41,6 +41,9 @@ TEST_F(Hand, LoseCheckAfterTheGracePeriod) {
 }
 
 TEST_F(Hand, LosingShowsTheLosePanelStopsTheMusicAndTheHandsContacts) {
+    // A bar spawned under the canvas during the match must not draw over the panel.
+    auto& bar = scene().create("healthBar(Clone)");
+    bar.setParent(&object("Canvas"));
     play(40.1f);
     ASSERT_TRUE(hand().isOver);
     EXPECT_TRUE(cueSource(game::cue::Lose).playing);
@@ -52,6 +55,7 @@ TEST_F(Hand, LosingShowsTheLosePanelStopsTheMusicAndTheHandsContacts) {
     EXPECT_FLOAT_EQ(panel.getComponent<engine::Group>()->alpha, 1);
     EXPECT_NEAR(panel.position().y, 0, 1e-4);
     EXPECT_FLOAT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->alpha, 0);
+    EXPECT_GT(panel.siblingIndex(), bar.siblingIndex()) << "the panel draws above the match's bars";
 }
 
 TEST_F(Hand, AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss) {

@@ -29,7 +29,7 @@ class TitleField : public testing_support::ShippedScenes {};
 TEST_F(TitleField, OnlyTodaysSeasonShowsAndTheCloudsDrift) {
     load(kTitle);
     auto& backdrop = component<game::TitleBackdrop>("Field");
-    int today = game::TitleBackdrop::seasonToday();
+    int today = game::TitleBackdrop::seasonOf(t.rt().today().month, t.rt().today().day);
     EXPECT_EQ(backdrop.season, today);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(backdrop.seasons[i].get()->activeSelf(), i == today) << i;

@@ -1,0 +1,61 @@
+// What a player relies on in every frame of a match, checked from outside the game after the
+// frame has ended (its removals done). Each check reads the scene only and answers with the
+// broken promises it found, one sentence each; none means it holds.
+//
+//   carry     at most one object follows the pointer; havePlant says whether one does and
+//             the hand's plant names it
+//   registry  the crop registry holds each live crop once (a crop that is dying has left
+//             it); an entry that no longer resolves is gone by the next frame
+//   plots     a plot names only a sown seed or a planted crop, one that stands on it; every
+//             sown seed and planted crop stands on the plot that names it
+//   purse     the coins never go below zero
+//   refs      a reflected ref of any component resolves to nothing or to a live object of
+//             this scene under that very handle: never to one being removed or gone
+#pragma once
+
+#include "engine/core/object_handle.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+} // namespace engine
+
+namespace app {
+
+struct Survey;
+using Broken = std::vector<std::string>;
+
+// "won" or "lost" once the match has ended (its outcome panel shows), else empty.
+std::string outcome(const engine::Scene& scene);
+
+Broken checkCarry(const engine::Scene& scene);
+Broken checkPurse(const engine::Scene& scene);
+Broken checkRefs(const engine::Scene& scene);
+
+// The checks that need to remember the previous frame: a plot may name the crop the hand has
+// just lifted off it until the frame after the pick-up, and a registry entry may outlive its
+// crop until the registry's next clean-up.
+class Invariants {
+public:
+    // All checks, in the order above.
+    Broken check(const engine::Scene& scene);
+    // The outcome (see outcome()) as the last check saw it.
+    const std::string& outcome() const { return outcome_; }
+
+    Broken checkRegistry(const engine::Scene& scene);
+    Broken checkPlots(const engine::Scene& scene);
+
+private:
+    Broken registryOf(const Survey& s);
+    Broken plotsOf(const Survey& s);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> staleEntries_; // slot, generation
+    std::map<std::uint64_t, int> liftedFrames_;
+    std::string outcome_; // plot serial -> frames it named a carried object
+};
+
+} // namespace app

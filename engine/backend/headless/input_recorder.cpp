@@ -1,0 +1,139 @@
+#include "engine/backend/headless/input_recorder.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+template <class T> std::string shortest(T value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+const char* buttonName(Button b) {
+    return b == Button::Primary ? "primary" : "secondary";
+}
+} // namespace
+
+std::string exactText(double value) {
+    return shortest(value);
+}
+std::string exactText(float value) {
+    return shortest(value);
+}
+
+std::string formatHeader(const ScriptHeader& h) {
+    std::string out = "# Termfield input recording; replay: termfield --headless --input FILE\n";
+    if (!h.version.empty()) out += "# version: " + h.version + "\n";
+    if (h.seed) out += "# seed: " + std::to_string(*h.seed) + "\n";
+    if (!h.scene.empty()) out += "# scene: " + h.scene + "\n";
+    if (h.dt) out += "# dt: " + exactText(*h.dt) + "\n";
+    if (h.touch) out += std::string("# touch: ") + (*h.touch ? "1" : "0") + "\n";
+    if (h.today) {
+        char day[8];
+        std::snprintf(day, sizeof day, "%02d-%02d", h.today->month % 100, h.today->day % 100);
+        out += std::string("# today: ") + day + "\n";
+    }
+    if (h.settings) {
+        out += "# settings:";
+        for (const auto& [key, value] : *h.settings)
+            out += " " + key + "=" + std::to_string(value);
+        out += "\n";
+    }
+    out += "# time  event\n";
+    return out;
+}
+
+InputRecorder::InputRecorder(std::string file, const ScriptHeader& header)
+    : file_(std::move(file)), part_(file_ + ".part") {
+    out_.open(part_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error_ = "cannot write the recording to " + part_;
+        return;
+    }
+    out_ << formatHeader(header);
+}
+
+// Unwinding from a failure mid-run: the script so far has no end, so its replay runs on into
+// the frame that failed.
+InputRecorder::~InputRecorder() {
+    close();
+}
+
+void InputRecorder::event(double time, const std::string& what) {
+    out_ << exactText(time) << " " << what << "\n";
+}
+
+// Writes the presses and releases that take the button from the replay's state to `now`,
+// edges included: a click within one frame is a press and a release at the same time.
+void InputRecorder::buttonEvents(double time, Button button, const ButtonState& now) {
+    bool& held = held_[static_cast<int>(button)];
+    bool pressed = false, released = false;
+    auto down = [&] {
+        event(time, std::string("press ") + buttonName(button));
+        pressed = pressed || !held;
+        held = true;
+    };
+    auto up = [&] {
+        event(time, std::string("release ") + buttonName(button));
+        released = released || held;
+        held = false;
+    };
+    if (now.pressed) {
+        if (held) up();
+        down();
+    }
+    if (now.released && !released) {
+        if (!held) down();
+        up();
+    }
+    if (held != now.held) now.held ? down() : up();
+}
+
+void InputRecorder::capture(const Input& input, const Display& display, double frameStart) {
+    if (!ok() || finished_) return;
+    if (input.pointerWorld.x != pointer_.x || input.pointerWorld.y != pointer_.y) {
+        pointer_ = {input.pointerWorld.x, input.pointerWorld.y, 0};
+        event(frameStart, "move " + exactText(pointer_.x) + " " + exactText(pointer_.y));
+    }
+    buttonEvents(frameStart, Button::Primary, input.button(Button::Primary));
+    buttonEvents(frameStart, Button::Secondary, input.button(Button::Secondary));
+    if (input.escapePressed) event(frameStart, "key escape");
+    if (input.tabPressed) event(frameStart, "key tab");
+    // A replay applies a frame's events in the order written, so a frame that both lost and
+    // regained the focus writes them in the order they happened: the pause depends on it.
+    if (input.focusLostLast && input.focusGained) event(frameStart, "focus gained");
+    if (input.focusLost) event(frameStart, "focus lost");
+    if (input.focusGained && !input.focusLostLast) event(frameStart, "focus gained");
+    if (fullscreen_ != display.fullscreen) {
+        fullscreen_ = display.fullscreen;
+        event(frameStart, display.fullscreen ? "screen full" : "screen windowed");
+    }
+}
+
+bool InputRecorder::finish(double nextFrameStart) {
+    if (!finished_ && ok()) event(nextFrameStart, "end");
+    return close();
+}
+
+bool InputRecorder::close() {
+    if (finished_) return ok();
+    finished_ = true;
+    if (ok()) {
+        out_.flush();
+        out_.close();
+        if (!out_) error_ = "could not write the recording to " + part_;
+    }
+    std::error_code ec;
+    if (ok()) {
+        std::filesystem::rename(part_, file_, ec);
+        if (ec) error_ = "could not move the recording to " + file_ + ": " + ec.message();
+    }
+    if (!ok()) std::filesystem::remove(part_, ec);
+    return ok();
+}
+
+} // namespace engine

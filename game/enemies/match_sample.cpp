@@ -1,0 +1,35 @@
+// The statistics' view of the whole match, defined here where the spawner, the registry and
+// the calendar are all in reach (declared in game/flow/match_sample.h).
+#include "game/flow/match_sample.h"
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+#include "game/crops/plant_ctrl.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/mouse_ctrl.h"
+#include "game/flow/season_ctrl.h"
+
+namespace game {
+
+TermSample matchSample() {
+    TermSample s;
+    if (auto* hand = MouseCtrl::Instance()) {
+        s.time = hand->gametimer;
+        s.coin = hand->coin;
+    }
+    if (auto* calendar = SeasonCtrl::Instance()) {
+        s.year = calendar->year;
+        s.term = calendar->terms;
+    }
+    if (auto* registry = PlantCtrl::Instance())
+        for (const auto& crop : registry->plantPool)
+            if (crop.get()) ++s.crops;
+    auto* rt = engine::Runtime::current();
+    if (auto* scene = rt ? rt->scene() : nullptr)
+        for (auto* enemy : scene->findObjectsOfType<Enemy>())
+            if (!enemy->isDeath) ++s.enemies;
+    return s;
+}
+
+} // namespace game
