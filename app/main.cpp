@@ -89,6 +89,34 @@ RunSettings settle(const app::Options& o, const engine::ScriptHeader* header) {
     return r;
 }
 
+// Opens the recording of this run, its header saying how to make the run again; null (with
+// `error`) when the file cannot be written. Ctrl+C then ends the run between frames.
+std::unique_ptr<engine::InputRecorder> startRecording(const std::string& file, const RunSettings& run,
+                                                      const std::string& sceneName, engine::Runtime& rt,
+                                                      std::string& error) {
+    engine::ScriptHeader h;
+    h.version = TERMFIELD_VERSION;
+    h.seed = run.seed;
+    h.scene = sceneName;
+    h.dt = run.dt;
+    h.touch = run.touch;
+    h.today = rt.today();
+    h.settings = rt.settings().values();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "cannot write the recording to " + file + ": it is a folder";
+        return nullptr;
+    }
+    auto recorder = std::make_unique<engine::InputRecorder>(file, h);
+    if (!recorder->ok()) {
+        error = recorder->error();
+        return nullptr;
+    }
+    std::signal(SIGINT, wantStop);
+    std::signal(SIGTERM, wantStop);
+    return recorder;
+}
+
 // Every component type the shipped scenes name: the game's and the engine demos'.
 void registerComponents() {
     game::registerGameComponents();
@@ -208,26 +236,11 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     // run before anyone plays.
     std::unique_ptr<engine::InputRecorder> recorder;
     if (!o.recordFile.empty()) {
-        engine::ScriptHeader h;
-        h.version = TERMFIELD_VERSION;
-        h.seed = run.seed;
-        h.scene = library.sceneNames()[scene];
-        h.dt = run.dt;
-        h.touch = run.touch;
-        h.today = rt.today();
-        h.settings = rt.settings().values();
-        std::error_code ec;
-        if (std::filesystem::is_directory(o.recordFile, ec)) {
-            engine::log::error("cannot write the recording to " + o.recordFile + ": it is a folder");
+        recorder = startRecording(o.recordFile, run, library.sceneNames()[scene], rt, error);
+        if (!recorder) {
+            engine::log::error(error);
             return 1;
         }
-        recorder = std::make_unique<engine::InputRecorder>(o.recordFile, h);
-        if (!recorder->ok()) {
-            engine::log::error(recorder->error());
-            return 1;
-        }
-        std::signal(SIGINT, wantStop);
-        std::signal(SIGTERM, wantStop);
     }
 
     std::unique_ptr<engine::Backend> backend;

@@ -54,8 +54,8 @@ private:
     Broken registryOf(const Survey& s);
     Broken plotsOf(const Survey& s);
     std::set<std::pair<std::uint32_t, std::uint32_t>> staleEntries_; // slot, generation
-    std::map<std::uint64_t, int> liftedFrames_;
-    std::string outcome_; // plot serial -> frames it named a carried object
+    std::map<std::uint64_t, int> liftedFrames_; // plot serial -> frames it named a carried object
+    std::string outcome_;
 };
 
 } // namespace app

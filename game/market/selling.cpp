@@ -135,8 +135,9 @@ void Selling::sell(engine::GameObject& crop) {
     int season = currentSeason();
     p->issell = true;
     cooldown();
-    hand->coin += saleValue(p->price, season);
-    MatchStats::earned(saleValue(p->price, season));
+    const int value = saleValue(p->price, season);
+    hand->coin += value;
+    MatchStats::earned(value);
     hand->PutDown(crop);
     if (auto* panel = gameObject().child(0)) panel->setActive(false);
     playCue(cue::Sold);
