@@ -13,6 +13,7 @@
 #include "game/combat/shoot.h"
 #include "game/combat/turret_figures.h"
 #include "game/crops/ground.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
@@ -22,7 +23,9 @@
 #include "game/enemies/enemy_finder.h"
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
@@ -32,6 +35,7 @@
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
+#include "game/match/phases.h"
 #include "game/menus/register_menus.h"
 #include "game/stats/match_stats.h"
 #include "game/stats/stat_number.h"
@@ -40,27 +44,33 @@ namespace game {
 
 void registerGameComponents() {
     using engine::ComponentRegistry;
-    // Execution order (lower runs first within a frame):
+    // Phases of the frame step (game/match/phases.h):
     // - the registry's clean-up runs before every reader, so an entry whose crop went away
     //   last frame is never seen;
-    // - plots run before the hand, so a pick-up (MouseCtrl::PickUp) holds in the frame of the
+    // - plots run before the hand, so a pick-up (Hand::PickUp) holds in the frame of the
     //   press and the hand clears nothing with it;
     // - seeds and crops run before FollowMouse: a release or press that sows, plants or merges
     //   sets the object down first, and only what is still carried turns the cancel input into
-    //   MouseCtrl::Cancel;
+    //   Hand::Cancel;
     // - the first card that buys marks the hand busy, so a second card under the hand in the
     //   same frame does not sell;
-    // - the hand runs before the calendar, so a match that ended this frame pays no income.
-    ComponentRegistry::add<PlantCtrl>(-100);
-    ComponentRegistry::add<PlantGround>(-80);
-    ComponentRegistry::add<MouseCtrl>(-50);
+    // - the outcome runs before the calendar, so a match that ended this frame pays no income.
+    ComponentRegistry::add<PlantCtrl>(phase::Registry);
+    ComponentRegistry::add<PlantGround>(phase::Plots);
+    ComponentRegistry::add<Outcome>(phase::Outcome);
+    ComponentRegistry::add<Purse>(phase::Purse);
+    ComponentRegistry::add<Hand>(phase::Hand);
+    ComponentRegistry::add<LandClearing>(phase::Clearing);
     // The stall takes a sale before the crop's touch put-back and the carried object's cancel
     // see the same release.
-    ComponentRegistry::add<Selling>(-46);
-    ComponentRegistry::add<Seed>(-45);
-    ComponentRegistry::add<Plant>(-45);
-    ComponentRegistry::add<FollowMouse>(-44);
-    ComponentRegistry::add<MoveObj>(-40);
+    ComponentRegistry::add<Selling>(phase::Stall);
+    ComponentRegistry::add<Seed>(phase::Carried);
+    ComponentRegistry::add<Plant>(phase::Carried);
+    ComponentRegistry::add<FollowMouse>(phase::Following);
+    ComponentRegistry::add<MoveObj>(phase::Cards);
+    // What the match's outcome looks at lives with the registry and the spawner.
+    Outcome::fieldLost = &PlantCtrl::fieldLost;
+    Outcome::lastWaveGone = &EnemyIns::lastWaveGone;
     ComponentRegistry::add<PlantChoose>();
     ComponentRegistry::add<Refresh>();
     ComponentRegistry::add<ShowPlant>();
@@ -69,15 +79,15 @@ void registerGameComponents() {
     ComponentRegistry::method<Refresh>("ScaleChange", &Refresh::ScaleChange);
     ComponentRegistry::method<ShowPlant>("ChangePos", &ShowPlant::ChangePos);
     ComponentRegistry::add<Ground>();
-    ComponentRegistry::add<SeasonCtrl>(0);
+    ComponentRegistry::add<SeasonCtrl>(phase::Field);
     ComponentRegistry::add<Mouse>();
-    ComponentRegistry::add<Music>(50);
-    ComponentRegistry::add<SeasonMusic>(60); // after Music: it shares out the volume Music sets
+    ComponentRegistry::add<Music>(phase::Music);
+    ComponentRegistry::add<SeasonMusic>(phase::SeasonMusic);
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();
     ComponentRegistry::add<MatchStats>();
     ComponentRegistry::add<StatNumber>();
-    ComponentRegistry::add<LanguageCtrl>(-200);
+    ComponentRegistry::add<LanguageCtrl>(phase::Language);
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();
     ComponentRegistry::add<Enemy>();

@@ -10,10 +10,10 @@
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/stats/match_stats.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -108,8 +108,8 @@ void SeasonCtrl::onePass() {
         if (p.level < 1 || p.level > 3) return;
         if (auto* fx = crop.child(2))
             if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
-        if (auto* hand = MouseCtrl::Instance()) hand->coin += kinds::kRiceCoins[p.level - 1];
-        MatchStats::earned(kinds::kRiceCoins[p.level - 1]);
+        if (auto* purse = service<Purse>())
+            purse->earn(kinds::kRiceCoins[p.level - 1], Purse::Reason::RiceIncome);
     });
 }
 

@@ -13,14 +13,16 @@
 #include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 namespace game {
@@ -51,7 +53,7 @@ void Plant::Start() {
     playCue(cue::CropGrown);
     fullHealth = startHealth = health;
     priceSelf();
-    if (auto* registry = PlantCtrl::Instance()) registry->plantPool.emplace_back(&gameObject());
+    if (auto* registry = service<PlantCtrl>()) registry->plantPool.emplace_back(&gameObject());
     if (level == 3)
         if (auto* steam = SteamCtrl::Instance(); steam && !steam->isSanji) {
             steam->isSanji = true;
@@ -79,9 +81,9 @@ void Plant::Update() {
 }
 
 void Plant::preview() {
-    auto* hand = MouseCtrl::Instance();
+    auto* clearing = service<LandClearing>();
     auto* follow = gameObject().getComponent<FollowMouse>();
-    engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
+    engine::GameObject* touched = clearing ? clearing->_ground.get() : nullptr;
     if (!(follow && follow->isFollowMouse && touched && !isplant)) {
         removeAndForget(scene(), _shadow);
         return;
@@ -106,10 +108,11 @@ void Plant::preview() {
 }
 
 bool Plant::tryPlantOrMerge() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !_shadow.get() || isplant) return false;
+    auto* hand = service<Hand>();
+    auto* clearing = service<LandClearing>();
+    if (!hand || !clearing || !_shadow.get() || isplant) return false;
     bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
-    engine::GameObject* touched = hand->_ground.get();
+    engine::GameObject* touched = clearing->_ground.get();
     PlantGround* plot = plotOf(touched);
     if (!press || !plot) return false;
     engine::GameObject* held = plot->plant.get();
@@ -142,7 +145,7 @@ bool Plant::tryPlantOrMerge() {
         turret->extraDamage = (mine ? mine->extraDamage : 0) + (theirs ? theirs->extraDamage : 0);
         turret->extraShootCD = (mine ? mine->extraShootCD : 0) + (theirs ? theirs->extraShootCD : 0);
         if (n) n->health += (fullHealth - startHealth) + (q->fullHealth - q->startHealth);
-        if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
+        if (auto* registry = service<PlantCtrl>()) registry->removeCrop(gameObject());
     }
     plot->Hold(merged);
     hand->PutDown(gameObject());
@@ -153,7 +156,7 @@ bool Plant::tryPlantOrMerge() {
 void Plant::mergeHint() {
     auto* hint = gameObject().child(1);
     if (!hint) return;
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     engine::GameObject* carried = hand ? hand->plant.get() : nullptr;
     Plant* other = carried ? carried->getComponent<Plant>() : nullptr;
     bool show = other && other != this && other->cardID == cardID && nextLevel;
@@ -180,7 +183,7 @@ void Plant::healthBarStep() {
 
 void Plant::PutBack(PlantGround& plot) {
     isplant = true;
-    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
+    if (auto* hand = service<Hand>()) hand->ParkHand();
     timer = kPickUpGuard;
     plot.Hold(&gameObject());
     gameObject().setPosition(PlantGround::standPosition(plot.gameObject()));

@@ -4,7 +4,8 @@
 #include "engine/core/instance.h"
 
 #include "game/crops/plant.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -34,9 +35,8 @@ void PlantCtrl::removeCrop(const engine::GameObject& crop) {
     std::erase_if(plantPool, [&](const engine::Ref<>& r) { return r.get() == &crop; });
 }
 
-// The hand's lose check reads the registry, so it is defined here beside it.
-bool MouseCtrl::lost() const {
-    auto* registry = PlantCtrl::Instance();
+bool PlantCtrl::fieldLost() {
+    auto* registry = service<PlantCtrl>();
     if (!registry) return false;
     const auto& pool = registry->plantPool;
     if (pool.empty()) return true;

@@ -6,12 +6,14 @@
 
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -36,17 +38,17 @@ void PlantGround::setHeldFlash(float amount) {
 
 void PlantGround::OnTriggerStay(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !plant.get() || hand->havePlant || hand->plant.get()) return;
+    auto* hand = service<Hand>();
+    if (!hand || !plant.get() || !hand->empty()) return;
     if (!hand->isMobile) setHeldFlash(kHoverFlash);
     isMouseOn = true;
 }
 
 void PlantGround::OnTriggerExit(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    if (auto* hand = MouseCtrl::Instance(); hand && hand->anim) {
-        hand->anim->SetBool("isWater", false);
-        hand->anim->SetBool("isCreat", false);
+    if (auto* clearing = service<LandClearing>()) {
+        clearing->setWatering(false);
+        clearing->setClearing(false);
     }
     setHeldFlash(0);
     isMouseOn = false;
@@ -54,8 +56,9 @@ void PlantGround::OnTriggerExit(engine::GameObject& other) {
 
 void PlantGround::Update() {
     reGet();
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
+    auto* hand = service<Hand>();
+    auto* tools = service<LandClearing>();
+    if (!hand || !tools) return;
     engine::GameObject* held = plant.get();
     Seed* seed = held ? held->getComponent<Seed>() : nullptr;
     Plant* crop = held ? held->getComponent<Plant>() : nullptr;
@@ -75,13 +78,13 @@ void PlantGround::Update() {
 
     if (isMouseOn && held) {
         if (seed) {
-            bool creating = hand->anim && hand->anim->GetBool("isCreat");
+            bool creating = tools->clearing();
             if (!seed->canWater || !seed->isplant || creating) {
                 isPlay = false;
                 stopCue(cue::Watering);
-                if (hand->anim) hand->anim->SetBool("isWater", false);
+                tools->setWatering(false);
             } else if (engine::worldInput().held()) {
-                if (hand->anim) hand->anim->SetBool("isWater", true);
+                tools->setWatering(true);
                 seed->_waterTimer -= dt;
                 if (!isPlay) {
                     isPlay = true;
@@ -111,10 +114,10 @@ void PlantGround::Update() {
 }
 
 void PlantGround::reGet() {
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     engine::GameObject* held = plant.get();
     bool press = hand && (hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed());
-    if (!isMouseOn || !held || !press || hand->havePlant || hand->plant.get()) {
+    if (!isMouseOn || !held || !press || !hand->empty()) {
         isGet = false;
         return;
     }
@@ -137,7 +140,7 @@ engine::Sequence PlantGround::_reGet() {
     engine::Ref<> picked = plant;
     unsigned ticket = holds_;
     if (auto* held = plant.get()) {
-        if (auto* hand = MouseCtrl::Instance()) hand->PickUp(*held, &gameObject());
+        if (auto* hand = service<Hand>()) hand->PickUp(*held, &gameObject());
         if (auto* seed = held->getComponent<Seed>(); seed && seed->isplant) {
             seed->isplant = false;
             removeAndForget(scene(), seed->_growBar);

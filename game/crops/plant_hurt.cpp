@@ -7,8 +7,9 @@
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void Plant::die() {
     if (dead_) return; // a second hit during the fade changes nothing more
     dead_ = true;
     // A crop that falls in the hand leaves it: nobody sets down a dead crop.
-    if (auto* hand = MouseCtrl::Instance()) hand->PutDown(gameObject());
+    if (auto* hand = service<Hand>()) hand->PutDown(gameObject());
     fadeAndRemove(gameObject());
     if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
     playCue(cue::CropLost);

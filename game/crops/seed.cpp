@@ -12,15 +12,17 @@
 
 #include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 namespace game {
@@ -67,9 +69,9 @@ void Seed::Update() {
 }
 
 void Seed::preview() {
-    auto* hand = MouseCtrl::Instance();
+    auto* clearing = service<LandClearing>();
     auto* follow = gameObject().getComponent<FollowMouse>();
-    engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
+    engine::GameObject* touched = clearing ? clearing->_ground.get() : nullptr;
     PlantGround* plot = plotOf(touched);
     if (!(follow && follow->isFollowMouse && touched && !isplant && plot)) {
         removeAndForget(scene(), _shadow);
@@ -84,10 +86,11 @@ void Seed::standOn(engine::GameObject& plot) {
 }
 
 bool Seed::trySow() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !_shadow.get() || isplant) return false;
+    auto* hand = service<Hand>();
+    auto* clearing = service<LandClearing>();
+    if (!hand || !clearing || !_shadow.get() || isplant) return false;
     bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
-    engine::GameObject* touched = hand->_ground.get();
+    engine::GameObject* touched = clearing->_ground.get();
     PlantGround* plot = plotOf(touched);
     if (!press || !plot || plot->plant.get()) return false;
 
@@ -120,7 +123,7 @@ bool Seed::trySow() {
 
 void Seed::PutBack(PlantGround& plot) {
     isplant = true;
-    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
+    if (auto* hand = service<Hand>()) hand->ParkHand();
     timer = kPickUpGuard;
     plot.Hold(&gameObject());
     _ground = &plot.gameObject();
@@ -139,8 +142,8 @@ void Seed::grow() {
     // Only a sown seed grows: one lifted off its plot in the frame its countdown ended grows
     // once it is sown again, never at the pointer. A seed that fell grows no more.
     if (dead_ || !(_growTimer <= 0 && !isGrow && !needWater && isplant)) return;
-    auto* hand = MouseCtrl::Instance();
-    if (hand && hand->anim) hand->anim->SetBool("isWater", false);
+    auto* hand = service<Hand>();
+    if (auto* clearing = service<LandClearing>()) clearing->setWatering(false);
     isGrow = true;
     _growTimer = growTimer;
     if (auto* sprite = mainSprite(gameObject())) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f);

@@ -7,8 +7,9 @@
 #include "engine/media/camera.h"
 
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -74,8 +75,8 @@ bool EnemyIns::countDown(float dt) {
 }
 
 bool EnemyIns::blocked() const {
-    auto* hand = MouseCtrl::Instance();
-    return enemyNum > kMaxEnemies || !_boss.empty() || (hand && hand->isOver);
+    auto* outcome = service<Outcome>();
+    return enemyNum > kMaxEnemies || !_boss.empty() || (outcome && outcome->isOver);
 }
 
 void EnemyIns::spawn(const engine::TemplateRef& tmpl) {

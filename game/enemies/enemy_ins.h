@@ -13,6 +13,8 @@ class EnemyIns : public engine::Component {
     ENGINE_COMPONENT(EnemyIns)
 public:
     static EnemyIns* Instance();
+    // The match's win condition: the last wave has come and its bosses are gone.
+    static bool lastWaveGone();
 
     engine::TemplateRef enemy;
     engine::TemplateRef boss;

@@ -7,17 +7,17 @@
 
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
 TermSample matchSample() {
     TermSample s;
-    if (auto* hand = MouseCtrl::Instance()) {
-        s.time = hand->gametimer;
-        s.coin = hand->coin;
-    }
+    if (auto* outcome = service<Outcome>()) s.time = outcome->gametimer;
+    if (auto* purse = service<Purse>()) s.coin = purse->coin;
     if (auto* calendar = SeasonCtrl::Instance()) {
         s.year = calendar->year;
         s.term = calendar->terms;

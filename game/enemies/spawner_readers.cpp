@@ -1,14 +1,14 @@
 // What the hand and the music read of the spawner, defined here beside it so that game/flow
 // stands below the enemies.
 #include "game/enemies/enemy_ins.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
 #include "game/flow/season_music.h"
 
 #include <algorithm>
 
 namespace game {
 
-bool MouseCtrl::won() const {
+bool EnemyIns::lastWaveGone() {
     auto* spawner = EnemyIns::Instance();
     return spawner && spawner->isEnd && spawner->_boss.empty();
 }

@@ -4,7 +4,8 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/press_router.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void FollowMouse::Update() {
     if (!isFollowMouse) return;
     engine::Vec3 p = input().pointerWorld;
     gameObject().setPosition({p.x, p.y, 0});
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     if (!hand) return;
     // Seeds and crops run first: a release or press that sows, plants or merges has already
     // set the object down, so what reaches here is a cancel.
@@ -30,7 +31,7 @@ void FollowMouse::Update() {
 }
 
 void FollowMouse::Cancel() {
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     if (hand && hand->plant.get() == &gameObject()) hand->Cancel();
 }
 

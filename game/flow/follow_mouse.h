@@ -1,6 +1,6 @@
 // The carried object's side of carrying: while isFollowMouse is set the object follows the
 // pointer and is what the hand carries. Only the hand's carry operations set or clear the
-// flag (MouseCtrl::PickUp, PutDown, GiveBack). A bought object remembers its shop card until
+// flag (Hand::PickUp, PutDown, GiveBack). A bought object remembers its shop card until
 // its first sowing.
 #pragma once
 

@@ -11,10 +11,12 @@
 
 #include "game/achievements/steam_ctrl.h"
 #include "game/flow/match_sample.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ordinal.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 #include <cmath>
@@ -96,8 +98,8 @@ void SeasonCtrl::Awake() {
 }
 
 void SeasonCtrl::Update() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !hand->isOver) {
+    auto* outcome = service<Outcome>();
+    if (!outcome || !outcome->isOver) {
         gameTimer += time().deltaTime;
         timer -= time().deltaTime;
     } else if (isPlay) {
@@ -128,8 +130,7 @@ void SeasonCtrl::beginTerm() {
         burst->Play();
     }
     int pay = income(season);
-    if (auto* hand = MouseCtrl::Instance()) hand->coin += pay;
-    MatchStats::earned(pay);
+    if (auto* purse = service<Purse>()) purse->earn(pay, Purse::Reason::Income);
     setText(record ? record->child(4) : nullptr, "+" + std::to_string(pay));
     setText(record ? record->child(2) : nullptr, termName(englishNow()));
 

@@ -11,10 +11,12 @@
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/price.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 namespace game {
@@ -43,7 +45,7 @@ void MoveObj::Awake() {
 void MoveObj::Update() {
     if (auto* label = gameObject().child(2))
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     if (!hand) return;
     bool buyInput = hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed();
     if (buyInput) Buy();
@@ -66,7 +68,7 @@ void MoveObj::leave() {
 
 void MoveObj::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     bool touch = hand && hand->isMobile;
     if (touch && !engine::worldInput().held()) return;
     if (auto* old = _plantEffect.get()) scene().remove(old);
@@ -91,14 +93,15 @@ void MoveObj::OnTriggerExit(engine::GameObject& other) {
 }
 
 void MoveObj::Buy() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !isMouseOn || isGet || hand->havePlant || hand->plant.get()) return;
-    if (hand->coin < price) {
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
+    if (!hand || !purse || !isMouseOn || isGet || !hand->empty()) return;
+    if (!purse->canPay(price)) {
         playCue(cue::Refused);
         refusalShake();
         return;
     }
-    hand->coin -= price;
+    purse->spend(price, Purse::Reason::Purchase);
     MatchStats::bought(MatchStats::kindName(obj.name()), price);
     playCue(cue::PickUp);
     isGet = true;
@@ -111,7 +114,7 @@ void MoveObj::Buy() {
 }
 
 bool MoveObj::TakeBack(engine::GameObject& carried) {
-    if (auto* hand = MouseCtrl::Instance()) hand->coin += price;
+    if (auto* purse = service<Purse>()) purse->earn(price, Purse::Reason::Refund);
     MatchStats::refunded(MatchStats::kindName(obj.name()), price);
     isGet = false;
     scene().remove(&carried);

@@ -8,11 +8,11 @@
 
 #include "game/combat/attack_sense.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/move_obj.h"
-#include "game/stats/match_stats.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,28 +97,27 @@ void PlantChoose::deal(int index, int slot) {
 }
 
 void PlantChoose::Update() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
+    auto* purse = service<Purse>();
+    if (!purse) return;
     for (auto* card : gameObject().children()) {
         auto* offer = card->getComponent<MoveObj>();
         auto* text = priceText(*card);
         if (!offer || !text) continue;
-        text->color = hand->coin < offer->price ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
+        text->color = !purse->canPay(offer->price) ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
     }
 }
 
 void PlantChoose::Refresh() {
     if (isCheck) return;
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
-    if (hand->coin < reFreshPrice) {
+    auto* purse = service<Purse>();
+    if (!purse) return;
+    if (!purse->canPay(reFreshPrice)) {
         playCue(cue::Refused);
         refusalShake();
         return;
     }
     playCue(cue::Refresh);
-    hand->coin -= reFreshPrice;
-    MatchStats::spent(reFreshPrice);
+    purse->spend(reFreshPrice, Purse::Reason::ShopRefresh);
     fill();
     if (reFreshPrice < kMaxRefreshPrice) ++reFreshPrice;
 }

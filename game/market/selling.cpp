@@ -15,9 +15,11 @@
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/seed.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 #include <cmath>
@@ -82,7 +84,7 @@ void Selling::validate(engine::Validator& v) const {
 
 void Selling::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     engine::GameObject* carried = hand ? hand->plant.get() : nullptr;
     if (!carried) return;
     canSell = true;
@@ -109,16 +111,17 @@ void Selling::OnTriggerExit(engine::GameObject& other) {
     if (auto* crop = shop->getComponent<Plant>()) crop->issell = false;
     _shop.reset();
     if (auto* panel = gameObject().child(0)) panel->setActive(false);
-    if (auto* hand = MouseCtrl::Instance())
+    if (auto* hand = service<Hand>())
         if (auto* carried = hand->plant.get()) setFlash(*carried, 0);
     setFlash(gameObject(), 0);
 }
 
 void Selling::Update() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
+    if (!hand || !purse) return;
     if (auto* text = coinText.get() ? coinText.get()->getComponent<engine::Text>() : nullptr)
-        text->text = std::to_string(hand->coin);
+        text->text = std::to_string(purse->coin);
     const auto& in = engine::worldInput();
     bool sellInput = hand->isMobile ? in.released() : in.pressed();
     engine::GameObject* shop = _shop.get();
@@ -130,14 +133,14 @@ void Selling::Update() {
 }
 
 void Selling::sell(engine::GameObject& crop) {
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
     auto* p = crop.getComponent<Plant>();
     int season = currentSeason();
     p->issell = true;
     cooldown();
     const int value = saleValue(p->price, season);
-    hand->coin += value;
-    MatchStats::earned(value);
+    purse->earn(value, Purse::Reason::Sale);
     hand->PutDown(crop);
     if (auto* panel = gameObject().child(0)) panel->setActive(false);
     playCue(cue::Sold);
@@ -147,7 +150,7 @@ void Selling::sell(engine::GameObject& crop) {
             game::burst(*burst);
         }
     engine::tween::fadeSprite(crop, 0, 0.2f);
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (registry) registry->removeCrop(crop);
     scene().remove(&crop);
     _shop.reset();
@@ -159,8 +162,7 @@ void Selling::sell(engine::GameObject& crop) {
         engine::GameObject* corn = ref.get();
         Plant* cp = corn && corn->getComponent<Corn>() ? corn->getComponent<Plant>() : nullptr;
         if (!cp || cp->level < 1 || cp->level > 3) continue;
-        hand->coin += kinds::kCornCoins[cp->level - 1];
-        MatchStats::earned(kinds::kCornCoins[cp->level - 1]);
+        purse->earn(kinds::kCornCoins[cp->level - 1], Purse::Reason::CornBonus);
         if (auto* fx = corn->child(2))
             if (auto* e = fx->getComponent<engine::ParticleEmitter>()) {
                 e->emissionRate = kinds::kCornBurst[cp->level - 1];

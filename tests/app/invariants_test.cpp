@@ -19,6 +19,7 @@ public:
     using GameScene::addCrop;
     using GameScene::hand;
     using GameScene::object;
+    using GameScene::purse;
     using GameScene::registry;
     using GameScene::scene;
 
@@ -143,7 +144,7 @@ const Fault kFaults[] = {
     {"PlotNamesALooseCrop", [](Invariants& f) { crop(f).isplant = false; }, "neither sown nor planted"},
     {"PlotNamesAnyObject", [](Invariants& f) { f.plot("plot_second").Hold(&f.object("Canvas")); },
      "neither seed nor crop"},
-    {"PurseBelowZero", [](Invariants& f) { f.hand().coin = -1; }, "the purse holds -1 coins"},
+    {"PurseBelowZero", [](Invariants& f) { f.purse().coin = -1; }, "the purse holds -1 coins"},
     {"RefToARemovedObject",
      [](Invariants& f) {
          // Checked before the frame's end, as if the removal had not been carried out.

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "got 3"},
                       Damage{"ThreeSeasonImages", "scenes/game.json", "SeasonCtrl", "seasonImage",
                              shorten("seasonImage"), "expected 4 season images, got 3"},
-                      Damage{"NoClearingTime", "scenes/game.json", "MouseCtrl", "creatGroundTimer",
+                      Damage{"NoClearingTime", "scenes/game.json", "LandClearing", "creatGroundTimer",
                              set("creatGroundTimer", 0), "positive"},
                       Damage{"ThreeShopCards", "scenes/game.json", "PlantCtrl", "card",
                              [](Json& e) {

@@ -156,10 +156,10 @@ protected:
 };
 
 TEST_F(TermEffects, AnEmptyRegistryOnlyPlaysTheCue) {
-    int coins = hand().coin;
+    int coins = purse().coin;
     passes(2);
     EXPECT_EQ(cueSource(game::cue::TermPass).playCount, 2);
-    EXPECT_EQ(hand().coin, coins);
+    EXPECT_EQ(purse().coin, coins);
     EXPECT_EQ(calendar().startNum, 1);
 }
 
@@ -171,9 +171,9 @@ TEST_F(TermEffects, RicePaysByLevelOncePerPass) {
         auto& rice = crop({0, 0, 0}, c.level, "rice");
         rice.gameObject().addComponent<game::Rice>();
         t.frame();
-        int before = hand().coin;
+        int before = purse().coin;
         passes(c.passes);
-        EXPECT_EQ(hand().coin - before, c.coins) << "level " << c.level << ", " << c.passes << " passes";
+        EXPECT_EQ(purse().coin - before, c.coins) << "level " << c.level << ", " << c.passes << " passes";
         scene().remove(&rice.gameObject());
         t.frame();
     }

@@ -133,7 +133,7 @@ TEST_F(Crops, TouchModePutsACropBackWhenReleasedAwayFromAFreePlot) {
     EXPECT_TRUE(wheat.isplant);
     EXPECT_EQ(standingOn("plot_start"), &wheat);
     EXPECT_EQ(wheat.gameObject().position(), game::PlantGround::standPosition(object("plot_start")));
-    EXPECT_EQ(object("Hand").position(), game::MouseCtrl::kParkPosition);
+    EXPECT_EQ(object("Hand").position(), game::Hand::kParkPosition);
     EXPECT_FALSE(hand().havePlant);
 }
 

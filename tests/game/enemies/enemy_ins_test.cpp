@@ -159,11 +159,11 @@ TEST_F(Spawner, AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone) {
         EXPECT_EQ(count(true), static_cast<std::size_t>(year));
         EXPECT_EQ(spawner.isEnd, year >= 5) << "year " << year;
         t.frame();
-        EXPECT_FALSE(hand().isOver) << "no win while the bosses stand";
+        EXPECT_FALSE(outcome().isOver) << "no win while the bosses stand";
         for (auto& boss : spawner._boss)
             scene().remove(boss.get());
         t.frames(3); // gone, dropped from the list, seen by the hand
-        EXPECT_EQ(hand().isOver, year >= 5);
+        EXPECT_EQ(outcome().isOver, year >= 5);
         EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, year >= 5);
         EXPECT_EQ(t.rt().settings().getInt("winNum"), year >= 5 ? 1 : 0);
     }
@@ -175,7 +175,7 @@ TEST_F(Spawner, NothingSpawnsOnceTheMatchIsOver) {
     calendar().terms = 19;
     calendar().year = 1;
     spawner.GameTimer = 25;
-    hand().isOver = true;
+    outcome().isOver = true;
     t.frames(30);
     EXPECT_EQ(enemies().size(), 0u);
     EXPECT_EQ(spawner.enemyNum, 0);

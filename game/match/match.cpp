@@ -1,0 +1,42 @@
+#include "game/match/match.h"
+
+#include "engine/core/runtime.h"
+#include "engine/platform/log.h"
+
+#include <string_view>
+
+namespace game {
+
+std::size_t Match::nextSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+Match& Match::of(engine::Scene& scene) {
+    if (Match* m = scene.system<Match>()) return *m;
+    return scene.addSystem<Match>(scene);
+}
+
+Match* Match::current() {
+    engine::Runtime* rt = engine::Runtime::current();
+    engine::Scene* scene = rt ? rt->scene() : nullptr;
+    return scene ? &of(*scene) : nullptr;
+}
+
+void Match::onComponentAdded(engine::Component&) {
+    for (Slot& slot : slots_)
+        slot.missed = false;
+}
+
+void Match::reportMissing(std::size_t index, const char* what, const std::source_location& where) {
+    Slot& slot = slots_[index];
+    if (slot.reported) return;
+    slot.reported = true;
+    // The source path from the game's own folder on, as a reader finds it in the tree.
+    std::string_view file = where.file_name();
+    if (auto at = file.rfind("game/"); at != std::string_view::npos) file.remove_prefix(at);
+    engine::log::error("scene \"" + scene_.name() + "\" has no " + what + ", needed by " + std::string(file) +
+                       ":" + std::to_string(where.line()) + " (" + where.function_name() + ")");
+}
+
+} // namespace game
