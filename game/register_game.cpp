@@ -13,6 +13,7 @@
 #include "game/combat/shoot.h"
 #include "game/combat/turret_figures.h"
 #include "game/crops/ground.h"
+#include "game/crops/hand_targets.h"
 #include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
@@ -24,12 +25,14 @@
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/progress_panel.h"
@@ -44,30 +47,29 @@ namespace game {
 
 void registerGameComponents() {
     using engine::ComponentRegistry;
-    // Phases of the frame step (game/match/phases.h):
+    // Phases of the frame step (game/match/phases.h). What a press means is decided once, by
+    // the hand's action resolver (HandActions) before the rules run; each rule then carries
+    // out its granted action in its own phase:
     // - the registry's clean-up runs before every reader, so an entry whose crop went away
     //   last frame is never seen;
-    // - plots run before the hand, so a pick-up (Hand::PickUp) holds in the frame of the
-    //   press and the hand clears nothing with it;
-    // - seeds and crops run before FollowMouse: a release or press that sows, plants or merges
-    //   sets the object down first, and only what is still carried turns the cancel input into
-    //   Hand::Cancel;
-    // - the first card that buys marks the hand busy, so a second card under the hand in the
-    //   same frame does not sell;
+    // - plots run before the hand, so a lift (Hand::PickUp) holds in the frame of the press;
     // - the outcome runs before the calendar, so a match that ended this frame pays no income.
     ComponentRegistry::add<PlantCtrl>(phase::Registry);
+    ComponentRegistry::add<HandActions>(phase::Resolve);
     ComponentRegistry::add<PlantGround>(phase::Plots);
     ComponentRegistry::add<Outcome>(phase::Outcome);
     ComponentRegistry::add<Purse>(phase::Purse);
     ComponentRegistry::add<Hand>(phase::Hand);
     ComponentRegistry::add<LandClearing>(phase::Clearing);
-    // The stall takes a sale before the crop's touch put-back and the carried object's cancel
-    // see the same release.
     ComponentRegistry::add<Selling>(phase::Stall);
     ComponentRegistry::add<Seed>(phase::Carried);
     ComponentRegistry::add<Plant>(phase::Carried);
     ComponentRegistry::add<FollowMouse>(phase::Following);
     ComponentRegistry::add<MoveObj>(phase::Cards);
+    // What the hand meets, for the resolver of its actions: registered by the folders that
+    // own plots, tiles, cards and the stall.
+    registerFieldTargets();
+    registerMarketTargets();
     // What the match's outcome looks at lives with the registry and the spawner.
     Outcome::fieldLost = &PlantCtrl::fieldLost;
     Outcome::lastWaveGone = &EnemyIns::lastWaveGone;

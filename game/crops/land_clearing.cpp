@@ -12,6 +12,7 @@
 #include "game/combat/attack_sense.h"
 #include "game/crops/ground.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
@@ -45,7 +46,7 @@ void LandClearing::Update() {
             setClearing(false);
     }
     // Watering ends with the press.
-    if (!engine::worldInput().held()) {
+    if (auto* actions = service<HandActions>(); actions && !actions->holding()) {
         setWatering(false);
         stopCue(cue::Watering);
     }
@@ -102,7 +103,10 @@ void LandClearing::CreatGround() {
     engine::GameObject* ground = _ground.get();
     auto* hand = service<Hand>();
     auto* purse = service<Purse>();
-    bool counts = isOnGround && engine::worldInput().held() && !watering() && hand && !hand->plant.get();
+    auto* actions = service<HandActions>();
+    // A hold of the empty hand over a tile or a plot keeps the clearing's progress; only a
+    // tile the hand's action this frame is to clear makes it grow.
+    bool counts = isOnGround && actions && actions->holding() && !watering() && hand && !hand->plant.get();
     engine::GameObject* bar = ProgressBar.get();
     if (!counts) {
         isError = false;
@@ -119,7 +123,9 @@ void LandClearing::CreatGround() {
                 _creatGroundTimer = 0;
         }
         if (bar && bar->activeSelf() && (!isOnGround || _creatGroundTimer <= 0)) HideBar();
-    } else if (auto* tile = ground ? ground->getComponent<Ground>() : nullptr) {
+    } else if (auto* tile = ground && actions->granted(hand::Action::Clear, *ground)
+                                ? ground->getComponent<Ground>()
+                                : nullptr) {
         if (purse && purse->canPay(creatPrice)) {
             if (!isPlay) {
                 isPlay = true;

@@ -20,6 +20,7 @@
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
 #include "game/match/match.h"
@@ -110,15 +111,16 @@ void Plant::preview() {
 bool Plant::tryPlantOrMerge() {
     auto* hand = service<Hand>();
     auto* clearing = service<LandClearing>();
-    if (!hand || !clearing || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
+    auto* actions = service<HandActions>();
+    if (!hand || !clearing || !actions || !_shadow.get() || isplant) return false;
     engine::GameObject* touched = clearing->_ground.get();
     PlantGround* plot = plotOf(touched);
-    if (!press || !plot) return false;
+    if (!plot) return false;
     engine::GameObject* held = plot->plant.get();
     engine::Vec3 at = PlantGround::standPosition(*touched);
 
     if (!held) {
+        if (!actions->granted(hand::Action::Place, *touched)) return false;
         playCue(cue::Plant);
         isplant = true;
         timer = kPickUpGuard;
@@ -130,7 +132,7 @@ bool Plant::tryPlantOrMerge() {
         return true;
     }
     Plant* q = held->getComponent<Plant>();
-    if (!q || !nextLevel || level == 3 || q->cardID != cardID || q == this) return false;
+    if (!q || !mergesWith(*q) || !actions->granted(hand::Action::Merge, *touched)) return false;
 
     engine::GameObject* merged = engine::instantiate(scene(), nextLevel, at);
     Plant* n = merged ? merged->getComponent<Plant>() : nullptr;

@@ -55,6 +55,11 @@ public:
     // True from the fatal hit until the crop is gone: it fades out, out of the registry, and
     // cannot be picked up.
     bool dying() const { return dead_; }
+    // Dropped on `other`, the two become one crop of the next level: same kind, neither at
+    // the top level, and a next level to become.
+    bool mergesWith(const Plant& other) const {
+        return &other != this && other.cardID == cardID && nextLevel && level != 3 && other.level != 3;
+    }
 
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(

@@ -11,6 +11,7 @@
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/match/match.h"
@@ -83,7 +84,7 @@ void PlantGround::Update() {
                 isPlay = false;
                 stopCue(cue::Watering);
                 tools->setWatering(false);
-            } else if (engine::worldInput().held()) {
+            } else if (watered()) {
                 tools->setWatering(true);
                 seed->_waterTimer -= dt;
                 if (!isPlay) {
@@ -113,27 +114,25 @@ void PlantGround::Update() {
     }
 }
 
+bool PlantGround::watered() const {
+    auto* actions = service<HandActions>();
+    return actions && actions->granted(hand::Action::Water, gameObject());
+}
+
 void PlantGround::reGet() {
-    auto* hand = service<Hand>();
+    auto* actions = service<HandActions>();
     engine::GameObject* held = plant.get();
-    bool press = hand && (hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed());
-    if (!isMouseOn || !held || !press || !hand->empty()) {
-        isGet = false;
-        return;
-    }
-    isGet = true;
-    // A seed or crop that has fallen fades where it stands: the hand would carry it only until
-    // it is gone, so it is not picked up.
-    if (auto* seed = held->getComponent<Seed>();
-        seed && seed->timer <= 0 && !seed->canWater && !seed->dying()) {
-        playCue(cue::PickUp);
-        _reGet();
+    // A take gesture of the empty hand resting here concerns this plot, whether or not its
+    // object can be lifted now.
+    isGet = actions && isMouseOn && held && actions->taking() &&
+            actions->frame().carried == hand::Carried::Nothing;
+    if (!isGet || !actions->granted(hand::Action::Lift, gameObject())) return;
+    playCue(cue::PickUp);
+    _reGet();
+    if (auto* seed = held->getComponent<Seed>())
         seed->startGround = &gameObject();
-    } else if (auto* crop = held->getComponent<Plant>(); crop && crop->timer <= 0 && !crop->dying()) {
-        playCue(cue::PickUp);
-        _reGet();
+    else if (auto* crop = held->getComponent<Plant>())
         crop->startGround = &gameObject();
-    }
 }
 
 engine::Sequence PlantGround::_reGet() {

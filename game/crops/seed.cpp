@@ -19,6 +19,7 @@
 #include "game/crops/plant_ground.h"
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
@@ -88,11 +89,11 @@ void Seed::standOn(engine::GameObject& plot) {
 bool Seed::trySow() {
     auto* hand = service<Hand>();
     auto* clearing = service<LandClearing>();
-    if (!hand || !clearing || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
+    auto* actions = service<HandActions>();
+    if (!hand || !clearing || !actions || !_shadow.get() || isplant) return false;
     engine::GameObject* touched = clearing->_ground.get();
     PlantGround* plot = plotOf(touched);
-    if (!press || !plot || plot->plant.get()) return false;
+    if (!plot || plot->plant.get() || !actions->granted(hand::Action::Place, *touched)) return false;
 
     isplant = true;
     playCue(cue::Plant);

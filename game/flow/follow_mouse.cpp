@@ -5,6 +5,7 @@
 #include "engine/ui/press_router.h"
 
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/match/match.h"
 
 namespace game {
@@ -23,11 +24,11 @@ void FollowMouse::Update() {
     gameObject().setPosition({p.x, p.y, 0});
     auto* hand = service<Hand>();
     if (!hand) return;
-    // Seeds and crops run first: a release or press that sows, plants or merges has already
-    // set the object down, so what reaches here is a cancel.
-    bool cancel = hand->isMobile ? engine::worldInput().released()
-                                 : engine::worldInput().pressed(engine::Button::Secondary);
-    if (cancel) Cancel();
+    // The hand's action this frame is to give this object back (a cancel, or in touch mode a
+    // finger lifted where nothing takes it).
+    if (auto* actions = service<HandActions>();
+        actions && actions->granted(hand::Action::GiveBack, gameObject()))
+        Cancel();
 }
 
 void FollowMouse::Cancel() {

@@ -12,6 +12,7 @@
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
@@ -47,8 +48,8 @@ void MoveObj::Update() {
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
     auto* hand = service<Hand>();
     if (!hand) return;
-    bool buyInput = hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed();
-    if (buyInput) Buy();
+    if (auto* actions = service<HandActions>(); actions && actions->granted(hand::Action::Buy, gameObject()))
+        Buy();
     if (hand->isMobile && isMouseOn && !engine::worldInput().held()) {
         hand->ParkHand();
         leave();

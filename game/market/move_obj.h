@@ -25,6 +25,8 @@ public:
     void OnTriggerExit(engine::GameObject& other) override;
     void validate(engine::Validator& v) const override;
     void Buy();
+    // On offer to the hand over it: hovered and not bought.
+    bool offered() const { return isMouseOn && !isGet; }
     // A cancelled purchase: refunds the price paid and removes the seed; the card can be
     // bought again.
     bool TakeBack(engine::GameObject& carried) override;

@@ -16,6 +16,7 @@
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/seed.h"
 #include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
@@ -122,14 +123,18 @@ void Selling::Update() {
     if (!hand || !purse) return;
     if (auto* text = coinText.get() ? coinText.get()->getComponent<engine::Text>() : nullptr)
         text->text = std::to_string(purse->coin);
-    const auto& in = engine::worldInput();
-    bool sellInput = hand->isMobile ? in.released() : in.pressed();
+    auto* actions = service<HandActions>();
     engine::GameObject* shop = _shop.get();
-    if (!canSell || !sellInput || !shop || isSell || shop->getComponent<Seed>()) return;
+    if (!actions || !shop || !actions->granted(hand::Action::Sell, gameObject())) return;
     // Only a crop the hand still carries is sold, once: a crop set down or given back in the
     // meantime stays on the field.
-    if (hand->plant.get() != shop || !shop->getComponent<Plant>()) return;
+    if (hand->plant.get() != shop || !armedWith(*shop)) return;
     sell(*shop);
+}
+
+bool Selling::armedWith(const engine::GameObject& carried) const {
+    return canSell && !isSell && _shop.get() == &carried && carried.getComponent<Plant>() &&
+           !carried.getComponent<Seed>();
 }
 
 void Selling::sell(engine::GameObject& crop) {

@@ -23,6 +23,9 @@ public:
     void OnTriggerEnter(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
     void validate(engine::Validator& v) const override;
+    // The stall would buy `carried` now: the hand came in with this crop and no sale is
+    // cooling down.
+    bool armedWith(const engine::GameObject& carried) const;
 
     void fields(engine::Fields& f) override {
         f("coinText", coinText)("canSell", canSell)("isSell", isSell)("_shop", _shop);

@@ -19,7 +19,7 @@ for f in ["creatPrice", "ProgressBar", "creatPriceUI", "creatGroundTimer", "_cre
           "isOnGround", "_ground", "anim", "isPlay", "isError"]:
     MOVED[("LandClearing", f)] = ("MouseCtrl", f)
 # Components that the new shape adds with no state of the baseline's (nothing to compare).
-ADDED = set()
+ADDED = {"HandActions"}
 
 
 def normalize(dump):
