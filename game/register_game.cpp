@@ -3,6 +3,7 @@
 #include "engine/content/registry.h"
 #include "engine/physics/collision_layers.h"
 
+#include "game/abilities/ability_rules.h"
 #include "game/abilities/ability_text.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
@@ -26,6 +27,7 @@
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
+#include "game/flow/match_sample.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
@@ -35,6 +37,7 @@
 #include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
+#include "game/market/price.h"
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
@@ -70,9 +73,20 @@ void registerGameComponents() {
     // own plots, tiles, cards and the stall.
     registerFieldTargets();
     registerMarketTargets();
-    // What the match's outcome looks at lives with the registry and the spawner.
+    // What lower folders ask of higher ones, answered by the folders that know.
     Outcome::fieldLost = &PlantCtrl::fieldLost;
     Outcome::lastWaveGone = &EnemyIns::lastWaveGone;
+    SeasonMusic::bossesStanding = &EnemyIns::bossesStand;
+    setMatchSampler(&EnemyIns::sampleMatch);
+    Shoot::winterNow = &SeasonCtrl::winterNow;
+    Shoot::cropStands = &Plant::standsOnPlot;
+    Plant::pricing = &priceNow;
+    // The match's events reach their subscribers in this order: the statistics, the
+    // achievements, the crop abilities (which also answer the gourd's rescue), the enemies.
+    MatchStats::subscribe();
+    SteamCtrl::subscribe();
+    abilities::subscribe();
+    Enemy::subscribe();
     ComponentRegistry::add<PlantChoose>();
     ComponentRegistry::add<Refresh>();
     ComponentRegistry::add<ShowPlant>();

@@ -1,5 +1,5 @@
-// The sowing bonus between carrots and moolis: a seed hosts it and runs it at its first
-// sowing; the rule lives here with the crop kinds.
+// The sowing bonus between carrots and moolis, at the first sowing of a bought seed.
+#include "game/abilities/ability_rules.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
@@ -9,8 +9,8 @@
 
 namespace game {
 
-void Seed::sowingBonus() {
-    const engine::GameObject* crop = plant.get();
+void abilities::sowingBonus(const Seed& seed) {
+    const engine::GameObject* crop = seed.plant.get();
     if (!crop) return;
     bool carrot = crop->getComponent<Carrot>() != nullptr;
     bool mooli = crop->getComponent<Mooli>() != nullptr;

@@ -1,9 +1,10 @@
 // The calendar's crop abilities: the sugarcane passes, the gourd refill and the per-term
-// effects (bamboo, ginseng, rice). The calendar hosts their fields (startNum) and calls these
-// members at the start of a term and of a season; the rules live here with the crop kinds.
+// effects (bamboo, ginseng, rice), run when the calendar's events say a term or a season
+// begins. The passes of a term are counted in the calendar's startNum.
 #include "engine/core/runtime.h"
 #include "engine/media/particle_emitter.h"
 
+#include "game/abilities/ability_rules.h"
 #include "game/abilities/burst.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
@@ -17,7 +18,7 @@
 
 namespace game {
 
-void SeasonCtrl::refillGourds() {
+void abilities::refillGourds() {
     auto* registry = PlantCtrl::Instance();
     if (!registry) return;
     auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
@@ -30,15 +31,17 @@ void SeasonCtrl::refillGourds() {
     }
 }
 
-void SeasonCtrl::sugarcaneRule() {
+void abilities::sugarcanePasses() {
     auto* registry = PlantCtrl::Instance();
-    if (!registry) return;
+    auto* calendar = service<SeasonCtrl>();
+    if (!registry || !calendar) return;
+    int& startNum = calendar->startNum;
     for (auto& ref : registry->plantPool) {
         auto* crop = ref.get();
         if (!crop || !crop->getComponent<Sugarcane>()) continue;
         auto* p = crop->getComponent<Plant>();
         int level = p ? p->level : 0;
-        if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
+        if (level == 1) level = engine::Runtime::current()->random().range(0, 2) == 0 ? 2 : 0;
         if (level == 2 && startNum <= 1)
             startNum = kinds::kSugarcanePasses[1];
         else if (level == 3)
@@ -77,7 +80,7 @@ void bambooPush(engine::GameObject& crop, float speedUp) {
 
 } // namespace
 
-void SeasonCtrl::onePass() {
+void abilities::termEffectsPass() {
     playCue(cue::TermPass);
     auto* registry = PlantCtrl::Instance();
     if (!registry) return;

@@ -3,6 +3,9 @@
 #include "engine/core/instance.h"
 #include "engine/platform/log.h"
 
+#include "game/match/events.h"
+#include "game/match/match.h"
+
 namespace game {
 
 engine::Ref<SteamCtrl> SteamCtrl::instance;
@@ -18,6 +21,53 @@ void SteamCtrl::UnlockAchievement(const std::string& ID) {
         return;
     }
     platform.unlock(ID);
+}
+
+void SteamCtrl::subscribe() {
+    // Each condition fires once a match: a flag set before the request, or a count that
+    // equals its threshold once.
+    Events<event::EnemyDied>::subscribe([](const event::EnemyDied& e) {
+        auto* steam = service<SteamCtrl>();
+        if (!steam) return;
+        if (!steam->isNianshou && e.boss) {
+            steam->isNianshou = true;
+            steam->UnlockAchievement("nianshou");
+        }
+        steam->killNum += 1;
+        if (steam->killNum == kHuangzaiKills) steam->UnlockAchievement("huangzai");
+    });
+    Events<event::PlotMade>::subscribe([](const event::PlotMade&) {
+        if (auto* steam = service<SteamCtrl>()) {
+            steam->groundNum += 1;
+            if (steam->groundNum == kKaikenPlots) steam->UnlockAchievement("kaiken");
+        }
+    });
+    Events<event::SeedSownFromCard>::subscribe([](const event::SeedSownFromCard&) {
+        if (auto* steam = service<SteamCtrl>()) {
+            steam->plantNum += 1;
+            if (steam->plantNum == kNongmangSowings) steam->UnlockAchievement("nongmang");
+        }
+    });
+    Events<event::CropMade>::subscribe([](const event::CropMade& e) {
+        if (e.level != 3) return;
+        if (auto* steam = service<SteamCtrl>(); steam && !steam->isSanji) {
+            steam->isSanji = true;
+            steam->UnlockAchievement("sanji");
+        }
+    });
+    Events<event::CropHealed>::subscribe([](const event::CropHealed& e) {
+        if (auto* steam = service<SteamCtrl>()) {
+            steam->AddHealthNum += e.amount;
+            if (steam->AddHealthNum == kQiongjiangHealth) steam->UnlockAchievement("qiongjiang");
+        }
+    });
+    Events<event::TermBegun>::subscribe([](const event::TermBegun& e) {
+        if (e.year != kShiguangYear) return;
+        if (auto* steam = service<SteamCtrl>(); steam && !steam->isTime) {
+            steam->isTime = true;
+            steam->UnlockAchievement("shiguang");
+        }
+    });
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 
 #include "game/combat/object_pool.h"
+#include "game/match/events.h"
 
 #include <cmath>
 
@@ -62,7 +63,8 @@ void Bullet::OnTriggerEnter(engine::GameObject& other) {
     } else {
         across -= 1;
     }
-    hurtEnemy(other, engine::towards(gameObject().position(), other.position()));
+    publish(event::BulletHit{other, engine::towards(gameObject().position(), other.position()), force, damage,
+                             numberColor});
 }
 
 void Bullet::vanish() {

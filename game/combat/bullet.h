@@ -56,8 +56,6 @@ public:
 private:
     // Schedules this flight's return, once.
     void vanish();
-    // Hurts the enemy the bullet touched (defined with enemy damage in game/enemies/enemy_hurt.cpp).
-    void hurtEnemy(engine::GameObject& enemy, engine::Vec3 dir);
 
     std::uint32_t flight_ = 0; // counts activations: each hand-out is a new flight
     bool inFlight_ = false;    // out of the pool and not yet returned

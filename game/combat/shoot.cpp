@@ -14,6 +14,9 @@
 
 namespace game {
 
+bool (*Shoot::winterNow)() = nullptr;
+bool (*Shoot::cropStands)(const engine::GameObject&) = nullptr;
+
 namespace {
 
 constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};

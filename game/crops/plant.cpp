@@ -10,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
 #include "game/crops/land_clearing.h"
@@ -23,10 +22,13 @@
 #include "game/flow/hand_actions.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/match/events.h"
 #include "game/match/match.h"
-#include "game/stats/match_stats.h"
 
 namespace game {
+
+int (*Plant::pricing)(int) = nullptr;
+bool (*Plant::rescue)(Plant&) = nullptr;
 
 namespace {
 constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
@@ -53,13 +55,9 @@ void Plant::validate(engine::Validator& v) const {
 void Plant::Start() {
     playCue(cue::CropGrown);
     fullHealth = startHealth = health;
-    priceSelf();
+    if (pricing) price = pricing(price);
     if (auto* registry = service<PlantCtrl>()) registry->plantPool.emplace_back(&gameObject());
-    if (level == 3)
-        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isSanji) {
-            steam->isSanji = true;
-            steam->UnlockAchievement("sanji");
-        }
+    publish(event::CropMade{gameObject(), level});
 }
 
 void Plant::OnDestroy() {
@@ -137,7 +135,7 @@ bool Plant::tryPlantOrMerge() {
     engine::GameObject* merged = engine::instantiate(scene(), nextLevel, at);
     Plant* n = merged ? merged->getComponent<Plant>() : nullptr;
     if (n) n->isplant = true;
-    MatchStats::cropMerged();
+    publish(event::CropsMerged{});
     hand->ParkHand();
     scene().remove(&gameObject());
     scene().remove(held);
@@ -200,11 +198,7 @@ engine::Sequence Plant::addHealth(float amount, float maximum) {
         if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
     }
     playCue(cue::Heal);
-    if (auto* steam = SteamCtrl::Instance()) {
-        steam->AddHealthNum += amount;
-        if (steam->AddHealthNum == 150) steam->UnlockAchievement("qiongjiang");
-    }
-    cottonBoost(amount);
+    publish(event::CropHealed{gameObject(), amount});
     co_await engine::seconds(1.1f);
     if (auto* effect = gameObject().child(3)) effect->setActive(false);
 }

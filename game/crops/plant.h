@@ -61,6 +61,18 @@ public:
         return &other != this && other.cardID == cardID && nextLevel && level != 3 && other.level != 3;
     }
 
+    // Rules of other folders that a crop asks, set when the game registers its rules: what
+    // its template price is worth this season and year (the market), and whether something
+    // keeps it alive as it would fall (a gourd's charge). Unset, the price stays and nothing
+    // saves it.
+    static int (*pricing)(int templatePrice);
+    static bool (*rescue)(Plant& falling);
+    // Whether `crop` is a crop standing on a plot (what its turret asks before it fires).
+    static bool standsOnPlot(const engine::GameObject& crop) {
+        auto* p = crop.getComponent<Plant>();
+        return p && p->isplant;
+    }
+
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
             "_healthBar", _healthBar)("fullHealth", fullHealth)("startHealth", startHealth)("shadow", shadow)(
@@ -75,12 +87,8 @@ private:
     void mergeHint();
     void healthBarStep();
     engine::Sequence addHealth(float amount, float maximum);
-    // Rules of other subsystems the crop hosts, defined in their folders:
-    void priceSelf();               // its value this season and year (game/market/price.cpp)
-    void cottonBoost(float amount); // the cotton companion on healing (game/abilities/companions.cpp)
     engine::Sequence _AddAblity(float wait);
     engine::Sequence _Hurt(float _damage);
-    bool savedByGourd(); // a gourd's charge keeps it alive (game/abilities/gourd_save.cpp)
     void die();
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun

@@ -4,7 +4,6 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/press_router.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
 #include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
@@ -14,6 +13,7 @@
 #include "game/flow/hand_actions.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/events.h"
 #include "game/match/match.h"
 
 namespace game {
@@ -27,10 +27,7 @@ bool summer() {
 
 void PlantGround::Awake() {
     playCue(cue::NewPlot);
-    if (auto* steam = SteamCtrl::Instance()) {
-        steam->groundNum += 1;
-        if (steam->groundNum == 28) steam->UnlockAchievement("kaiken");
-    }
+    publish(event::PlotMade{});
 }
 
 void PlantGround::setHeldFlash(float amount) {

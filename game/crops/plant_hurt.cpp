@@ -23,7 +23,7 @@ engine::Sequence Plant::_Hurt(float _damage) {
     health -= _damage;
     playCue(cue::CropHit);
     // Not "at 0": a crop whose health left is no more than this hit falls now.
-    if (health <= _damage && !savedByGourd()) die();
+    if (health <= _damage && !(rescue && !dead_ && rescue(*this))) die();
     setFlash(gameObject(), kHitFlash);
     co_await engine::seconds(kHitFlashTime);
     setFlash(gameObject(), 0);

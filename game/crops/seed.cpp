@@ -10,7 +10,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
 #include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
@@ -23,8 +22,8 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
+#include "game/match/events.h"
 #include "game/match/match.h"
-#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -108,11 +107,7 @@ bool Seed::trySow() {
         engine::tween::moveY(*card, card->position().y + 1.5f, 0.6f);
         engine::tween::fadeGroup(*card, 0, 0.6f);
         if (auto* collider = card->getComponent<engine::Collider>()) collider->setEnabled(false);
-        if (auto* steam = SteamCtrl::Instance()) {
-            steam->plantNum += 1;
-            if (steam->plantNum == 30) steam->UnlockAchievement("nongmang");
-        }
-        sowingBonus();
+        publish(event::SeedSownFromCard{gameObject()});
         follow->card.reset();
     }
     hand->PutDown(gameObject());
@@ -152,7 +147,7 @@ void Seed::grow() {
     if (hand) hand->ParkHand();
     _plant = engine::instantiate(scene(), plant, gameObject().position());
     if (auto* crop = _plant.get()) {
-        MatchStats::cropGrown();
+        publish(event::CropPlanted{});
         if (auto* sprite = mainSprite(*crop)) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
         if (auto* plot = plotOf(_ground.get())) plot->Hold(crop);
         if (auto* p = crop->getComponent<Plant>()) p->isplant = true;

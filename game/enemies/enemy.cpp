@@ -11,7 +11,7 @@
 #include "game/crops/seed.h"
 #include "game/enemies/enemy_finder.h"
 #include "game/flow/season_ctrl.h"
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
 
 namespace game {
 
@@ -102,7 +102,7 @@ void Enemy::attack(engine::GameObject& prey) {
     if (auto* crop = prey.getComponent<Plant>()) {
         bool standing = !crop->dying();
         crop->Hurt(hit);
-        if (standing && crop->dying()) MatchStats::cropLost();
+        if (standing && crop->dying()) publish(event::CropDied{});
         // The hit has landed by now; a crop about to fall is left for the next one.
         if (crop->health <= hit) {
             target.reset();

@@ -7,7 +7,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/combat/bullet.h"
 #include "game/combat/damage_number.h"
 #include "game/combat/object_pool.h"
@@ -15,7 +14,7 @@
 #include "game/enemies/enemy_ins.h"
 #include "game/frontend/music.h"
 #include "game/frontend/options.h"
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
 
 namespace game {
 
@@ -25,12 +24,14 @@ constexpr float kFlash = 0.8f;
 constexpr float kFlashTime = 0.15f;
 constexpr float kFadeTime = 0.8f;
 constexpr float kRemoveAfter = 1.0f;
-constexpr int kHuangzaiKills = 1000;
 constexpr float kSparkTime = 0.06f; // a puff of sparks per hit
 } // namespace
 
-void Bullet::hurtEnemy(engine::GameObject& other, engine::Vec3 d) {
-    if (auto* e = other.getComponent<Enemy>()) e->Hurt(d, force, damage, numberColor);
+void Enemy::subscribe() {
+    Events<event::BulletHit>::subscribe([](const event::BulletHit& hit) {
+        if (auto* e = hit.enemy.getComponent<Enemy>())
+            e->Hurt(hit.direction, hit.force, hit.damage, hit.color);
+    });
 }
 
 void Enemy::Hurt(engine::Vec3 dir, float force, float damage, engine::Color color) {
@@ -72,15 +73,7 @@ void Enemy::sparks() {
 
 void Enemy::die() {
     isDeath = true;
-    MatchStats::enemyDefeated(isBoss);
-    if (auto* steam = SteamCtrl::Instance()) {
-        if (!steam->isNianshou && isBoss) {
-            steam->isNianshou = true;
-            steam->UnlockAchievement("nianshou");
-        }
-        steam->killNum += 1;
-        if (steam->killNum == kHuangzaiKills) steam->UnlockAchievement("huangzai");
-    }
+    publish(event::EnemyDied{isBoss});
     if (auto* body = gameObject().getComponent<engine::Collider>()) body->setEnabled(false);
     for (std::size_t i : {0u, 1u})
         if (engine::GameObject* look = gameObject().child(i); look && look->getComponent<engine::Sprite>())

@@ -7,6 +7,8 @@
 
 #include "engine/content/fields.h"
 
+#include "game/match/events.h"
+
 namespace game {
 
 class EnemyIns : public engine::Component {
@@ -15,6 +17,10 @@ public:
     static EnemyIns* Instance();
     // The match's win condition: the last wave has come and its bosses are gone.
     static bool lastWaveGone();
+    // Whether a boss of the wave still stands.
+    static bool bossesStand();
+    // The match now, for the statistics: time, year, term, purse, living enemies, crops.
+    static TermSample sampleMatch();
 
     engine::TemplateRef enemy;
     engine::TemplateRef boss;

@@ -1,5 +1,5 @@
-// The statistics' view of the whole match, defined here where the spawner, the registry and
-// the calendar are all in reach (declared in game/flow/match_sample.h).
+// The statistics' view of the whole match, taken here where the spawner, the registry and
+// the calendar are all in reach; registered as the match's sampler.
 #include "game/flow/match_sample.h"
 
 #include "engine/core/runtime.h"
@@ -7,6 +7,7 @@
 
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/enemy_ins.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
@@ -14,7 +15,7 @@
 
 namespace game {
 
-TermSample matchSample() {
+TermSample EnemyIns::sampleMatch() {
     TermSample s;
     if (auto* outcome = service<Outcome>()) s.time = outcome->gametimer;
     if (auto* purse = service<Purse>()) s.coin = purse->coin;

@@ -1,8 +1,6 @@
-// What the hand and the music read of the spawner, defined here beside it so that game/flow
+// What the outcome and the music read of the spawner; registered with them, so that game/flow
 // stands below the enemies.
 #include "game/enemies/enemy_ins.h"
-#include "game/flow/outcome.h"
-#include "game/flow/season_music.h"
 
 #include <algorithm>
 
@@ -13,7 +11,7 @@ bool EnemyIns::lastWaveGone() {
     return spawner && spawner->isEnd && spawner->_boss.empty();
 }
 
-bool SeasonMusic::bossesStand() {
+bool EnemyIns::bossesStand() {
     auto* spawner = EnemyIns::Instance();
     if (!spawner) return false;
     return std::any_of(spawner->_boss.begin(), spawner->_boss.end(),

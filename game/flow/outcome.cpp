@@ -7,8 +7,8 @@
 #include "engine/ui/group.h"
 
 #include "game/flow/match_sample.h"
+#include "game/match/events.h"
 #include "game/match/match.h"
-#include "game/stats/match_stats.h"
 
 namespace game {
 
@@ -19,12 +19,12 @@ void Outcome::Update() {
     gametimer += time().deltaTime;
     // The loss is checked first: a frame in which both hold ends in a loss.
     if (gametimer >= kGracePeriod && fieldLost && fieldLost() && !isOver) {
-        MatchStats::ended(false, matchSample());
+        publish(event::MatchOver{false, matchSample()});
         show(deathMenu.get(), cue::Lose);
         isOver = true;
     }
     if (lastWaveGone && lastWaveGone() && !isOver) {
-        MatchStats::ended(true, matchSample());
+        publish(event::MatchOver{true, matchSample()});
         show(winMenu.get(), cue::Win);
         runtime().settings().raiseInt("winNum");
         isOver = true;

@@ -1,21 +1,21 @@
 #include "game/flow/purse.h"
 
 #include "game/achievements/steam_ctrl.h"
+#include "game/match/events.h"
 #include "game/match/match.h"
-#include "game/stats/match_stats.h"
 
 namespace game {
 
-void Purse::earn(int amount, Reason why) {
+void Purse::earn(int amount, Reason why, const std::string& kind) {
     coin += amount;
-    // A refund takes back a purchase; the statistics undo it by kind where it happens.
-    if (why != Reason::Refund) MatchStats::earned(amount);
+    // A refund takes back a purchase: the statistics undo it by kind.
+    publish(event::CoinsChanged{amount, why != Reason::Refund, kind});
 }
 
-void Purse::spend(int amount, Reason why) {
+void Purse::spend(int amount, Reason why, const std::string& kind) {
     coin -= amount;
-    // A purchase is counted with its kind where it happens.
-    if (why != Reason::Purchase) MatchStats::spent(amount);
+    // A purchase is counted with its kind.
+    publish(event::CoinsChanged{-amount, why != Reason::Purchase, kind});
 }
 
 void Purse::Update() {

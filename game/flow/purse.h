@@ -4,6 +4,8 @@
 
 #include "engine/content/fields.h"
 
+#include <string>
+
 namespace game {
 
 class Purse : public engine::Component {
@@ -26,9 +28,10 @@ public:
     static constexpr int kRich = 300;
 
     bool canPay(int amount) const { return coin >= amount; }
-    void earn(int amount, Reason why);
+    // `kind` names the crop kind of a purchase or a refund.
+    void earn(int amount, Reason why, const std::string& kind = {});
     // Takes `amount`; callers check canPay first (the purse never goes below zero).
-    void spend(int amount, Reason why);
+    void spend(int amount, Reason why, const std::string& kind = {});
 
     void Update() override;
     void fields(engine::Fields& f) override { f("coin", coin); }

@@ -9,15 +9,14 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/flow/match_sample.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ordinal.h"
+#include "game/match/events.h"
 #include "game/match/match.h"
-#include "game/stats/match_stats.h"
 
 #include <cmath>
 
@@ -87,6 +86,11 @@ void SeasonCtrl::validate(engine::Validator& v) const {
                 v.requireChild<engine::Sprite>(*tile, i);
     v.requireChild<engine::ParticleEmitter>(gameObject(), 4);
     v.requireChild<engine::ParticleEmitter>(gameObject(), 5);
+}
+
+bool SeasonCtrl::winterNow() {
+    auto* calendar = Instance();
+    return calendar && calendar->season % 4 == 0;
 }
 
 void SeasonCtrl::Awake() {
@@ -162,14 +166,9 @@ void SeasonCtrl::beginTerm() {
         break;
     }
 
-    if (year == 5)
-        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isTime) {
-            steam->isTime = true;
-            steam->UnlockAchievement("shiguang");
-        }
-    sugarcaneRule();
+    publish(event::TermBegun{terms, year});
     StartTerms();
-    MatchStats::termBegun(matchSample());
+    publish(event::TermPassed{matchSample()});
 }
 
 void SeasonCtrl::beginSeason() {
@@ -182,7 +181,7 @@ void SeasonCtrl::beginSeason() {
                 if (auto* image = child->getComponent<engine::Image>(); image && icon)
                     image->sprite = icon->sprite;
     }
-    refillGourds();
+    publish(event::SeasonChanged{season});
     int previous = seasonNum == 0 ? 3 : seasonNum - 1;
     fadeLayer(backGround.get(), previous, 0);
     fadeLayer(guideboard.get(), previous, 0);
@@ -194,7 +193,7 @@ void SeasonCtrl::beginSeason() {
 
 void SeasonCtrl::beginYear() {
     year += 1;
-    MatchStats::yearBegun(year);
+    publish(event::YearBegun{year});
     setText(yearNumUI.get(), yearText(year, englishNow()));
     trigger(newYearUI.get(), "new");
     if (isPlay) {
@@ -213,7 +212,7 @@ void SeasonCtrl::SeasonChange(int changeNum, float scale) {
 
 engine::Sequence SeasonCtrl::StartTerms() {
     for (int passes = 0; passes < startNum; ++passes) {
-        onePass();
+        publish(event::TermEffectsPass{});
         co_await engine::seconds(1.2f);
     }
     startNum = 1;

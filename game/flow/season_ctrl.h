@@ -14,6 +14,8 @@ class SeasonCtrl : public engine::Component {
     ENGINE_COMPONENT(SeasonCtrl)
 public:
     static SeasonCtrl* Instance();
+    // Whether the calendar of the running match stands in winter.
+    static bool winterNow();
 
     static constexpr float kTermLength = 10;
     static constexpr float kYearLength = 240;
@@ -60,9 +62,6 @@ private:
     void beginSeason();
     void beginYear();
     // Crop abilities the calendar hosts, defined in game/abilities/term_effects.cpp:
-    void refillGourds();  // a new season refills every gourd
-    void sugarcaneRule(); // sugarcane raises the passes of this term
-    void onePass();       // one pass of the per-term crop effects
     const std::string& termName(bool english) const;
 
     float timer = kTermLength;

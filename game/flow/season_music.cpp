@@ -10,6 +10,8 @@
 
 namespace game {
 
+bool (*SeasonMusic::bossesStanding)() = nullptr;
+
 namespace {
 
 constexpr int kSeasons = 4;

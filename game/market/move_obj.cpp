@@ -102,8 +102,7 @@ void MoveObj::Buy() {
         refusalShake();
         return;
     }
-    purse->spend(price, Purse::Reason::Purchase);
-    MatchStats::bought(MatchStats::kindName(obj.name()), price);
+    purse->spend(price, Purse::Reason::Purchase, MatchStats::kindName(obj.name()));
     playCue(cue::PickUp);
     isGet = true;
     _obj = engine::instantiate(scene(), obj, gameObject().position());
@@ -115,8 +114,8 @@ void MoveObj::Buy() {
 }
 
 bool MoveObj::TakeBack(engine::GameObject& carried) {
-    if (auto* purse = service<Purse>()) purse->earn(price, Purse::Reason::Refund);
-    MatchStats::refunded(MatchStats::kindName(obj.name()), price);
+    if (auto* purse = service<Purse>())
+        purse->earn(price, Purse::Reason::Refund, MatchStats::kindName(obj.name()));
     isGet = false;
     scene().remove(&carried);
     return true;
