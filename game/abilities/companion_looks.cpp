@@ -66,7 +66,7 @@ void NearCrops::drawLinks() {
 
 void Pepper::showCover() {
     const Plant* self = gameObject().getComponent<Plant>();
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     bool show = cover && self && self->isplant && calendar && calendar->seasonNum == kWinter;
     engine::GameObject* glow = _cover.get();
     if (!show) {

@@ -6,12 +6,13 @@
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
 void abilities::cottonBoost(Plant& healed, float amount) {
     if (auto* turret = healed.gameObject().getComponent<Shoot>())
-        if (auto* registry = PlantCtrl::Instance()) {
+        if (auto* registry = service<PlantCtrl>()) {
             bool cotton = healed.gameObject().getComponent<Cotton>() != nullptr;
             auto entries = registry->plantPool;
             for (auto& ref : entries) {

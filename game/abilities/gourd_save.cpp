@@ -4,6 +4,7 @@
 #include "game/abilities/crop_kinds.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ bool abilities::gourdRescue(Plant& falling) {
     if (saver) {
         // A gourd saves itself whatever its level, while it has a charge.
         if (saver->gourdNum < 1) return false;
-    } else if (auto* registry = PlantCtrl::Instance()) {
+    } else if (auto* registry = service<PlantCtrl>()) {
         // Otherwise the first gourd of level 2 or 3 with a charge left, in registry order.
         for (auto& entry : registry->plantPool) {
             engine::GameObject* o = entry.get();

@@ -9,6 +9,7 @@
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void NearCrops::cleanUp() {
 }
 
 void NearCrops::gather() {
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry || !planted(&gameObject())) return;
     for (const auto& entry : registry->plantPool) {
         engine::GameObject* o = entry.get();

@@ -6,6 +6,7 @@
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/seed.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void abilities::sowingBonus(const Seed& seed) {
     if (!crop) return;
     bool carrot = crop->getComponent<Carrot>() != nullptr;
     bool mooli = crop->getComponent<Mooli>() != nullptr;
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry || (!carrot && !mooli)) return;
     auto entries = registry->plantPool; // the bonus must not disturb the walk
     auto everyCrop = [&](auto&& fn) {

@@ -19,7 +19,7 @@
 namespace game {
 
 void abilities::refillGourds() {
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry) return;
     auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
     for (auto& ref : crops) {
@@ -32,7 +32,7 @@ void abilities::refillGourds() {
 }
 
 void abilities::sugarcanePasses() {
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     auto* calendar = service<SeasonCtrl>();
     if (!registry || !calendar) return;
     int& startNum = calendar->startNum;
@@ -82,7 +82,7 @@ void bambooPush(engine::GameObject& crop, float speedUp) {
 
 void abilities::termEffectsPass() {
     playCue(cue::TermPass);
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry) return;
     forEachKind<Bamboo>(registry->plantPool, [&](engine::GameObject&, Bamboo& bamboo, Plant& p) {
         if (p.level == 1 || p.level == 2) {

@@ -1,6 +1,6 @@
 #include "game/achievements/steam_ctrl.h"
 
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 
 #include "game/match/events.h"
@@ -8,10 +8,8 @@
 
 namespace game {
 
-engine::Ref<SteamCtrl> SteamCtrl::instance;
-
 SteamCtrl* SteamCtrl::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<SteamCtrl>();
 }
 
 void SteamCtrl::UnlockAchievement(const std::string& ID) {

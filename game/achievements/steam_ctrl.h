@@ -39,7 +39,6 @@ public:
     }
 
 private:
-    static engine::Ref<SteamCtrl> instance;
 };
 
 } // namespace game

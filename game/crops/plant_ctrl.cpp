@@ -1,7 +1,7 @@
 #include "game/crops/plant_ctrl.h"
 
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 
 #include "game/crops/plant.h"
 #include "game/flow/outcome.h"
@@ -9,10 +9,8 @@
 
 namespace game {
 
-engine::Ref<PlantCtrl> PlantCtrl::instance;
-
 PlantCtrl* PlantCtrl::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<PlantCtrl>();
 }
 
 void PlantCtrl::validate(engine::Validator& v) const {

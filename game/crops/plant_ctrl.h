@@ -26,7 +26,6 @@ public:
     void fields(engine::Fields& f) override { f("card", card)("plantPool", plantPool); }
 
 private:
-    static engine::Ref<PlantCtrl> instance;
 };
 
 } // namespace game

@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 bool summer() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     return calendar && calendar->season % 4 == 2;
 }
 } // namespace

@@ -39,7 +39,7 @@ void Plant::die() {
     // A crop that falls in the hand leaves it: nobody sets down a dead crop.
     if (auto* hand = service<Hand>()) hand->PutDown(gameObject());
     fadeAndRemove(gameObject());
-    if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
+    if (auto* registry = service<PlantCtrl>()) registry->removeCrop(gameObject());
     playCue(cue::CropLost);
 }
 

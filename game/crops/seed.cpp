@@ -42,7 +42,7 @@ void Seed::validate(engine::Validator& v) const {
 }
 
 void Seed::Awake() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     if (calendar && calendar->season % 4 == 3) growTimer /= 2; // autumn: seeds grow in half the time
     _growTimer = growTimer;
     int draw = runtime().random().range(1, 101);

@@ -12,6 +12,7 @@
 #include "game/enemies/enemy_finder.h"
 #include "game/flow/season_ctrl.h"
 #include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void Enemy::validate(engine::Validator& v) const {
 }
 
 void Enemy::Start() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     int terms = calendar ? calendar->terms : 0;
     int year = calendar ? calendar->year : 1;
     int season = calendar ? calendar->season : 0;
@@ -112,7 +113,7 @@ void Enemy::attack(engine::GameObject& prey) {
 }
 
 void Enemy::search() {
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry) return;
     engine::Vec3 at = gameObject().position();
     for (auto& entry : registry->plantPool) {

@@ -15,6 +15,7 @@
 #include "game/frontend/music.h"
 #include "game/frontend/options.h"
 #include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -80,7 +81,7 @@ void Enemy::die() {
             engine::tween::fadeSprite(*look, 0, kFadeTime);
     if (auto* body = rb.get()) body->constraints = engine::RigidBodyConstraints::FreezeAll;
     scene().remove(&gameObject(), kRemoveAfter);
-    if (auto* spawner = EnemyIns::Instance()) spawner->enemyNum -= 1;
+    if (auto* spawner = findService<EnemyIns>()) spawner->enemyNum -= 1; // enemies may stand without one
 }
 
 engine::Sequence Enemy::ScaleChange() {

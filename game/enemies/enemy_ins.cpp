@@ -2,7 +2,6 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
 
@@ -31,10 +30,8 @@ void requireEnemy(engine::Validator& v, const engine::TemplateRef& tmpl, const c
 
 } // namespace
 
-engine::Ref<EnemyIns> EnemyIns::instance;
-
 EnemyIns* EnemyIns::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<EnemyIns>();
 }
 
 void EnemyIns::validate(engine::Validator& v) const {
@@ -49,7 +46,7 @@ void EnemyIns::Update() {
     if (GameTimer < kStartDelay) return;                             // 3
     if (!countDown(dt) || blocked()) return;                         // 4, 5
     enemyNum += 1;                                                   // 6
-    auto* calendar = SeasonCtrl::Instance();                         // 7
+    auto* calendar = service<SeasonCtrl>();                          // 7
     if (calendar && calendar->terms % 24 == kBossTerm) {
         for (int i = 0; i < calendar->year; ++i) {
             spawn(boss);

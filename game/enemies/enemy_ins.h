@@ -53,7 +53,6 @@ private:
     void spawn(const engine::TemplateRef& tmpl);
     void place(engine::GameObject& copy);
     float viewHalfHeight() const;
-    static engine::Ref<EnemyIns> instance;
 };
 
 } // namespace game

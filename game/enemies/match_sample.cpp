@@ -19,11 +19,11 @@ TermSample EnemyIns::sampleMatch() {
     TermSample s;
     if (auto* outcome = service<Outcome>()) s.time = outcome->gametimer;
     if (auto* purse = service<Purse>()) s.coin = purse->coin;
-    if (auto* calendar = SeasonCtrl::Instance()) {
+    if (auto* calendar = service<SeasonCtrl>()) {
         s.year = calendar->year;
         s.term = calendar->terms;
     }
-    if (auto* registry = PlantCtrl::Instance())
+    if (auto* registry = service<PlantCtrl>())
         for (const auto& crop : registry->plantPool)
             if (crop.get()) ++s.crops;
     auto* rt = engine::Runtime::current();

@@ -1,7 +1,7 @@
 #include "game/flow/season_ctrl.h"
 
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/media/animator.h"
 #include "engine/media/particle_emitter.h"
 #include "engine/media/sprite.h"
@@ -22,10 +22,8 @@
 
 namespace game {
 
-engine::Ref<SeasonCtrl> SeasonCtrl::instance;
-
 SeasonCtrl* SeasonCtrl::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<SeasonCtrl>();
 }
 
 namespace {

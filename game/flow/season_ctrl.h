@@ -67,7 +67,6 @@ private:
     float timer = kTermLength;
     float gameTimer = 0;
     bool isPlay = false;
-    static engine::Ref<SeasonCtrl> instance;
 };
 
 } // namespace game

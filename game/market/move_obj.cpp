@@ -39,7 +39,7 @@ void MoveObj::validate(engine::Validator& v) const {
 }
 
 void MoveObj::Awake() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     price = seasonalPrice(basePrice(obj), calendar ? calendar->season : 0, calendar ? calendar->year : 0);
 }
 

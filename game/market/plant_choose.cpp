@@ -35,7 +35,7 @@ engine::Text* priceText(engine::GameObject& card) {
 
 void PlantChoose::Awake() {
     // The row deals from the registry's own catalogue, so content edits to it show up here.
-    if (auto* registry = PlantCtrl::Instance()) buildList = registry->card;
+    if (auto* registry = service<PlantCtrl>()) buildList = registry->card;
     fill();
 }
 
@@ -80,7 +80,7 @@ engine::Sequence PlantChoose::fill() {
         engine::tween::moveY(*card, card->position().y - kRevealRise, kRevealTime).from().realTime();
         playCue(cue::CardReveal);
         auto* offer = card->getComponent<MoveObj>();
-        auto* calendar = SeasonCtrl::Instance();
+        auto* calendar = service<SeasonCtrl>();
         if (offer && calendar && calendar->seasonNum == 0 && runtime().random().range(0, 4) == 0) {
             offer->price = static_cast<int>(std::trunc(static_cast<float>(offer->price) * 0.5f));
             offer->isOnsale = true;

@@ -1,6 +1,7 @@
 #include "game/market/price.h"
 
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ int seasonalPrice(int base, int season, int year) {
 }
 
 int priceNow(int base) {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     return seasonalPrice(base, calendar ? calendar->season : 0, calendar ? calendar->year : 0);
 }
 

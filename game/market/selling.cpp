@@ -30,7 +30,7 @@ namespace game {
 namespace {
 
 int currentSeason() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     return calendar ? calendar->season : 0;
 }
 

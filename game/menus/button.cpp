@@ -66,7 +66,7 @@ void Button::Quit() {
 }
 
 void Button::OnTriggerEnter(engine::GameObject& other) {
-    if (other.tag == "mouse" && Music::Instance()) playCue(cue::Hover);
+    if (other.tag == "mouse" && findService<Music>()) playCue(cue::Hover);
 }
 
 engine::Sequence Button::scaleChange() {

@@ -1,15 +1,13 @@
 #include "game/stats/match_stats.h"
 
-#include "engine/core/instance.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 
 namespace game {
 
-engine::Ref<MatchStats> MatchStats::instance;
-
 MatchStats* MatchStats::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<MatchStats>();
 }
 
 MatchStats* MatchStats::running() {

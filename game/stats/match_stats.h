@@ -72,7 +72,6 @@ public:
 private:
     // The single instance while the match runs; none once it has an outcome.
     static MatchStats* running();
-    static engine::Ref<MatchStats> instance;
 };
 
 } // namespace game
