@@ -111,7 +111,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Shoot>();
     ComponentRegistry::add<ObjectPool>();
     ComponentRegistry::add<Bullet>();
-    ComponentRegistry::add<伤害数字>();
+    ComponentRegistry::add<DamageNumber>();
     ComponentRegistry::add<RangeRing>();
     ComponentRegistry::add<TurretFigures>();
     registerMenuComponents();

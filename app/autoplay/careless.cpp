@@ -33,7 +33,7 @@ std::optional<Gesture> Careless::next(const FieldView& view, bool touch, double)
                             !view.row->filling() && view.coin() >= view.row->reFreshPrice;
     if (canRefresh && (!canClear || std::bernoulli_distribution(0.5)(random_)))
         return Gesture{at(view.refresh)};
-    if (canClear) return holdOn(at(any(view.tiles)), view.clearing->creatGroundTimer);
+    if (canClear) return holdOn(at(any(view.tiles)), view.clearing->clearingTime);
     return std::nullopt;
 }
 

@@ -264,7 +264,7 @@ std::optional<Gesture> Sensible::clear(const FieldView& view, double now) {
         }
     }
     if (!best || !memory_.attempt({Action::Clear, serial(best), 0}, now)) return std::nullopt;
-    return holdOn(at(best), view.clearing->creatGroundTimer);
+    return holdOn(at(best), view.clearing->clearingTime);
 }
 
 std::optional<Gesture> Sensible::refresh(const FieldView& view, double now) {

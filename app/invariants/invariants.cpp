@@ -157,7 +157,7 @@ Survey survey(const engine::Scene& scene, bool refs) {
                 s.plots.push_back(static_cast<game::PlantGround*>(&c));
                 break;
             case Part::Follower:
-                if (o->activeInHierarchy() && static_cast<game::FollowMouse&>(c).isFollowMouse)
+                if (o->activeInHierarchy() && static_cast<game::FollowMouse&>(c).isCarried)
                     s.following.push_back(o);
                 break;
             case Part::Hand:
@@ -264,7 +264,7 @@ Broken Invariants::registryOf(const Survey& s) {
     }
     std::set<const engine::GameObject*> held;
     decltype(staleEntries_) stale;
-    for (const auto& entry : s.registry->plantPool) {
+    for (const auto& entry : s.registry->crops) {
         engine::GameObject* o = entry.get();
         if (!o) {
             auto key = std::make_pair(entry.handle().slot, entry.handle().generation);

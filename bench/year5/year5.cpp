@@ -56,7 +56,7 @@ int main() {
         rt.input().beginFrame();
         if (f % kPart == kPart - 1)
             std::printf("year5 part=%d ms_per_frame=%.4f crops_left=%zu bullets=%zu\n", f / kPart,
-                        part.seconds() * 1000.0 / kPart, game::PlantCtrl::Instance()->plantPool.size(),
+                        part.seconds() * 1000.0 / kPart, game::PlantCtrl::Instance()->crops.size(),
                         t.scene().findObjectsOfType<game::Bullet>().size());
     }
     double wall = watch.seconds();
@@ -67,5 +67,5 @@ int main() {
     std::printf("year5 impl=game frames=%d wall_s=%.4f ms_per_frame=%.4f kills=%d crops=%d crops_left=%zu "
                 "pooled=%zu objects=%zu\n",
                 siege::kFrames, wall, wall * 1000.0 / siege::kFrames, game::SteamCtrl::Instance()->killNum,
-                crops, game::PlantCtrl::Instance()->plantPool.size(), waiting, t.scene().objectCount());
+                crops, game::PlantCtrl::Instance()->crops.size(), waiting, t.scene().objectCount());
 }

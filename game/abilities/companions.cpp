@@ -14,13 +14,13 @@ void abilities::cottonBoost(Plant& healed, float amount) {
     if (auto* turret = healed.gameObject().getComponent<Shoot>())
         if (auto* registry = service<PlantCtrl>()) {
             bool cotton = healed.gameObject().getComponent<Cotton>() != nullptr;
-            auto entries = registry->plantPool;
+            auto entries = registry->crops;
             for (auto& ref : entries) {
                 engine::GameObject* o = ref.get();
                 Plant* p = o && o->getComponent<Cotton>() ? o->getComponent<Plant>() : nullptr;
                 if (!p || !(p->level == 2 || p->level == 3 || (p->level == 1 && cotton))) continue;
                 turret->extraDamage += amount / kinds::kCottonDivisor;
-                healed.AddAbblity(0.8f);
+                healed.AddAbility(0.8f);
             }
         }
 }

@@ -16,7 +16,7 @@ bool abilities::gourdRescue(Plant& falling) {
         if (saver->gourdNum < 1) return false;
     } else if (auto* registry = service<PlantCtrl>()) {
         // Otherwise the first gourd of level 2 or 3 with a charge left, in registry order.
-        for (auto& entry : registry->plantPool) {
+        for (auto& entry : registry->crops) {
             engine::GameObject* o = entry.get();
             Gourd* g = o ? o->getComponent<Gourd>() : nullptr;
             Plant* p = g ? o->getComponent<Plant>() : nullptr;

@@ -44,7 +44,7 @@ void NearCrops::cleanUp() {
 void NearCrops::gather() {
     auto* registry = service<PlantCtrl>();
     if (!registry || !planted(&gameObject())) return;
-    for (const auto& entry : registry->plantPool) {
+    for (const auto& entry : registry->crops) {
         engine::GameObject* o = entry.get();
         if (!o || o == &gameObject() || !planted(o) || distance(*o, gameObject()) > kReach) continue;
         if (std::none_of(NearPlant.begin(), NearPlant.end(),

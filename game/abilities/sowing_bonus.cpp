@@ -17,14 +17,14 @@ void abilities::sowingBonus(const Seed& seed) {
     bool mooli = crop->getComponent<Mooli>() != nullptr;
     auto* registry = service<PlantCtrl>();
     if (!registry || (!carrot && !mooli)) return;
-    auto entries = registry->plantPool; // the bonus must not disturb the walk
+    auto entries = registry->crops; // the bonus must not disturb the walk
     auto everyCrop = [&](auto&& fn) {
-        for (auto& r : registry->plantPool)
+        for (auto& r : registry->crops)
             if (auto* o = r.get())
                 if (auto* p = o->getComponent<Plant>()) fn(*p);
     };
     auto boost = [](Plant& p, float damage) {
-        p.AddAbblity(0);
+        p.AddAbility(0);
         if (auto* turret = p.gameObject().getComponent<Shoot>()) turret->extraDamage += damage;
     };
     for (auto& ref : entries) {

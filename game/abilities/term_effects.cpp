@@ -21,13 +21,13 @@ namespace game {
 void abilities::refillGourds() {
     auto* registry = service<PlantCtrl>();
     if (!registry) return;
-    auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
+    auto crops = registry->crops; // a copy: boosts must not disturb the walk
     for (auto& ref : crops) {
         auto* crop = ref.get();
         auto* gourd = crop ? crop->getComponent<Gourd>() : nullptr;
         if (!gourd) continue;
         gourd->Repair();
-        if (auto* p = crop->getComponent<Plant>()) p->AddAbblity(0);
+        if (auto* p = crop->getComponent<Plant>()) p->AddAbility(0);
     }
 }
 
@@ -36,7 +36,7 @@ void abilities::sugarcanePasses() {
     auto* calendar = service<SeasonCtrl>();
     if (!registry || !calendar) return;
     int& startNum = calendar->startNum;
-    for (auto& ref : registry->plantPool) {
+    for (auto& ref : registry->crops) {
         auto* crop = ref.get();
         if (!crop || !crop->getComponent<Sugarcane>()) continue;
         auto* p = crop->getComponent<Plant>();
@@ -74,7 +74,7 @@ void bambooPush(engine::GameObject& crop, float speedUp) {
     auto* p = crop.getComponent<Plant>();
     if (!p) return;
     p->Hurt(kinds::kBambooHurt);
-    p->AddAbblity(1);
+    p->AddAbility(1);
     if (auto* turret = crop.getComponent<Shoot>()) turret->extraShootCD += speedUp;
 }
 
@@ -84,20 +84,19 @@ void abilities::termEffectsPass() {
     playCue(cue::TermPass);
     auto* registry = service<PlantCtrl>();
     if (!registry) return;
-    forEachKind<Bamboo>(registry->plantPool, [&](engine::GameObject&, Bamboo& bamboo, Plant& p) {
+    forEachKind<Bamboo>(registry->crops, [&](engine::GameObject&, Bamboo& bamboo, Plant& p) {
         if (p.level == 1 || p.level == 2) {
             float speedUp = kinds::kBambooSpeedUp[p.level - 1];
             for (auto& n : existing(bamboo.NearPlant))
                 if (auto* o = n.get()) bambooPush(*o, speedUp);
         } else if (p.level == 3) {
-            auto all = registry->plantPool;
+            auto all = registry->crops;
             for (auto& n : all)
                 if (auto* o = n.get()) bambooPush(*o, kinds::kBambooSpeedUp[2]);
         }
     });
-    forEachKind<Peanut>(registry->plantPool,
-                        [](engine::GameObject&, Peanut& peanut, Plant&) { peanut.Fire(); });
-    forEachKind<Ginseng>(registry->plantPool, [&](engine::GameObject&, Ginseng& ginseng, Plant& p) {
+    forEachKind<Peanut>(registry->crops, [](engine::GameObject&, Peanut& peanut, Plant&) { peanut.Fire(); });
+    forEachKind<Ginseng>(registry->crops, [&](engine::GameObject&, Ginseng& ginseng, Plant& p) {
         float F = p.fullHealth;
         if (p.level == 1 || p.level == 2) p.AddHealth(F, 0);
         if (p.level == 3) p.AddHealth(F + 1, 1);
@@ -107,7 +106,7 @@ void abilities::termEffectsPass() {
             if (auto* o = n.get())
                 if (auto* q = o->getComponent<Plant>()) q->AddHealth(q->fullHealth + raise, raise);
     });
-    forEachKind<Rice>(registry->plantPool, [&](engine::GameObject& crop, Rice&, Plant& p) {
+    forEachKind<Rice>(registry->crops, [&](engine::GameObject& crop, Rice&, Plant& p) {
         if (p.level < 1 || p.level > 3) return;
         if (auto* fx = crop.child(2))
             if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);

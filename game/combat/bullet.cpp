@@ -72,11 +72,11 @@ void Bullet::vanish() {
     returning_ = true;
     std::uint32_t flight = flight_;
     invoke(kVanishTime, [this, flight] {
-        if (flight == flight_) DestroyBull();
+        if (flight == flight_) recycle();
     });
 }
 
-void Bullet::DestroyBull() {
+void Bullet::recycle() {
     if (!inFlight_) return;
     inFlight_ = false;
     if (auto* body = rb.get()) body->constraints = engine::RigidBodyConstraints::None;

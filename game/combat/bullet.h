@@ -44,7 +44,7 @@ public:
     // Launches the bullet from where it stands.
     void Move(engine::Vec2 dir, float _damage, int _across, float _distance, float _speed, float _force);
     // Ends the flight: back to the pool at its start scale, full alpha and free to move.
-    void DestroyBull();
+    void recycle();
 
     void fields(engine::Fields& f) override {
         f("rb", rb)("direction", direction)("startPos", startPos)("numberColor", numberColor)(

@@ -31,7 +31,7 @@ void LandClearing::Awake() {
 void LandClearing::validate(engine::Validator& v) const {
     v.require(gameObject().getComponent<engine::Animator>() != nullptr, "the hand needs an Animator");
     // The clearing bar's fill is the hold time so far divided by this.
-    v.field("creatGroundTimer").require(creatGroundTimer > 0, "expected a positive number of seconds");
+    v.field("creatGroundTimer").require(clearingTime > 0, "expected a positive number of seconds");
     if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
 }
 
@@ -94,7 +94,7 @@ void LandClearing::OnTriggerExit(engine::GameObject& other) {
     if (auto* bar = ProgressBar.get()) bar->setActive(false);
     _ground.reset();
     isOnGround = false;
-    _creatGroundTimer = 0;
+    heldTime = 0;
     if (auto* label = creatPriceUI.get()) label->setActive(false);
 }
 
@@ -117,12 +117,12 @@ void LandClearing::CreatGround() {
         setClearing(false);
         if (isOnGround && ground) {
             // Released: the bar drains three times as fast as it fills.
-            if (_creatGroundTimer > 0)
-                _creatGroundTimer -= 3 * dt;
+            if (heldTime > 0)
+                heldTime -= 3 * dt;
             else
-                _creatGroundTimer = 0;
+                heldTime = 0;
         }
-        if (bar && bar->activeSelf() && (!isOnGround || _creatGroundTimer <= 0)) HideBar();
+        if (bar && bar->activeSelf() && (!isOnGround || heldTime <= 0)) HideBar();
     } else if (auto* tile = ground && actions->granted(hand::Action::Clear, *ground)
                                 ? ground->getComponent<Ground>()
                                 : nullptr) {
@@ -137,9 +137,9 @@ void LandClearing::CreatGround() {
                 engine::tween::fadeGroup(*bar, 1, 0.15f);
                 bar->setActive(true);
             }
-            _creatGroundTimer += dt;
-            if (_creatGroundTimer >= creatGroundTimer) {
-                _creatGroundTimer = 0;
+            heldTime += dt;
+            if (heldTime >= clearingTime) {
+                heldTime = 0;
                 purse->spend(creatPrice, Purse::Reason::Clearing);
                 creatPrice = std::min(creatPrice + 5, kMaxCreatPrice);
                 HideBar();
@@ -149,7 +149,7 @@ void LandClearing::CreatGround() {
             Error();
         }
     }
-    if (bar && bar->activeSelf()) setBarFill(bar, _creatGroundTimer / creatGroundTimer);
+    if (bar && bar->activeSelf()) setBarFill(bar, heldTime / clearingTime);
 }
 
 engine::Sequence LandClearing::Error() {
@@ -163,7 +163,7 @@ engine::Sequence LandClearing::HideBar() {
     if (auto* bar = ProgressBar.get()) engine::tween::fadeGroup(*bar, 0, 0.3f);
     co_await engine::seconds(0.3f);
     if (auto* bar = ProgressBar.get()) bar->setActive(false);
-    _creatGroundTimer = 0;
+    heldTime = 0;
 }
 
 } // namespace game

@@ -20,8 +20,8 @@ public:
     int creatPrice = 10;
     engine::Ref<> ProgressBar;
     engine::Ref<> creatPriceUI;
-    float creatGroundTimer = 1;  // seconds of holding that clear one tile
-    float _creatGroundTimer = 0; // seconds held on the current tile so far
+    float clearingTime = 1; // seconds of holding that clear one tile
+    float heldTime = 0;     // seconds held on the current tile so far
     bool isOnGround = false;
     engine::Ref<> _ground; // the wild tile or plot the hand touches
     engine::Ref<engine::Animator> anim;
@@ -58,8 +58,8 @@ public:
 
     void fields(engine::Fields& f) override {
         f("creatPrice", creatPrice)("ProgressBar", ProgressBar)("creatPriceUI", creatPriceUI)(
-            "creatGroundTimer", creatGroundTimer)("_creatGroundTimer", _creatGroundTimer)(
-            "isOnGround", isOnGround)("_ground", _ground)("anim", anim)("isPlay", isPlay)("isError", isError);
+            "creatGroundTimer", clearingTime)("_creatGroundTimer", heldTime)("isOnGround", isOnGround)(
+            "_ground", _ground)("anim", anim)("isPlay", isPlay)("isError", isError);
     }
 };
 

@@ -56,7 +56,7 @@ void Plant::Start() {
     playCue(cue::CropGrown);
     fullHealth = startHealth = health;
     if (pricing) price = pricing(price);
-    if (auto* registry = service<PlantCtrl>()) registry->plantPool.emplace_back(&gameObject());
+    if (auto* registry = service<PlantCtrl>()) registry->crops.emplace_back(&gameObject());
     publish(event::CropMade{gameObject(), level});
 }
 
@@ -83,7 +83,7 @@ void Plant::preview() {
     auto* clearing = service<LandClearing>();
     auto* follow = gameObject().getComponent<FollowMouse>();
     engine::GameObject* touched = clearing ? clearing->_ground.get() : nullptr;
-    if (!(follow && follow->isFollowMouse && touched && !isplant)) {
+    if (!(follow && follow->isCarried && touched && !isplant)) {
         removeAndForget(scene(), _shadow);
         return;
     }
@@ -203,7 +203,7 @@ engine::Sequence Plant::addHealth(float amount, float maximum) {
     if (auto* effect = gameObject().child(3)) effect->setActive(false);
 }
 
-engine::Sequence Plant::_AddAblity(float wait) {
+engine::Sequence Plant::showBoost(float wait) {
     co_await engine::seconds(wait);
     playCue(cue::Boost);
     if (auto* effect = gameObject().child(4)) {

@@ -48,7 +48,7 @@ public:
     // Raises health by `_health` and the maximum by `_fullHealth`, with the heal effect.
     void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }
     // Shows the boost effect after `wait` seconds.
-    void AddAbblity(float wait) { _AddAblity(wait); }
+    void AddAbility(float wait) { showBoost(wait); }
     // The put-back of a crop lifted off `plot`: it stands there again, without sound. Called
     // by the plot when the hand gives the crop back.
     void PutBack(PlantGround& plot);
@@ -87,7 +87,7 @@ private:
     void mergeHint();
     void healthBarStep();
     engine::Sequence addHealth(float amount, float maximum);
-    engine::Sequence _AddAblity(float wait);
+    engine::Sequence showBoost(float wait);
     engine::Sequence _Hurt(float _damage);
     void die();
 

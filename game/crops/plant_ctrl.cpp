@@ -26,17 +26,17 @@ void PlantCtrl::validate(engine::Validator& v) const {
 }
 
 void PlantCtrl::Update() {
-    std::erase_if(plantPool, [](const engine::Ref<>& r) { return !r.get(); });
+    std::erase_if(crops, [](const engine::Ref<>& r) { return !r.get(); });
 }
 
 void PlantCtrl::removeCrop(const engine::GameObject& crop) {
-    std::erase_if(plantPool, [&](const engine::Ref<>& r) { return r.get() == &crop; });
+    std::erase_if(crops, [&](const engine::Ref<>& r) { return r.get() == &crop; });
 }
 
 bool PlantCtrl::fieldLost() {
     auto* registry = service<PlantCtrl>();
     if (!registry) return false;
-    const auto& pool = registry->plantPool;
+    const auto& pool = registry->crops;
     if (pool.empty()) return true;
     if (pool.size() != 1) return false;
     // A lone crop in the hand is no field at all; a removed entry counts as none.

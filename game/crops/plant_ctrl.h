@@ -13,7 +13,7 @@ public:
     static PlantCtrl* Instance();
 
     std::vector<engine::TemplateRef> card;
-    std::vector<engine::Ref<>> plantPool;
+    std::vector<engine::Ref<>> crops;
 
     void Update() override;
     void validate(engine::Validator& v) const override;
@@ -23,7 +23,7 @@ public:
     // that the hand carries; a removed entry counts as none).
     static bool fieldLost();
 
-    void fields(engine::Fields& f) override { f("card", card)("plantPool", plantPool); }
+    void fields(engine::Fields& f) override { f("card", card)("plantPool", crops); }
 
 private:
 };

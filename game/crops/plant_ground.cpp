@@ -53,7 +53,7 @@ void PlantGround::OnTriggerExit(engine::GameObject& other) {
 }
 
 void PlantGround::Update() {
-    reGet();
+    pickUpStep();
     auto* hand = service<Hand>();
     auto* tools = service<LandClearing>();
     if (!hand || !tools) return;
@@ -116,7 +116,7 @@ bool PlantGround::watered() const {
     return actions && actions->granted(hand::Action::Water, gameObject());
 }
 
-void PlantGround::reGet() {
+void PlantGround::pickUpStep() {
     auto* actions = service<HandActions>();
     engine::GameObject* held = plant.get();
     // A take gesture of the empty hand resting here concerns this plot, whether or not its
@@ -125,14 +125,14 @@ void PlantGround::reGet() {
             actions->frame().carried == hand::Carried::Nothing;
     if (!isGet || !actions->granted(hand::Action::Lift, gameObject())) return;
     playCue(cue::PickUp);
-    _reGet();
+    handOver();
     if (auto* seed = held->getComponent<Seed>())
         seed->startGround = &gameObject();
     else if (auto* crop = held->getComponent<Plant>())
         crop->startGround = &gameObject();
 }
 
-engine::Sequence PlantGround::_reGet() {
+engine::Sequence PlantGround::handOver() {
     engine::Ref<> picked = plant;
     unsigned ticket = holds_;
     if (auto* held = plant.get()) {

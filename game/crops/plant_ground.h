@@ -27,10 +27,10 @@ public:
 
     // The pick-up, run at the start of every frame's step: lifts the seed or crop when the
     // hand's action this frame is to lift it from here.
-    void reGet();
+    void pickUpStep();
     // Hands the held object to the hand, then frees the plot a frame later, unless something
     // has been set on the plot in between (the object put back, another one sown).
-    engine::Sequence _reGet();
+    engine::Sequence handOver();
 
     // Sets `object` standing on the plot (sown, planted, grown, merged, put back).
     void Hold(engine::GameObject* object);

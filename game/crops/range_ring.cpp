@@ -32,7 +32,7 @@ RangeRing::Look RangeRing::lookFor(const engine::GameObject& crop) {
     auto* plot = under ? under->getComponent<PlantGround>() : nullptr;
     engine::GameObject* held = plot ? plot->plant.get() : nullptr;
     auto* follow = crop.getComponent<FollowMouse>();
-    if (follow && follow->isFollowMouse) {
+    if (follow && follow->isCarried) {
         engine::GameObject* preview = p->_shadow.get();
         if (!preview) return {rangeOf(crop), crop.position()};
         auto* q = held ? held->getComponent<Plant>() : nullptr;

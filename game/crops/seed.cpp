@@ -73,7 +73,7 @@ void Seed::preview() {
     auto* follow = gameObject().getComponent<FollowMouse>();
     engine::GameObject* touched = clearing ? clearing->_ground.get() : nullptr;
     PlantGround* plot = plotOf(touched);
-    if (!(follow && follow->isFollowMouse && touched && !isplant && plot)) {
+    if (!(follow && follow->isCarried && touched && !isplant && plot)) {
         removeAndForget(scene(), _shadow);
         return;
     }

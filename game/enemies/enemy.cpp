@@ -116,7 +116,7 @@ void Enemy::search() {
     auto* registry = service<PlantCtrl>();
     if (!registry) return;
     engine::Vec3 at = gameObject().position();
-    for (auto& entry : registry->plantPool) {
+    for (auto& entry : registry->crops) {
         engine::GameObject* crop = entry.get();
         if (!crop) continue;
         float d = engine::distance(at, crop->position());

@@ -61,7 +61,7 @@ public:
     // Subscribes enemies to the bullets' hits.
     static void subscribe();
     // The hit flash, started by Hurt.
-    engine::Sequence ScaleChange();
+    engine::Sequence hitFlash();
     // The knockback, started by Hurt: steering off and the body pushed for 0.3 s.
     engine::Sequence HurtBack(engine::Vec3 dir, float force);
 

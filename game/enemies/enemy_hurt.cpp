@@ -41,7 +41,7 @@ void Enemy::Hurt(engine::Vec3 dir, float force, float damage, engine::Color colo
     playCue(cue::EnemyHit);
     sparks();
     if (health > 0 || isDeath) {
-        ScaleChange();
+        hitFlash();
         HurtBack(dir, force);
         return;
     }
@@ -57,7 +57,7 @@ void Enemy::showDamage(float damage, engine::Color color) {
     float a = random.range(-kPopupScatter, kPopupScatter);
     float b = random.range(-kPopupScatter, kPopupScatter);
     popup->setPosition(gameObject().position() + engine::Vec3{a, b, 0});
-    if (auto* number = popup->getComponent<伤害数字>()) 伤害数字::Show(*this, number, damage);
+    if (auto* number = popup->getComponent<DamageNumber>()) DamageNumber::Show(*this, number, damage);
     if (auto* text = popup->getComponent<engine::Text>()) text->color = color;
 }
 
@@ -84,7 +84,7 @@ void Enemy::die() {
     if (auto* spawner = findService<EnemyIns>()) spawner->enemyNum -= 1; // enemies may stand without one
 }
 
-engine::Sequence Enemy::ScaleChange() {
+engine::Sequence Enemy::hitFlash() {
     engine::GameObject* look = gameObject().child(0);
     auto* sprite = look ? look->getComponent<engine::Sprite>() : nullptr;
     if (!(health > 0) || !sprite) co_return;

@@ -41,9 +41,9 @@ void EnemyIns::validate(engine::Validator& v) const {
 
 void EnemyIns::Update() {
     const float dt = time().deltaTime;
-    GameTimer += dt;                                                 // 1
+    matchTime += dt;                                                 // 1
     std::erase_if(_boss, [](const engine::Ref<>& r) { return !r; }); // 2
-    if (GameTimer < kStartDelay) return;                             // 3
+    if (matchTime < kStartDelay) return;                             // 3
     if (!countDown(dt) || blocked()) return;                         // 4, 5
     enemyNum += 1;                                                   // 6
     auto* calendar = service<SeasonCtrl>();                          // 7
@@ -59,7 +59,7 @@ void EnemyIns::Update() {
     } else {
         spawn(enemy);
     }
-    float v = timerMin - kIntervalShrink * GameTimer; // 8
+    float v = timerMin - kIntervalShrink * matchTime; // 8
     timer = v > kMinInterval ? runtime().random().range(v, 2 * v) : kMinInterval;
 }
 

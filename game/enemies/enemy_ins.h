@@ -28,7 +28,7 @@ public:
     int enemyNum = 0;
     float timerMin = 5;
     float timer = 0;
-    float GameTimer = 0;
+    float matchTime = 0;
     bool isEnd = false;
     engine::Ref<> _enemy;
 
@@ -44,7 +44,7 @@ public:
 
     void fields(engine::Fields& f) override {
         f("enemy", enemy)("boss", boss)("_boss", _boss)("enemyNum", enemyNum)("timerMin", timerMin)(
-            "timer", timer)("GameTimer", GameTimer)("isEnd", isEnd)("_enemy", _enemy);
+            "timer", timer)("GameTimer", matchTime)("isEnd", isEnd)("_enemy", _enemy);
     }
 
 private:

@@ -17,14 +17,14 @@ namespace game {
 
 TermSample EnemyIns::sampleMatch() {
     TermSample s;
-    if (auto* outcome = service<Outcome>()) s.time = outcome->gametimer;
+    if (auto* outcome = service<Outcome>()) s.time = outcome->matchTime;
     if (auto* purse = service<Purse>()) s.coin = purse->coin;
     if (auto* calendar = service<SeasonCtrl>()) {
         s.year = calendar->year;
         s.term = calendar->terms;
     }
     if (auto* registry = service<PlantCtrl>())
-        for (const auto& crop : registry->plantPool)
+        for (const auto& crop : registry->crops)
             if (crop.get()) ++s.crops;
     auto* rt = engine::Runtime::current();
     if (auto* scene = rt ? rt->scene() : nullptr)

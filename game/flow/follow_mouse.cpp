@@ -18,8 +18,8 @@ void FollowMouse::lift(bool up) {
 }
 
 void FollowMouse::Update() {
-    lift(isFollowMouse);
-    if (!isFollowMouse) return;
+    lift(isCarried);
+    if (!isCarried) return;
     engine::Vec3 p = input().pointerWorld;
     gameObject().setPosition({p.x, p.y, 0});
     auto* hand = service<Hand>();

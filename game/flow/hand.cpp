@@ -41,7 +41,7 @@ void Hand::Update() {
 bool Hand::PickUp(engine::GameObject& object, engine::GameObject* origin) {
     auto* follow = object.getComponent<FollowMouse>();
     if (!follow || havePlant || plant.get()) return false;
-    follow->isFollowMouse = true;
+    follow->isCarried = true;
     havePlant = true;
     plant = &object;
     origin_ = origin;
@@ -50,7 +50,7 @@ bool Hand::PickUp(engine::GameObject& object, engine::GameObject* origin) {
 
 void Hand::endCarry() {
     if (auto* carried = plant.get())
-        if (auto* follow = carried->getComponent<FollowMouse>()) follow->isFollowMouse = false;
+        if (auto* follow = carried->getComponent<FollowMouse>()) follow->isCarried = false;
     havePlant = false;
     plant.reset();
     origin_.reset();
@@ -66,9 +66,9 @@ bool Hand::GiveBack() {
     auto* origin = from ? from->getComponent<CarryOrigin>() : nullptr;
     if (!carried || !origin) return false;
     // Stop following first: a card that takes the object back removes it.
-    if (auto* follow = carried->getComponent<FollowMouse>()) follow->isFollowMouse = false;
+    if (auto* follow = carried->getComponent<FollowMouse>()) follow->isCarried = false;
     if (!origin->TakeBack(*carried)) {
-        if (auto* follow = carried->getComponent<FollowMouse>()) follow->isFollowMouse = true;
+        if (auto* follow = carried->getComponent<FollowMouse>()) follow->isCarried = true;
         return false;
     }
     endCarry();

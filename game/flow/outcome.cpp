@@ -16,9 +16,9 @@ Outcome::Check Outcome::fieldLost = nullptr;
 Outcome::Check Outcome::lastWaveGone = nullptr;
 
 void Outcome::Update() {
-    gametimer += time().deltaTime;
+    matchTime += time().deltaTime;
     // The loss is checked first: a frame in which both hold ends in a loss.
-    if (gametimer >= kGracePeriod && fieldLost && fieldLost() && !isOver) {
+    if (matchTime >= kGracePeriod && fieldLost && fieldLost() && !isOver) {
         publish(event::MatchOver{false, matchSample()});
         show(deathMenu.get(), cue::Lose);
         isOver = true;

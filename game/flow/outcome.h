@@ -13,7 +13,7 @@ class Outcome : public engine::Component {
     ENGINE_COMPONENT(Outcome)
 public:
     bool isOver = false;
-    float gametimer = 0; // scaled seconds of play since the scene began
+    float matchTime = 0; // scaled seconds of play since the scene began
     engine::Ref<> deathMenu;
     engine::Ref<> winMenu;
 
@@ -29,7 +29,7 @@ public:
 
     void Update() override;
     void fields(engine::Fields& f) override {
-        f("isOver", isOver)("gametimer", gametimer)("deathMenu", deathMenu)("winMenu", winMenu);
+        f("isOver", isOver)("gametimer", matchTime)("deathMenu", deathMenu)("winMenu", winMenu);
     }
 
 private:

@@ -102,7 +102,7 @@ void SeasonCtrl::Awake() {
 void SeasonCtrl::Update() {
     auto* outcome = service<Outcome>();
     if (!outcome || !outcome->isOver) {
-        gameTimer += time().deltaTime;
+        matchTime += time().deltaTime;
         timer -= time().deltaTime;
     } else if (isPlay) {
         // The match is over and the calendar stands still: its summer or winter effect ends
@@ -116,7 +116,7 @@ void SeasonCtrl::Update() {
         if (auto* image = progress->getComponent<engine::Image>())
             image->fillAmount = 1 - timer / kTermLength;
     if (auto* slider = yearProgress ? yearProgress->getComponent<engine::Slider>() : nullptr)
-        slider->value = std::fmod(gameTimer, kYearLength) / kYearLength;
+        slider->value = std::fmod(matchTime, kYearLength) / kYearLength;
     if (timer > 0) return;
     beginTerm();
 }

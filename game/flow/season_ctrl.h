@@ -53,7 +53,7 @@ public:
         f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)(
             "newYearUI", newYearUI)("backGround", backGround)("guideboard", guideboard)(
             "AllGround", AllGround)("year", year)("season", season)("terms", terms)("seasonNum", seasonNum)(
-            "timer", timer)("gameTimer", gameTimer)("termsName", termsName)("termsName1", termsName1)(
+            "timer", timer)("gameTimer", matchTime)("termsName", termsName)("termsName1", termsName1)(
             "seasonImage", seasonImage)("startNum", startNum)("isPlay", isPlay);
     }
 
@@ -65,7 +65,7 @@ private:
     const std::string& termName(bool english) const;
 
     float timer = kTermLength;
-    float gameTimer = 0;
+    float matchTime = 0;
     bool isPlay = false;
 };
 

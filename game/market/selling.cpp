@@ -46,7 +46,7 @@ void wheatBoost(engine::GameObject* crop) {
         turret->extraShootCD += kinds::kWheatBoost;
         turret->extraDamage += kinds::kWheatBoost;
     }
-    p->AddAbblity(0);
+    p->AddAbility(0);
 }
 
 void potatoEffect(int level, std::vector<engine::Ref<>> crops) {
@@ -62,7 +62,7 @@ void potatoEffect(int level, std::vector<engine::Ref<>> crops) {
             if (level == 3 && turret) {
                 turret->shootCD += kinds::kPotatoShootCD;
                 turret->extraDamage += kinds::kPotatoDamage;
-                p->AddAbblity(0.8f);
+                p->AddAbility(0.8f);
             }
         }
     }
@@ -161,8 +161,8 @@ void Selling::sell(engine::GameObject& crop) {
     _shop.reset();
     if (!registry) return;
     // The sold crop has left the registry, so a sold corn pays no bonus for itself.
-    if (crop.getComponent<Potato>()) potatoEffect(p->level, registry->plantPool);
-    auto crops = registry->plantPool;
+    if (crop.getComponent<Potato>()) potatoEffect(p->level, registry->crops);
+    auto crops = registry->crops;
     for (auto& ref : crops) {
         engine::GameObject* corn = ref.get();
         Plant* cp = corn && corn->getComponent<Corn>() ? corn->getComponent<Plant>() : nullptr;
@@ -186,7 +186,7 @@ void Selling::sell(engine::GameObject& crop) {
                 wheatBoost(n.get());
         }
         if (wp->level == 3) {
-            auto all = registry->plantPool;
+            auto all = registry->crops;
             for (auto& n : all)
                 wheatBoost(n.get());
         }

@@ -82,7 +82,7 @@ TEST_F(LastWave, ASensiblePlayersGrowingFieldHoldsThroughTheFirstYearAndItsBoss)
     EXPECT_FALSE(outcome.isOver) << "the field held";
     EXPECT_EQ(game::SeasonCtrl::Instance()->year, 2);
     EXPECT_TRUE(game::SteamCtrl::Instance()->isNianshou) << "the first boss fell";
-    EXPECT_GE(game::PlantCtrl::Instance()->plantPool.size(), 5u);
+    EXPECT_GE(game::PlantCtrl::Instance()->crops.size(), 5u);
 }
 
 } // namespace

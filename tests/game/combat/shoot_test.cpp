@@ -177,10 +177,10 @@ TEST_F(RangeRings, ShowTheRangeWhileTheCropIsHoveredOrCarriedAndNotOtherwise) {
 
     clearing()._ground = nullptr;
     s.gameObject().getComponent<game::Plant>()->isplant = false;
-    s.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
+    s.gameObject().getComponent<game::FollowMouse>()->isCarried = true;
     t.frame();
     EXPECT_TRUE(ring(s).visible) << "carried";
-    s.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = false;
+    s.gameObject().getComponent<game::FollowMouse>()->isCarried = false;
     t.frame();
     EXPECT_FALSE(ring(s).visible);
 }
@@ -193,7 +193,7 @@ TEST_F(RangeRings, ShowTheMergedCropsRangeWhereACarriedCropWouldMerge) {
     plot.addComponent<game::PlantGround>().plant = &standing.gameObject();
     plot.tag = "plantGround";
     auto& carried = turret({-2, 0, 0}, false);
-    carried.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
+    carried.gameObject().getComponent<game::FollowMouse>()->isCarried = true;
     clearing()._ground = &plot;
     t.frames(2); // the preview appears over the plot, then the ring follows it
     ASSERT_TRUE(ring(carried).visible);

@@ -69,7 +69,7 @@ TEST_F(Clearing, PricesRiseByFiveUpToNinetyNine) {
 }
 
 TEST_F(Clearing, CompletesWhenTheHoldEqualsTheClearingTime) {
-    clearing().creatGroundTimer = 0.25f;
+    clearing().clearingTime = 0.25f;
     pointAt(tile());
     t.rt().input().press(engine::Button::Primary);
     t.frames(3, 0.0625f); // 0.1875 s, exact in binary
@@ -102,10 +102,10 @@ TEST_F(Clearing, ReleasingDrainsThreeTimesAsFastAndAResumeKeepsWhatIsLeft) {
     pointAt(tile());
     press();
     play(0.5f);
-    float held = clearing()._creatGroundTimer;
+    float held = clearing().heldTime;
     release();
     play(0.1f); // 7 frames without the button drain 7 x 3 frame times
-    EXPECT_NEAR(clearing()._creatGroundTimer, held - 7 * 3 / 60.0f, 1e-4);
+    EXPECT_NEAR(clearing().heldTime, held - 7 * 3 / 60.0f, 1e-4);
     press();
     play(0.85f); // a fresh hold would need the full second
     EXPECT_EQ(purse().coin, 10);
@@ -117,7 +117,7 @@ TEST_F(Clearing, ReleasingDrainsThreeTimesAsFastAndAResumeKeepsWhatIsLeft) {
     play(0.3f);
     release();
     play(0.6f);
-    EXPECT_FLOAT_EQ(clearing()._creatGroundTimer, 0);
+    EXPECT_FLOAT_EQ(clearing().heldTime, 0);
     EXPECT_FALSE(clearing().ProgressBar->activeSelf());
 }
 
@@ -126,7 +126,7 @@ TEST_F(Clearing, MovingToANeighbouringTileDropsTheProgress) {
     press();
     play(0.6f);
     pointAt(object("AllGround/row0/tile01"));
-    EXPECT_LT(clearing()._creatGroundTimer, 0.1f);
+    EXPECT_LT(clearing().heldTime, 0.1f);
     play(0.6f);
     EXPECT_EQ(purse().coin, 20) << "a fresh second of holding is needed";
 }
@@ -138,7 +138,7 @@ TEST_F(Clearing, ShortOfCoinsRefusesOncePerPress) {
     play(1.5f);
     EXPECT_EQ(refusals(), 1);
     EXPECT_EQ(purse().coin, 5);
-    EXPECT_FLOAT_EQ(clearing()._creatGroundTimer, 0) << "no progress without coins";
+    EXPECT_FLOAT_EQ(clearing().heldTime, 0) << "no progress without coins";
     release();
     press();
     EXPECT_EQ(refusals(), 2) << "a new press refuses again";

@@ -93,7 +93,7 @@ TEST_F(Seeds, AWheatSeedGrowsIntoItsCropOnThePlot) {
     EXPECT_EQ(crop->position(), game::PlantGround::standPosition(plot()));
     play(1.1f);
     EXPECT_FALSE(seedRef) << "the seed is gone a second after growing";
-    EXPECT_EQ(registry().plantPool.back().get(), crop);
+    EXPECT_EQ(registry().crops.back().get(), crop);
 }
 
 TEST_F(Seeds, ASeedThatNeedsWaterWaitsUntilTheHandWatersIt) {

@@ -107,7 +107,7 @@ TEST_F(Cards, ASeedFromARemovedCardGetsNoRefundAndStaysOnTheHand) {
     t.frames(2);
     EXPECT_EQ(purse().coin, coins);
     EXPECT_EQ(seeds(), 1u);
-    EXPECT_TRUE(scene().findObjectOfType<game::FollowMouse>()->isFollowMouse) << "it keeps following";
+    EXPECT_TRUE(scene().findObjectOfType<game::FollowMouse>()->isCarried) << "it keeps following";
 }
 
 TEST_F(Cards, TouchModeBuysOnTouchParksOnReleaseAndCancelsOffAPlot) {

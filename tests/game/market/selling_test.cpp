@@ -39,7 +39,7 @@ protected:
         return p;
     }
     bool inRegistry(const engine::GameObject& o) {
-        for (auto& r : registry().plantPool)
+        for (auto& r : registry().crops)
             if (r.get() == &o) return true;
         return false;
     }

@@ -24,9 +24,9 @@ protected:
     float speed() { return t.rt().time().speed; }
     // Game seconds the match clock counts in one frame of 1/60 s.
     float stepOfGameTime() {
-        float before = game::findService<game::Outcome>()->gametimer;
+        float before = game::findService<game::Outcome>()->matchTime;
         t.frame();
-        return game::findService<game::Outcome>()->gametimer - before;
+        return game::findService<game::Outcome>()->matchTime - before;
     }
     void tab() {
         t.rt().input().tabPressed = true;

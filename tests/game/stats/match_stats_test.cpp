@@ -188,7 +188,7 @@ TEST_F(Stats, EveryTermTakesASampleOfTheMatch) {
         EXPECT_EQ(line[i].crops, 2);
     }
     EXPECT_EQ(line[1].coin, purse().coin);
-    EXPECT_NEAR(line[1].time, outcome().gametimer, 1.0f / 30);
+    EXPECT_NEAR(line[1].time, outcome().matchTime, 1.0f / 30);
     EXPECT_NEAR(line[1].time - line[0].time, game::SeasonCtrl::kTermLength, 1.0f / 30);
 }
 

@@ -66,7 +66,7 @@ TEST_F(Hand, AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss) {
         auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
         t.frame();
         EXPECT_FALSE(outcome().isOver);
-        outcome().gametimer = 45; // both checks hold in the next frame when the field is empty
+        outcome().matchTime = 45; // both checks hold in the next frame when the field is empty
         spawner.isEnd = true;
         t.frame();
         EXPECT_TRUE(outcome().isOver);
@@ -99,7 +99,7 @@ TEST_F(Hand, TheEndOfAMatchStopsEveryLoopAndSeasonalEffect) {
         if (won)
             spawner.isEnd = true;
         else
-            outcome().gametimer = 45;
+            outcome().matchTime = 45;
         t.frame();
         ASSERT_TRUE(outcome().isOver);
         play(30);
@@ -181,7 +181,7 @@ TEST_F(Hand, ErrorAndHideBarSequences) {
     auto& bar = *clearing().ProgressBar.get();
     bar.setActive(true);
     bar.getComponent<engine::Group>()->alpha = 1;
-    clearing()._creatGroundTimer = 0.5f;
+    clearing().heldTime = 0.5f;
     clearing().Error();
     EXPECT_TRUE(clearing().isError);
     EXPECT_TRUE(cueSource(game::cue::Refused).playing);
@@ -190,7 +190,7 @@ TEST_F(Hand, ErrorAndHideBarSequences) {
     EXPECT_TRUE(bar.activeSelf());
     play(0.1f);
     EXPECT_FALSE(bar.activeSelf());
-    EXPECT_FLOAT_EQ(clearing()._creatGroundTimer, 0);
+    EXPECT_FLOAT_EQ(clearing().heldTime, 0);
 }
 
 } // namespace
