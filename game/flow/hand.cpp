@@ -7,6 +7,7 @@
 
 #include "game/flow/carry_origin.h"
 #include "game/flow/follow_mouse.h"
+#include "game/frontend/part.h"
 #include "game/match/match.h"
 
 namespace game {
@@ -18,11 +19,11 @@ Hand* Hand::Instance() {
 void Hand::Awake() {
     if (input().touchMode) isMobile = true; // started with --touch (or on a touch screen)
     scene().hideCursor = true;
-    if (auto* pointer = gameObject().child(2)) pointer->setActive(!isMobile);
+    if (auto* pointer = partOf(pointerImage, gameObject(), 2)) pointer->setActive(!isMobile);
 }
 
 void Hand::validate(engine::Validator& v) const {
-    v.requireChild(gameObject(), 2);
+    requirePart(v, "pointerImage", pointerImage, gameObject(), 2);
 }
 
 void Hand::Update() {

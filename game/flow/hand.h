@@ -17,6 +17,7 @@ public:
     engine::Ref<> plant;
     bool isFollow = false;
     bool isMobile = false;
+    engine::Ref<> pointerImage; // hidden on touch screens (child 2 where content names none)
 
     // Where the hand rests in touch mode when no touch is held.
     static constexpr engine::Vec3 kParkPosition{4.5f, 1.5f, 0};
@@ -49,7 +50,8 @@ public:
     bool empty() const { return !havePlant && !plant.get(); }
 
     void fields(engine::Fields& f) override {
-        f("havePlant", havePlant)("plant", plant)("isFollow", isFollow)("isMobile", isMobile);
+        f("havePlant", havePlant)("plant", plant)("isFollow", isFollow)("isMobile", isMobile)("pointerImage",
+                                                                                              pointerImage);
     }
 
 private:
@@ -63,6 +65,7 @@ class Mouse : public engine::Component {
     ENGINE_COMPONENT(Mouse)
 public:
     bool isMobile = false;
+    engine::Ref<> pointerImage; // hidden on touch screens (child 2 where content names none)
     void Awake() override;
     void Update() override;
     void fields(engine::Fields& f) override { f("isMobile", isMobile); }

@@ -15,6 +15,7 @@
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ordinal.h"
+#include "game/frontend/part.h"
 #include "game/match/events.h"
 #include "game/match/match.h"
 
@@ -82,8 +83,8 @@ void SeasonCtrl::validate(engine::Validator& v) const {
         for (auto* tile : group->children())
             for (int i = 0; i < 4; ++i)
                 v.requireChild<engine::Sprite>(*tile, i);
-    v.requireChild<engine::ParticleEmitter>(gameObject(), 4);
-    v.requireChild<engine::ParticleEmitter>(gameObject(), 5);
+    requirePart<engine::ParticleEmitter>(v, "summerMotes", summerMotes, gameObject(), 4);
+    requirePart<engine::ParticleEmitter>(v, "winterSnow", winterSnow, gameObject(), 5);
 }
 
 bool SeasonCtrl::winterNow() {
@@ -108,8 +109,8 @@ void SeasonCtrl::Update() {
         // The match is over and the calendar stands still: its summer or winter effect ends
         // here, as no later term would end it.
         isPlay = false;
-        for (int child : {4, 5})
-            if (auto* e = emitter(gameObject().child(static_cast<std::size_t>(child)))) e->Stop();
+        for (auto* effect : {partOf(summerMotes, gameObject(), 4), partOf(winterSnow, gameObject(), 5)})
+            if (auto* e = emitter(effect)) e->Stop();
     }
     auto* record = termsRecord.get();
     if (auto* progress = record ? record->child(1) : nullptr)
@@ -143,21 +144,21 @@ void SeasonCtrl::beginTerm() {
     case 7:
         if (!isPlay) {
             isPlay = true;
-            if (auto* e = emitter(gameObject().child(4))) e->Play();
+            if (auto* e = emitter(partOf(summerMotes, gameObject(), 4))) e->Play();
             playCue(cue::Summer);
         }
         break;
     case 13:
         if (isPlay) {
             isPlay = false;
-            if (auto* e = emitter(gameObject().child(4))) e->Stop();
+            if (auto* e = emitter(partOf(summerMotes, gameObject(), 4))) e->Stop();
             stopCue(cue::Summer);
         }
         break;
     case 19:
         if (!isPlay) {
             isPlay = true;
-            if (auto* e = emitter(gameObject().child(5))) e->Play();
+            if (auto* e = emitter(partOf(winterSnow, gameObject(), 5))) e->Play();
         }
         break;
     default:
@@ -196,7 +197,7 @@ void SeasonCtrl::beginYear() {
     trigger(newYearUI.get(), "new");
     if (isPlay) {
         isPlay = false;
-        if (auto* e = emitter(gameObject().child(5))) e->Stop();
+        if (auto* e = emitter(partOf(winterSnow, gameObject(), 5))) e->Stop();
     }
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr float kYearLength = 240;
 
     engine::Ref<> termsRecord;
+    engine::Ref<> summerMotes; // summer's effect (child 4 where content names none)
+    engine::Ref<> winterSnow;  // winter's effect (child 5 where content names none)
     engine::Ref<> yearProgress;
     engine::Ref<> yearNumUI;
     engine::Ref<> newYearUI;
@@ -50,18 +52,18 @@ public:
     static std::string yearText(int year, bool english);
 
     void fields(engine::Fields& f) override {
-        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)(
-            "newYearUI", newYearUI)("backGround", backGround)("guideboard", guideboard)(
-            "AllGround", AllGround)("year", year)("season", season)("terms", terms)("seasonNum", seasonNum)(
-            "timer", timer)("gameTimer", matchTime)("termsName", termsName)("termsName1", termsName1)(
-            "seasonImage", seasonImage)("startNum", startNum)("isPlay", isPlay);
+        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)("newYearUI",
+                                                                                            newYearUI)(
+            "backGround", backGround)("guideboard", guideboard)("AllGround", AllGround)("year", year)(
+            "season", season)("terms", terms)("seasonNum", seasonNum)("timer", timer)("gameTimer", matchTime)(
+            "termsName", termsName)("termsName1", termsName1)("seasonImage", seasonImage)(
+            "startNum", startNum)("isPlay", isPlay)("summerMotes", summerMotes)("winterSnow", winterSnow);
     }
 
 private:
     void beginTerm();
     void beginSeason();
     void beginYear();
-    // Crop abilities the calendar hosts, defined in game/abilities/term_effects.cpp:
     const std::string& termName(bool english) const;
 
     float timer = kTermLength;

@@ -20,6 +20,7 @@
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
 #include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
@@ -75,8 +76,8 @@ int Selling::saleValue(int price, int season) {
 }
 
 void Selling::validate(engine::Validator& v) const {
-    v.requireChild<engine::Text>(gameObject(), 0);
-    v.requireChild<engine::ParticleEmitter>(gameObject(), 1);
+    requirePart<engine::Text>(v, "pricePanel", pricePanel, gameObject(), 0);
+    requirePart<engine::ParticleEmitter>(v, "coinBurst", coinBurst, gameObject(), 1);
     if (engine::GameObject* label = coinText.get())
         v.field("coinText")
             .require(label->getComponent<engine::Text>() != nullptr,
@@ -90,7 +91,7 @@ void Selling::OnTriggerEnter(engine::GameObject& other) {
     if (!carried) return;
     canSell = true;
     _shop = carried;
-    engine::GameObject* panel = gameObject().child(0);
+    engine::GameObject* panel = partOf(pricePanel, gameObject(), 0);
     if (panel) panel->setActive(true);
     auto* crop = carried->getComponent<Plant>();
     if (!crop) {
@@ -111,7 +112,7 @@ void Selling::OnTriggerExit(engine::GameObject& other) {
     canSell = false;
     if (auto* crop = shop->getComponent<Plant>()) crop->issell = false;
     _shop.reset();
-    if (auto* panel = gameObject().child(0)) panel->setActive(false);
+    if (auto* panel = partOf(pricePanel, gameObject(), 0)) panel->setActive(false);
     if (auto* hand = service<Hand>())
         if (auto* carried = hand->plant.get()) setFlash(*carried, 0);
     setFlash(gameObject(), 0);
@@ -147,9 +148,9 @@ void Selling::sell(engine::GameObject& crop) {
     const int value = saleValue(p->price, season);
     purse->earn(value, Purse::Reason::Sale);
     hand->PutDown(crop);
-    if (auto* panel = gameObject().child(0)) panel->setActive(false);
+    if (auto* panel = partOf(pricePanel, gameObject(), 0)) panel->setActive(false);
     playCue(cue::Sold);
-    if (auto* fx = gameObject().child(1))
+    if (auto* fx = partOf(coinBurst, gameObject(), 1))
         if (auto* burst = fx->getComponent<engine::ParticleEmitter>()) {
             burst->emissionRate = static_cast<float>(2 * (p->price + season));
             game::burst(*burst);

@@ -20,6 +20,9 @@ for f in ["creatPrice", "ProgressBar", "creatPriceUI", "creatGroundTimer", "_cre
     MOVED[("LandClearing", f)] = ("MouseCtrl", f)
 # Components that the new shape adds with no state of the baseline's (nothing to compare).
 ADDED = {"HandActions"}
+# Fields the new shape adds (parts that content now names instead of a child index).
+ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtrl", "summerMotes"),
+                ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage")}
 
 
 def normalize(dump):
@@ -29,6 +32,8 @@ def normalize(dump):
             if new_type in comps and new_field in comps[new_type]:
                 value = comps[new_type].pop(new_field)
                 comps.setdefault(old_type, {})[old_field] = value
+        for comp, field in ADDED_FIELDS:
+            comps.get(comp, {}).pop(field, None)
         for name in list(comps):
             if name in ADDED or (comps[name] == {} and any(name == t for t, _ in MOVED)):
                 del comps[name]
