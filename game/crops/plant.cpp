@@ -21,6 +21,7 @@
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
 #include "game/frontend/ui_bar.h"
 #include "game/match/events.h"
 #include "game/match/match.h"
@@ -37,8 +38,10 @@ constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
     v.require(health > 0, "a crop needs positive \"health\"");
-    for (int i = 1; i <= 4; ++i)
-        v.requireChild(gameObject(), static_cast<std::size_t>(i));
+    requirePart(v, "mergeHint", mergeHint, gameObject(), 1);
+    v.requireChild(gameObject(), 2);
+    requirePart(v, "healEffect", healEffect, gameObject(), 3);
+    requirePart(v, "boostEffect", boostEffect, gameObject(), 4);
     // The health bar shows the health left in the image of child 1.
     if (const engine::GameObject* bar = healthBar.get())
         v.field("healthBar").requireChild<engine::Image>(*bar, 1);
@@ -75,7 +78,7 @@ void Plant::Update() {
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
     tryPlantOrMerge();
-    mergeHint();
+    showMergeHint();
     healthBarStep();
 }
 
@@ -153,8 +156,8 @@ bool Plant::tryPlantOrMerge() {
     return true;
 }
 
-void Plant::mergeHint() {
-    auto* hint = gameObject().child(1);
+void Plant::showMergeHint() {
+    auto* hint = partOf(mergeHint, gameObject(), 1);
     if (!hint) return;
     auto* hand = service<Hand>();
     engine::GameObject* carried = hand ? hand->plant.get() : nullptr;
@@ -193,25 +196,25 @@ void Plant::PutBack(PlantGround& plot) {
 engine::Sequence Plant::addHealth(float amount, float maximum) {
     fullHealth += maximum;
     health += amount;
-    if (auto* effect = gameObject().child(3)) {
+    if (auto* effect = partOf(healEffect, gameObject(), 3)) {
         effect->setActive(true);
         if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
     }
     playCue(cue::Heal);
     publish(event::CropHealed{gameObject(), amount});
     co_await engine::seconds(1.1f);
-    if (auto* effect = gameObject().child(3)) effect->setActive(false);
+    if (auto* effect = partOf(healEffect, gameObject(), 3)) effect->setActive(false);
 }
 
 engine::Sequence Plant::showBoost(float wait) {
     co_await engine::seconds(wait);
     playCue(cue::Boost);
-    if (auto* effect = gameObject().child(4)) {
+    if (auto* effect = partOf(boostEffect, gameObject(), 4)) {
         effect->setActive(true);
         if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
     }
     co_await engine::seconds(1.1f);
-    if (auto* effect = gameObject().child(4)) effect->setActive(false);
+    if (auto* effect = partOf(boostEffect, gameObject(), 4)) effect->setActive(false);
 }
 
 } // namespace game

@@ -30,6 +30,10 @@ public:
     engine::TemplateRef nextLevel;
     engine::TemplateRef plantEffect;
     bool isHurt = false;
+    // Parts of the crop (child 1, 3 and 4 where content names none).
+    engine::Ref<> mergeHint;   // shown while a crop it merges with is carried
+    engine::Ref<> healEffect;  // plays on a heal
+    engine::Ref<> boostEffect; // plays on a boost
 
     static constexpr float kPickUpGuard = 0.2f;
 
@@ -77,14 +81,14 @@ public:
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
             "_healthBar", _healthBar)("fullHealth", fullHealth)("startHealth", startHealth)("shadow", shadow)(
             "startGround", startGround)("_plantEffect", _plantEffect)("price", price)("level", level)(
-            "cardID", cardID)("health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)("isHurt",
-                                                                                                    isHurt);
+            "cardID", cardID)("health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)(
+            "isHurt", isHurt)("mergeHint", mergeHint)("healEffect", healEffect)("boostEffect", boostEffect);
     }
 
 private:
     void preview();
     bool tryPlantOrMerge();
-    void mergeHint();
+    void showMergeHint();
     void healthBarStep();
     engine::Sequence addHealth(float amount, float maximum);
     engine::Sequence showBoost(float wait);

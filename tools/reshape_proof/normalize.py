@@ -22,7 +22,8 @@ for f in ["creatPrice", "ProgressBar", "creatPriceUI", "creatGroundTimer", "_cre
 ADDED = {"HandActions"}
 # Fields the new shape adds (parts that content now names instead of a child index).
 ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtrl", "summerMotes"),
-                ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage")}
+                ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage"),
+                ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect")}
 
 
 def normalize(dump):
