@@ -16,6 +16,7 @@
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
 #include "game/market/price.h"
 #include "game/match/match.h"
 #include "game/stats/match_stats.h"
@@ -31,11 +32,15 @@ int MoveObj::basePrice(const engine::TemplateRef& seedTemplate) {
 }
 
 void MoveObj::validate(engine::Validator& v) const {
-    v.requireChild<engine::Text>(gameObject(), 2);
+    requirePart<engine::Text>(v, "priceLabel", priceLabel, gameObject(), 2);
     v.require(static_cast<bool>(obj), "a shop card needs \"obj\", the seed template it sells");
     const engine::GameObject* seed = obj.get();
     v.field("obj").require(seed && seed->getComponent<Seed>(),
                            "expected a seed template (one with a Seed), got \"" + obj.name() + "\"");
+}
+
+engine::GameObject* MoveObj::priceLabelObject() const {
+    return partOf(priceLabel, gameObject(), 2);
 }
 
 void MoveObj::Awake() {
@@ -44,7 +49,7 @@ void MoveObj::Awake() {
 }
 
 void MoveObj::Update() {
-    if (auto* label = gameObject().child(2))
+    if (auto* label = priceLabelObject())
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
     auto* hand = service<Hand>();
     if (!hand) return;

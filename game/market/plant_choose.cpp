@@ -28,7 +28,8 @@ constexpr float kRevealGap = 0.25f; // real seconds between two cards of a deal
 constexpr float kRevealRise = 0.5f;
 
 engine::Text* priceText(engine::GameObject& card) {
-    engine::GameObject* label = card.child(2);
+    auto* offer = card.getComponent<MoveObj>();
+    engine::GameObject* label = offer ? offer->priceLabelObject() : card.child(2);
     return label ? label->getComponent<engine::Text>() : nullptr;
 }
 } // namespace

@@ -23,7 +23,8 @@ ADDED = {"HandActions"}
 # Fields the new shape adds (parts that content now names instead of a child index).
 ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtrl", "summerMotes"),
                 ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage"),
-                ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect")}
+                ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect"),
+                ("MoveObj", "priceLabel")}
 
 
 def normalize(dump):
