@@ -72,9 +72,7 @@ void Plant::OnDestroy() {
 void Plant::Update() {
     if (health > fullHealth) health = fullHealth;
     if (isplant) removeAndForget(scene(), _plantEffect);
-    if (auto* collider = gameObject().getComponent<engine::Collider>();
-        collider && collider->enabled != isplant)
-        collider->setEnabled(isplant);
+    touchableWhileStanding(gameObject(), isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
     tryPlantOrMerge();
@@ -125,10 +123,8 @@ bool Plant::tryPlantOrMerge() {
         playCue(cue::Plant);
         isplant = true;
         timer = kPickUpGuard;
-        hand->ParkHand();
-        plot->Hold(&gameObject());
         hand->PutDown(gameObject());
-        gameObject().setPosition(at);
+        standOnPlot(*plot, gameObject());
         removeAndForget(scene(), _shadow);
         return true;
     }
@@ -186,10 +182,8 @@ void Plant::healthBarStep() {
 
 void Plant::PutBack(PlantGround& plot) {
     isplant = true;
-    if (auto* hand = service<Hand>()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot.Hold(&gameObject());
-    gameObject().setPosition(PlantGround::standPosition(plot.gameObject()));
+    standOnPlot(plot, gameObject());
     startGround.reset();
 }
 

@@ -56,9 +56,7 @@ void Seed::OnDestroy() {
 }
 
 void Seed::Update() {
-    if (auto* collider = gameObject().getComponent<engine::Collider>();
-        collider && collider->enabled != isplant)
-        collider->setEnabled(isplant);
+    touchableWhileStanding(gameObject(), isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
     trySow();
@@ -81,10 +79,6 @@ void Seed::preview() {
     placePreview(_shadow, shadow, PlantGround::standPosition(*touched), gameObject());
 }
 
-void Seed::standOn(engine::GameObject& plot) {
-    gameObject().setPosition(PlantGround::standPosition(plot));
-}
-
 bool Seed::trySow() {
     auto* hand = service<Hand>();
     auto* clearing = service<LandClearing>();
@@ -98,9 +92,7 @@ bool Seed::trySow() {
     playCue(cue::Plant);
     if (auto* anim = gameObject().getComponent<engine::Animator>()) anim->SetTrigger("attack");
     timer = kPickUpGuard;
-    plot->Hold(&gameObject());
     _ground = touched;
-    hand->ParkHand();
     auto* follow = gameObject().getComponent<FollowMouse>();
     if (auto* card = follow ? follow->card.get() : nullptr) {
         // The card of a first sowing floats up and fades; it is spent.
@@ -111,7 +103,7 @@ bool Seed::trySow() {
         follow->card.reset();
     }
     hand->PutDown(gameObject());
-    standOn(*touched);
+    standOnPlot(*plot, gameObject());
     removeAndForget(scene(), _shadow);
     showGrowBar();
     return true;
@@ -119,11 +111,9 @@ bool Seed::trySow() {
 
 void Seed::PutBack(PlantGround& plot) {
     isplant = true;
-    if (auto* hand = service<Hand>()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot.Hold(&gameObject());
+    standOnPlot(plot, gameObject());
     _ground = &plot.gameObject();
-    standOn(plot.gameObject());
     startGround.reset();
     showGrowBar();
 }

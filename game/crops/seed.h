@@ -65,7 +65,6 @@ public:
 private:
     void preview();
     bool trySow();
-    void standOn(engine::GameObject& plot);
     void showGrowBar();
     void grow();
     void countDown();
