@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace game {
@@ -20,7 +21,15 @@ Match& Match::of(engine::Scene& scene) {
 Match* Match::current() {
     engine::Runtime* rt = engine::Runtime::current();
     engine::Scene* scene = rt ? rt->scene() : nullptr;
-    return scene ? &of(*scene) : nullptr;
+    if (!scene) return nullptr;
+    // Asked many times a frame: the last scene's match is kept by the scene's serial, which no
+    // other scene of the process shares.
+    static std::uint64_t cachedSerial = 0;
+    static Match* cached = nullptr;
+    if (cached && cachedSerial == scene->serial()) return cached;
+    cached = &of(*scene);
+    cachedSerial = scene->serial();
+    return cached;
 }
 
 void Match::onComponentAdded(engine::Component&) {

@@ -35,11 +35,12 @@ public:
     // The service of type T, or null (quietly) when the scene has none.
     template <class T> T* find() {
         Slot& slot = slotOf<T>();
-        if (engine::GameObject* o = slot.object.resolve())
-            if (T* hit = o->getComponent<T>()) return hit;
+        // A component lives as long as its object, so the found one stands while its object does.
+        if (slot.component && slot.object.resolve()) return static_cast<T*>(slot.component);
         if (slot.missed) return nullptr;
         T* found = scene_.findObjectOfType<T>();
         slot.object = found ? found->gameObject().handle() : engine::ObjectHandle{};
+        slot.component = found;
         slot.missed = found == nullptr;
         return found;
     }
@@ -58,6 +59,7 @@ public:
 private:
     struct Slot {
         engine::ObjectHandle object;
+        engine::Component* component = nullptr;
         bool missed = false;
         bool reported = false;
     };
