@@ -24,11 +24,7 @@ engine::Sequence Plant::_Hurt(float _damage) {
     playCue(cue::CropHit);
     // Not "at 0": a crop whose health left is no more than this hit falls now.
     if (health <= _damage && !(rescue && !dead_ && rescue(*this))) die();
-    setFlash(gameObject(), kHitFlash);
-    co_await engine::seconds(kHitFlashTime);
-    setFlash(gameObject(), 0);
-    co_await engine::seconds(kGraceAfterFlash);
-    isHurt = false;
+    co_await hitFlashAndGrace(*this, isHurt, kGraceAfterFlash);
     // A crop still hurt gets a fresh bar on its next frame.
     removeAndForget(scene(), _healthBar);
 }

@@ -26,11 +26,7 @@ engine::Sequence Seed::_Hurt(float damage) {
         playCue(cue::CropLost);
         stopCue(cue::Watering); // the player may have been watering it
     }
-    setFlash(gameObject(), kHitFlash);
-    co_await engine::seconds(kHitFlashTime);
-    setFlash(gameObject(), 0);
-    co_await engine::seconds(kGraceAfterFlash);
-    isHurt = false;
+    co_await hitFlashAndGrace(*this, isHurt, kGraceAfterFlash);
 }
 
 } // namespace game
