@@ -4,7 +4,9 @@
 #include "engine/physics/collider.h"
 
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant_ground.h"
+#include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
 #include "game/match/match.h"
 
@@ -17,6 +19,13 @@ void removeAndForget(engine::Scene& scene, engine::Ref<>& ref) {
 
 PlantGround* plotOf(engine::GameObject* touched) {
     return touched && touched->tag == "plantGround" ? touched->getComponent<PlantGround>() : nullptr;
+}
+
+engine::GameObject* touchedWhileCarried(const engine::GameObject& object) {
+    auto* follow = object.getComponent<FollowMouse>();
+    if (!follow || !follow->isCarried) return nullptr;
+    auto* clearing = service<LandClearing>();
+    return clearing ? clearing->_ground.get() : nullptr;
 }
 
 void touchableWhileStanding(engine::GameObject& object, bool standing) {

@@ -21,6 +21,10 @@ PlantGround* plotOf(engine::GameObject* touched);
 void placePreview(engine::Ref<>& preview, const engine::TemplateRef& tmpl, engine::Vec3 at,
                   engine::GameObject& carried);
 
+// The tile or plot the hand touches while it carries `object`; null when `object` is not
+// carried or the hand touches nothing.
+engine::GameObject* touchedWhileCarried(const engine::GameObject& object);
+
 // A seed or crop is touchable (its collider on) exactly while it stands on a plot.
 void touchableWhileStanding(engine::GameObject& object, bool standing);
 

@@ -81,10 +81,8 @@ void Plant::Update() {
 }
 
 void Plant::preview() {
-    auto* clearing = service<LandClearing>();
-    auto* follow = gameObject().getComponent<FollowMouse>();
-    engine::GameObject* touched = clearing ? clearing->_ground.get() : nullptr;
-    if (!(follow && follow->isCarried && touched && !isplant)) {
+    engine::GameObject* touched = touchedWhileCarried(gameObject());
+    if (!(touched && !isplant)) {
         removeAndForget(scene(), _shadow);
         return;
     }

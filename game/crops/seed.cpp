@@ -67,11 +67,9 @@ void Seed::Update() {
 }
 
 void Seed::preview() {
-    auto* clearing = service<LandClearing>();
-    auto* follow = gameObject().getComponent<FollowMouse>();
-    engine::GameObject* touched = clearing ? clearing->_ground.get() : nullptr;
+    engine::GameObject* touched = touchedWhileCarried(gameObject());
     PlantGround* plot = plotOf(touched);
-    if (!(follow && follow->isCarried && touched && !isplant && plot)) {
+    if (!(touched && !isplant && plot)) {
         removeAndForget(scene(), _shadow);
         return;
     }
