@@ -35,7 +35,10 @@ namespace {
 // A page's program must hand control back to the browser between frames, or nothing is shown
 // and no event arrives: the frame loop sleeps here (through Asyncify) until the browser's next
 // animation frame, which also paces the game to the display.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format on
 #endif
 
 constexpr float kDefaultRefresh = 60;
