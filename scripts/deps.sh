@@ -31,3 +31,6 @@ TERMFIELD_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-de
 TERMFIELD_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 # Only scripts/fuzz: clang 14 with libFuzzer, and python3 to cut seeds from the content.
 TERMFIELD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev python3)
+# Only scripts/package: the Debian package build and its lint; debootstrap for its chroot test.
+TERMFIELD_PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
+TERMFIELD_PACKAGE_TEST_PACKAGES=(debootstrap)
