@@ -96,6 +96,8 @@ TEST(ManPage, ReadsThePartsOfTheReadme) {
     EXPECT_NE(page.find(".TH TERMFIELD 6 \"\" \"Termfield 1.2.3\" \"Games\"\n"), std::string::npos);
     EXPECT_NE(page.find(".TP\n\\fB\\-\\-a\\fR \\fIN\\fR\nfirst | second\n"), std::string::npos) << page;
     EXPECT_NE(page.find(".SH NAME\ntermfield \\- "), std::string::npos); // the whatis line
+    EXPECT_NE(page.find(".SH EXIT STATUS\n0 on success, 2 otherwise.\n"), std::string::npos) << page;
+    EXPECT_NE(page.find(".SH CONTROLS\nThe mouse.\n"), std::string::npos) << page;
 }
 
 struct MissingCase {

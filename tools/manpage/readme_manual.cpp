@@ -91,6 +91,15 @@ std::string guardLine(const std::string& line) {
     return line;
 }
 
+// A paragraph under its own heading, without the label that heads it in the README
+// ("Exit status: 0 on success" reads "0 on success" under EXIT STATUS).
+std::string unlabelled(const std::string& paragraph, const std::string& label) {
+    if (!startsWith(paragraph, label)) return paragraph;
+    std::string rest = trim(paragraph.substr(label.size()));
+    if (!rest.empty()) rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    return rest;
+}
+
 } // namespace
 
 std::string inlineRoff(const std::string& markdown) {
@@ -232,9 +241,9 @@ std::string renderPage(const Manual& m, const std::string& version) {
         out += inlineRoff(f.meaning.empty() ? "(no description)" : f.meaning) + "\n";
     }
     out += ".SH EXIT STATUS\n";
-    out += inlineRoff(m.exitStatus) + "\n";
+    out += inlineRoff(unlabelled(m.exitStatus, "Exit status:")) + "\n";
     out += ".SH CONTROLS\n";
-    out += inlineRoff(m.controls) + "\n";
+    out += inlineRoff(unlabelled(m.controls, "Controls:")) + "\n";
     out += ".SH FILES\n";
     for (const std::string& f : m.files) {
         out += ".IP \\(bu 2\n";
