@@ -40,3 +40,7 @@ TERMFIELD_WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools
 TERMFIELD_WEB_TEST_PACKAGES=(chromium)
 # npm comes with nodejs from other sources; Debian's own npm only where no npm is found.
 if ! command -v npm >/dev/null 2>&1; then TERMFIELD_WEB_TEST_PACKAGES+=(npm); fi
+
+# Only scripts/package: the Debian package build and its lint; debootstrap for its chroot test.
+TERMFIELD_PACKAGE_PACKAGES=(dpkg-dev debhelper lintian)
+TERMFIELD_PACKAGE_TEST_PACKAGES=(debootstrap)
