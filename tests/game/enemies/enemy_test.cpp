@@ -104,6 +104,55 @@ TEST_F(Enemies, WithoutCropsTheyGatherAtTheMiddleAndStandStill) {
     }
 }
 
+TEST_F(Enemies, AfterAFewSecondsWithNothingFoundTheyLookOverTheWholeField) {
+    // One crop or sown seed far from the middle, beyond every search radius, and nothing that
+    // would ever walk past it: after standing idle the enemy goes for it anyway.
+    struct Case {
+        const char* enemy;
+        bool seed;
+    } cases[] = {{"enemies/bug", false}, {"enemies/boss", false}, {"enemies/bug", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.enemy) + (c.seed ? " and a seed" : " and a crop"));
+        engine::GameObject* far = nullptr;
+        if (c.seed) {
+            far = spawn("seeds/wheat", {9, -6, 0});
+            auto& seed = *far->getComponent<game::Seed>();
+            seed.isplant = true;
+            seed._growTimer = 100;
+        } else {
+            far = &cropAt({9, -6, 0}).gameObject();
+        }
+        auto& e = addEnemy(c.enemy, {0, 0, 0});
+        play(game::Enemy::kWidenAfter - 0.2f);
+        EXPECT_EQ(e.target.get(), nullptr) << "the usual search does not reach it";
+        EXPECT_LE(e.gameObject().position().length(), game::Enemy::kGatherRadius);
+        play(0.4f);
+        ASSERT_EQ(e.target.get(), far);
+        EXPECT_TRUE(e.haveTarget);
+        EXPECT_GT(velocity(e).x, 0) << "walking to it";
+        engine::Ref<> ref(far);
+        play(12); // 10.8 units at 1 a second
+        float health = !ref     ? 0
+                       : c.seed ? far->getComponent<game::Seed>()->health
+                                : far->getComponent<game::Plant>()->health;
+        EXPECT_LT(health, c.seed ? 5 : 10) << "bitten";
+        scene().remove(&e.gameObject());
+        if (ref) scene().remove(far);
+        t.frame();
+    }
+}
+
+TEST_F(Enemies, AnIdleFieldWithOneFarCropReachesItsOutcome) {
+    // The whole field is one crop out of everyone's way; a boss stands in the middle. The boss
+    // eats the crop and the match is lost, instead of both standing there for ever.
+    auto& crop = cropAt({9, -6, 0}, true, 30);
+    engine::Ref<> ref(&crop.gameObject());
+    addEnemy("enemies/boss", {0, 0, 0});
+    play(game::MouseCtrl::kGracePeriod + 20);
+    EXPECT_FALSE(ref) << "the crop was eaten";
+    EXPECT_TRUE(hand().isOver);
+}
+
 TEST_F(Enemies, ShoveEachOtherButStepOntoTheCropTheyBite) {
     // Two bugs after the same crop from both sides: the first reaches it, the second is held
     // off by the first's body; the crop's own collider stops nobody.
