@@ -169,6 +169,25 @@ TEST_F(Spawner, AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone) {
     }
 }
 
+TEST_F(Spawner, TheLastWaveGoneWithinItsOwnTermWinsAndIsNotReplaced) {
+    // The bosses fall while term 19 of year 5 still lasts and the next spawn is already due:
+    // the match is won, and no second last wave comes.
+    auto& spawner = addSpawner();
+    addCrop(true);
+    calendar().terms = 19 + 24 * 4;
+    calendar().year = 5;
+    spawner.GameTimer = 25;
+    t.frame();
+    ASSERT_EQ(count(true), 5u);
+    for (auto& boss : spawner._boss)
+        scene().remove(boss.get());
+    spawner.timer = 0;
+    t.frames(3);
+    EXPECT_EQ(count(true), 0u) << "no new wave";
+    EXPECT_TRUE(hand().isOver);
+    EXPECT_TRUE(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts);
+}
+
 TEST_F(Spawner, NothingSpawnsOnceTheMatchIsOver) {
     auto& spawner = addSpawner();
     addCrop(true);
