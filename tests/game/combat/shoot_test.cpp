@@ -2,6 +2,7 @@
 // factor and marker, targets in order of entry, and the peanut's rings.
 #include "combat_fixture.h"
 
+#include "engine/media/animator.h"
 #include "engine/media/sprite.h"
 
 #include "game/crops/plant_ground.h"
@@ -129,9 +130,11 @@ TEST_F(Turrets, AimAtTheFirstListedEnemyAndMoveOnWhenItIsRemoved) {
 TEST_F(Turrets, PeanutsFireOneFullRingPerLevel) {
     auto& s = turret({1, 1, 0});
     s.gameObject().getComponent<game::Plant>()->level = 3;
+    auto& anim = *s.gameObject().getComponent<engine::Animator>();
     s.gameObject().getComponent<game::Peanut>()->Fire();
     auto ring = flying();
     ASSERT_EQ(ring.size(), 15u);
+    EXPECT_EQ(anim.triggerCount("attack"), 1) << "each ring plays the attack, as a volley does";
     std::vector<engine::Vec2> dirs;
     for (auto* b : ring) {
         dirs.push_back(b->direction);
@@ -149,6 +152,7 @@ TEST_F(Turrets, PeanutsFireOneFullRingPerLevel) {
     EXPECT_EQ(flying().size(), 45u);
     play(0.3f);
     EXPECT_EQ(flying().size(), 45u) << "three rings for level 3";
+    EXPECT_EQ(anim.triggerCount("attack"), 3);
 }
 
 } // namespace
