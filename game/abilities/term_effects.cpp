@@ -51,7 +51,8 @@ namespace {
 // Each walk visits the crops registered when it begins, once each; one that an effect removed
 // meanwhile (a bamboo's hurt can kill) reads as gone and is skipped.
 template <class Kind, class Fn> void forEachKind(const std::vector<engine::Ref<>>& registry, Fn&& fn) {
-    const std::vector<engine::Ref<>> crops = registry; // the walk's own list: effects change the registry
+    // The walk's own list: effects change the registry as they go.
+    const std::vector<engine::Ref<>> crops = registry; // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& ref : crops) {
         engine::GameObject* crop = ref.get();
         Kind* kind = crop ? crop->getComponent<Kind>() : nullptr;

@@ -48,7 +48,7 @@ void wheatBoost(engine::GameObject* crop) {
 
 void potatoEffect(int level, const std::vector<engine::Ref<>>& registry) {
     // Its own list of the crops standing now: a heal may change the registry as it walks.
-    const std::vector<engine::Ref<>> crops = registry;
+    const std::vector<engine::Ref<>> crops = registry; // NOLINT(performance-unnecessary-copy-initialization)
     for (auto& ref : crops) {
         engine::GameObject* crop = ref.get();
         Plant* p = crop ? crop->getComponent<Plant>() : nullptr;
