@@ -1,6 +1,7 @@
 // An enemy or a boss: scales its health and damage to the calendar on its first frame, then
 // every frame walks to the nearest planted crop it has found (or to the middle of the field)
-// and hurts it once within reach.
+// and hurts it once within reach. The search looks kSearchRadius around the enemy; one that has
+// found nothing for kWidenAfter seconds looks over the whole field.
 //
 // Template layout the rules rely on (checked at load): the root is tagged "enemy" and carries
 // Enemy, a RigidBody (steered through its velocity) and a solid collider; child 0 carries the
