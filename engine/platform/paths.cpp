@@ -1,11 +1,16 @@
 #include "engine/platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine::paths {
 
@@ -27,6 +32,26 @@ std::filesystem::path dataDir() {
 std::filesystem::path cacheDir() {
     return base("XDG_CACHE_HOME", ".cache");
 }
+
+namespace {
+#ifdef __EMSCRIPTEN__
+// In a browser the config and data folders live in the page's IndexedDB storage, which the
+// page's start-up code mounts; a file written there is only in memory until it is flushed.
+bool storedByTheBrowser(const std::filesystem::path& path) {
+    auto under = [&](const std::filesystem::path& dir) {
+        auto [end, at] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+        return end == dir.end();
+    };
+    return under(configDir()) || under(dataDir());
+}
+
+void flushToBrowserStorage() {
+    EM_ASM({
+        if (Module.termfieldPersist) Module.termfieldPersist();
+    });
+}
+#endif
+} // namespace
 
 bool writeAtomically(const std::filesystem::path& path, const std::string& text, std::string* why) {
     auto failed = [&](const std::string& reason) {
@@ -57,6 +82,9 @@ bool writeAtomically(const std::filesystem::path& path, const std::string& text,
         std::filesystem::remove(tmp, ec);
         return failed("cannot replace the file: " + reason);
     }
+#ifdef __EMSCRIPTEN__
+    if (storedByTheBrowser(path)) flushToBrowserStorage();
+#endif
     return true;
 }
 
