@@ -28,7 +28,8 @@ termfield_install() {
 TERMFIELD_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
     libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev libfontconfig-dev fonts-wqy-microhei
     libvorbis-dev) # libvorbis-dev: only the sound synthesiser (tools/synth) links it, to write Ogg Vorbis
-TERMFIELD_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+TERMFIELD_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    clang-format-14) # clang-format-14: the test command checks the layout of every C++ file
 # Only scripts/fuzz: clang 14 with libFuzzer, and python3 to cut seeds from the content.
 TERMFIELD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev python3)
 

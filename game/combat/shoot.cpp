@@ -87,8 +87,11 @@ void Shoot::Fire() {
 }
 
 engine::Vec2 Shoot::fanDirection(engine::Vec2 aim, int i, int n, float fireAngle, float spread) {
-    float angle = fireAngle * static_cast<float>(i - n / 2) + spread;
-    if (n % 2 == 0) angle += static_cast<float>(n / 2);
+    // Whole bullets either side of the middle one; an even fan is turned by half its bullet
+    // count in degrees, not by half the angle between bullets.
+    const int half = n / 2;
+    float angle = fireAngle * static_cast<float>(i - half) + spread;
+    if (n % 2 == 0) angle += static_cast<float>(half);
     return engine::rotateZ({aim.x, aim.y, 0}, angle).xy();
 }
 

@@ -95,11 +95,11 @@ void Plant::preview() {
     } else if (!held) {
         spawnOrMove();
     } else if (auto* q = held->getComponent<Plant>()) {
+        // A preview already shown moves along; over a crop of its kind that can grow a level,
+        // one appears.
         if (level == 3 || q->level == 3)
             removeAndForget(scene(), _shadow);
-        else if (q->cardID == cardID && !_shadow.get() && nextLevel)
-            spawnOrMove();
-        else if (_shadow.get())
+        else if (_shadow.get() || (q->cardID == cardID && nextLevel))
             spawnOrMove();
     } // a seed on the plot: the preview stays as it is
     if (!issell) setFlash(gameObject(), 0);

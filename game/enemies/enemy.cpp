@@ -58,6 +58,15 @@ void Enemy::Update() {
     if (canMove) steer();
     search();
     release();
+    if (target.get()) {
+        withoutTarget_ = 0;
+        return;
+    }
+    withoutTarget_ += time().deltaTime;
+    if (withoutTarget_ >= kWidenAfter) {
+        searchWholeField();
+        withoutTarget_ = target.get() ? 0 : kWidenAfter - kWidenEvery;
+    }
 }
 
 void Enemy::steer() {
@@ -126,6 +135,31 @@ void Enemy::search() {
             haveTarget = true;
         }
     }
+}
+
+void Enemy::searchWholeField() {
+    engine::Vec3 at = gameObject().position();
+    engine::GameObject* nearest = nullptr;
+    float best = 0;
+    auto consider = [&](engine::GameObject& o) {
+        float d = engine::distance(at, o.position());
+        if (!nearest || d < best) {
+            nearest = &o;
+            best = d;
+        }
+    };
+    if (auto* registry = PlantCtrl::Instance())
+        for (auto& entry : registry->plantPool)
+            if (engine::GameObject* crop = entry.get())
+                if (auto* p = crop->getComponent<Plant>(); p && p->isplant && !p->issell) consider(*crop);
+    for (auto* seed : scene().findObjectsOfType<Seed>())
+        if (seed->isplant && !seed->dying() && !seed->gameObject().removing()) consider(seed->gameObject());
+    if (!nearest) return;
+    // Held like a target of the usual search: a nearer crop still takes over, and losing it
+    // brings the search back to its usual radius.
+    target = nearest;
+    haveTarget = true;
+    distance = best;
 }
 
 void Enemy::release() {

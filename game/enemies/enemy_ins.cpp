@@ -49,7 +49,9 @@ void EnemyIns::Update() {
     if (!countDown(dt) || blocked()) return;                         // 4, 5
     enemyNum += 1;                                                   // 6
     auto* calendar = SeasonCtrl::Instance();                         // 7
-    if (calendar && calendar->terms % 24 == kBossTerm) {
+    // Once the last wave has come, the wave term brings no other: the match is won when that
+    // wave is gone, even while its term still lasts.
+    if (calendar && calendar->terms % 24 == kBossTerm && !isEnd) {
         for (int i = 0; i < calendar->year; ++i) {
             spawn(boss);
             if (_enemy.get()) _boss.push_back(_enemy);
