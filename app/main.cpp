@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/platform/achievements.h"
+#include "engine/platform/file_replace.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
@@ -47,10 +48,18 @@ int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& 
 }
 
 // Output files go into folders that exist: a typo in a folder name is reported before the
-// run, not silently made into a new folder after it.
-bool outputFolderExists(const std::string& file, const char* what, std::string& error) {
+// run, not silently made into a new folder after it. What stands at the name must be a file
+// to replace (or nothing, or a symlink to one): a device or a folder there is refused before
+// anyone plays, not overwritten after.
+bool outputWritable(const std::string& file, const char* what, std::string& error) {
     if (file.empty()) return true;
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::string why;
+    auto target = engine::files::replaceTarget(file, why);
+    if (!target) {
+        error = std::string("cannot write the ") + what + " to " + file + ": " + why;
+        return false;
+    }
+    std::filesystem::path folder = target->parent_path();
     std::error_code ec;
     if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
     error =
@@ -102,11 +111,6 @@ std::unique_ptr<engine::InputRecorder> startRecording(const std::string& file, c
     h.touch = run.touch;
     h.today = rt.today();
     h.settings = rt.settings().values();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "cannot write the recording to " + file + ": it is a folder";
-        return nullptr;
-    }
     auto recorder = std::make_unique<engine::InputRecorder>(file, h);
     if (!recorder->ok()) {
         error = recorder->error();
@@ -171,9 +175,9 @@ std::string contentFolder(const app::Options& o, std::string& error) {
 
 int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     std::string early;
-    if (!outputFolderExists(o.dumpFile, "dump", early) ||
-        !outputFolderExists(o.screenshotFile, "screenshot", early) ||
-        !outputFolderExists(o.recordFile, "recording", early)) {
+    if (!outputWritable(o.dumpFile, "dump", early) ||
+        !outputWritable(o.screenshotFile, "screenshot", early) ||
+        !outputWritable(o.recordFile, "recording", early)) {
         engine::log::error(early);
         return 1;
     }
@@ -327,10 +331,10 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         status = 1;
     }
     if (!o.dumpFile.empty()) {
-        std::ofstream out(o.dumpFile);
-        out << engine::dumpScene(*rt.scene(), rt.time()).dump(1) << "\n";
-        if (!out) {
-            engine::log::error("could not write the dump to " + o.dumpFile);
+        std::string why;
+        if (!engine::files::replaceFile(o.dumpFile, engine::dumpScene(*rt.scene(), rt.time()).dump(1) + "\n",
+                                        why)) {
+            engine::log::error("could not write the dump to " + o.dumpFile + ": " + why);
             status = 1;
         }
     }

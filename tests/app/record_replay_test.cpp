@@ -138,7 +138,7 @@ TEST(Replay, BadRecordingsAndPlacesFailBeforeTheRun) {
     } cases[] = {
         {"--headless --frames 1 --record /nonexistent-termfield/rec.txt", 1, "there is no folder"},
         {"--headless --frames 1 --record", 2, "--record needs a value"},
-        {"--headless --frames 1 --record /tmp", 1, "cannot write the recording to /tmp: it is a folder"},
+        {"--headless --frames 1 --record /tmp", 1, "cannot write the recording to /tmp: /tmp is a folder"},
         {"--headless --frames 1 --input " + script, 2, script + ":1: seed expects a whole number"},
     };
     for (auto& c : cases) {
@@ -154,9 +154,10 @@ TEST(Replay, AStoppedRecordingIsFinishedAndReplaysToTheSameState) {
     // No --frames: the run goes on until it is told to stop, a moment after it began recording.
     auto r = runProgram("--headless --scene game --autoplay sensible --record " + rec + " --dump " + dump +
                         " & pid=$!; for i in $(seq 400); do [ -e " + rec +
-                        ".part ] && break; sleep 0.05; done; sleep 0.3; kill -TERM $pid; wait $pid");
+                        ".tmp$pid ] && break; sleep 0.05; done; sleep 0.3; kill -TERM $pid; wait $pid");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_FALSE(fs::exists(rec + ".part"));
+    for (auto& e : fs::directory_iterator(fs::path(rec).parent_path()))
+        EXPECT_FALSE(e.path().string().starts_with(rec + ".tmp")) << e.path() << " is left behind";
     std::string script = readAll(rec);
     EXPECT_TRUE(script.ends_with(" end\n")) << script.substr(script.size() > 200 ? script.size() - 200 : 0);
     std::string played = readAll(dump);
