@@ -167,9 +167,15 @@ int check(const std::string& contentDir) {
     return 0;
 }
 
-// The content folder to use: --content, else the one found from the program's own place.
+// The content folder to use: --content, else the one found from the program's own place;
+// empty (with `error`) when there is none, which is a missing install, not broken content.
 std::string contentFolder(const app::Options& o, std::string& error) {
-    if (!o.contentDir.empty()) return o.contentDir;
+    if (!o.contentDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.contentDir, ec)) return o.contentDir;
+        error = "cannot find the content: there is no folder " + engine::printable(o.contentDir);
+        return {};
+    }
     return app::findContent(app::runningProgram(), error).string();
 }
 

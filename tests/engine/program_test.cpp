@@ -31,6 +31,9 @@ TEST(Program, CommandLine) {
         {"--headless --frames 1 --screenshot /tmp/.png", 2,
          "--screenshot expects a file name ending in .png"},
         {"--headless --frames 1 --dump /nonexistent-termfield/state.json", 1, "there is no folder"},
+        {"--headless --frames 1 --content /nonexistent-termfield", 1,
+         "cannot find the content: there is no folder /nonexistent-termfield"},
+        {"--check --content /nonexistent-termfield", 1, "there is no folder /nonexistent-termfield"},
     };
     for (auto& c : cases) {
         auto r = runProgram(c.args);
