@@ -230,8 +230,7 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     rt.frameStats().setProgramStart(started);
 
     library.attachTo(rt);
-    library.checkAll(); // broken content stops here, before any frame runs
-
+    library.checkAll(); // every template: broken content stops here, before any frame runs
     // The window starts as the player left it in the settings, unless the command line says.
     rt.display().fullscreen = o.fullscreen.value_or(rt.settings().getInt("fullScreen") != 0);
 
@@ -241,6 +240,11 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         engine::log::error(error);
         return kUsageError;
     }
+    // Every other scene of the list too, with every file it names (the one the run starts in is
+    // built next, before the first frame): a broken game scene would otherwise show only when
+    // the player presses Start.
+    for (int i = 0; i < static_cast<int>(library.sceneNames().size()); ++i)
+        if (i != scene) library.checkScene(rt, i);
 
     // The recording starts before the window opens: a file that cannot be written stops the
     // run before anyone plays.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -53,7 +55,10 @@ TEST(Program, BrokenContentExitsWithTheFileAndPlace) {
 TEST(Program, CheckFindsABrokenSceneThatIsNotTheStartScene) {
     std::string broken = kFixtures + "/broken/later_scene";
     auto play = runProgram("--headless --frames 1 --content " + broken);
-    EXPECT_EQ(play.status, 0) << "the start scene itself is sound\n" << play.output;
+    EXPECT_EQ(play.status, 2) << "the start scene itself is sound, the later one is not\n" << play.output;
+    EXPECT_NE(play.output.find("scenes/ending.json: at /objects/0/components/0/sortingOrder"),
+              std::string::npos)
+        << play.output;
 
     struct Case {
         std::string args;
@@ -73,6 +78,49 @@ TEST(Program, CheckFindsABrokenSceneThatIsNotTheStartScene) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// A copy of the shipped content whose game scene (not the start scene) is damaged in one way
+// at a time: the program stops before its first frame, naming the file and the place.
+TEST(Program, ABrokenGameSceneStopsTheStartBeforeTheFirstFrame) {
+    namespace fs = std::filesystem;
+    fs::path copy = testing_support::tempPath("broken-game");
+    fs::remove_all(copy);
+    fs::copy(TERMFIELD_CONTENT_DIR, copy, fs::copy_options::recursive);
+    const fs::path scene = copy / "scenes" / "game.json";
+    const std::string shipped = testing_support::readAll(scene.string());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = shipped;
+        std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"cut short", shipped.substr(0, shipped.size() / 2), "scenes/game.json"},
+        {"a wrong type", replaced("\"halfHeight\": 5.4", "\"halfHeight\": \"tall\""),
+         "scenes/game.json: at /objects/0/components/0/halfHeight"},
+        {"an unknown component", replaced("{\"type\": \"Camera\"", "{\"type\": \"Kamera\""),
+         "scenes/game.json: at /objects/0/components/0/type: unknown component type \"Kamera\""},
+        {"missing music", replaced("\"sounds/bgm_winter.ogg\"", "\"sounds/bgm_none.ogg\""),
+         "file \"sounds/bgm_none.ogg\" not found"},
+        {"a bad base", replaced("\"field/wild_tile\"", "\"field/no_such_tile\""), "/base"},
+        {"a sound outside the folder", replaced("\"sounds/cue00.wav\"", "\"../content/sounds/cue00.wav\""),
+         "without \"..\""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(scene, std::ios::trunc) << c.text;
+        std::string dump = (copy / "dump.json").string();
+        auto r = runProgram("--headless --frames 1 --dump " + dump + " --content " + copy.string());
+        EXPECT_EQ(r.status, 2) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find("scenes/game.json"), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(dump)) << c.what << ": no frame runs";
+    }
+    fs::remove_all(copy);
 }
 
 // Every line the program writes is its own, with a level; no library chatter gets through.
