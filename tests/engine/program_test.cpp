@@ -123,6 +123,62 @@ TEST(Program, ABrokenGameSceneStopsTheStartBeforeTheFirstFrame) {
     fs::remove_all(copy);
 }
 
+// A copy of the shipped content, each case changing one file; removed at the end.
+struct ContentCopy {
+    std::filesystem::path dir = testing_support::tempPath("content-copy");
+    ContentCopy() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(TERMFIELD_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    }
+    ~ContentCopy() { std::filesystem::remove_all(dir); }
+    // Writes `relative` with its first `from` replaced by `to`; gives back its shipped text.
+    std::string change(const std::string& relative, const std::string& from, const std::string& to) {
+        std::string text = testing_support::readAll((dir / relative).string());
+        std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << relative << ": " << from;
+        std::string shipped = text;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        std::ofstream(dir / relative, std::ios::trunc | std::ios::binary) << text;
+        return shipped;
+    }
+};
+
+// Designer numbers out of their bounds are content errors at their field: a purse that would
+// overflow or start below zero, a spawn interval of zero, a particle rate that stalls frames.
+TEST(Program, CheckBoundsTheDesignersNumbers) {
+    ContentCopy copy;
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"scenes/game.json", "\"coin\": 20", "\"coin\": 2147483647",
+         "/coin: expected a number from 0 to 1000000"},
+        {"scenes/game.json", "\"coin\": 20", "\"coin\": -100",
+         "/coin: expected a number from 0 to 1000000, got -100"},
+        {"scenes/game.json", "\"creatPrice\": 10", "\"creatPrice\": -1",
+         "/creatPrice: expected a number from 0"},
+        {"scenes/game.json", "\"reFreshPrice\": 5", "\"reFreshPrice\": 2000000000",
+         "/reFreshPrice: expected"},
+        {"scenes/game.json", "\"timerMin\": 5", "\"timerMin\": 0", "/timerMin: expected a number from 0.01"},
+        {"scenes/title.json", "\"emissionRate\": 7", "\"emissionRate\": 1e6",
+         "/emissionRate: expected a number from 0 to 1000, got 1e+06"},
+        {"templates/crops/rice_3.json", "\"price\": 108", "\"price\": 1000001", "rice_3.json: at "},
+        {"templates/crops/bamboo_1.json", "\"shootCD\": 1.6", "\"shootCD\": 0", "/shootCD: expected"},
+        {"templates/enemies/locust.json", "\"speed\": 0.9", "\"speed\": 1e9", "/speed: expected"},
+    };
+    for (const auto& c : cases) {
+        std::string shipped = copy.change(c.file, c.from, c.to);
+        auto r = runProgram("--check --content " + copy.dir.string());
+        EXPECT_EQ(r.status, 2) << c.to << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.to << "\n" << r.output;
+        std::ofstream(copy.dir / c.file, std::ios::trunc | std::ios::binary) << shipped;
+    }
+    auto sound = runProgram("--check --content " + copy.dir.string());
+    EXPECT_EQ(sound.status, 0) << "the shipped numbers lie within their bounds\n" << sound.output;
+}
+
 // Every line the program writes is its own, with a level; no library chatter gets through.
 void expectOnlyOwnLines(const std::string& output, const std::string& what) {
     std::istringstream lines(output);
