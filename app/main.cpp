@@ -7,6 +7,7 @@
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/headless/input_recorder.h"
+#include "engine/backend/sdl/asset_decoder.h"
 #include "engine/backend/sdl/window_backend.h"
 #include "engine/content/dump.h"
 #include "engine/content/library.h"
@@ -127,8 +128,9 @@ void registerComponents() {
     demos::registerDemoComponents();
 }
 
-// --check: builds every template and every scene (without running them) and reports each
-// problem found, so modders and CI see all of them in one go.
+// --check: builds every template and every scene (without running them), decodes every
+// picture and sound they name, and reports each problem found, so modders and CI see all of
+// them in one go.
 int check(const std::string& contentDir) {
     engine::Library library(contentDir);
     engine::Runtime::Services services;
@@ -157,6 +159,16 @@ int check(const std::string& contentDir) {
     });
     for (std::size_t i = 0; i < scenes; ++i)
         attempt([&] { library.checkScene(rt, static_cast<int>(i)); });
+    // Every picture and sound named on the way is decoded as the game will decode it.
+    engine::AssetDecoder decoder;
+    if (!decoder.soundsUnchecked().empty())
+        engine::log::warning("sounds are not decoded: " + decoder.soundsUnchecked());
+    for (const auto& named : library.filesNamed())
+        if (std::string why = decoder.problem(library.dir() / named.relative); !why.empty())
+            attempt([&] {
+                throw engine::ContentError(named.namedIn, named.jsonPath,
+                                           "file \"" + named.relative + "\" " + why);
+            });
     if (!problems.empty()) {
         engine::log::error(std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") +
                            " in " + contentDir);

@@ -67,6 +67,7 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
         ctx.fail("file \"" + relative + "\" is not " + kind);
     if (auto ext = full.extension(); (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
         soundsNamed_.push_back(relative);
+    if (filesSeen_.insert(relative).second) filesNamed_.push_back({relative, ctx.file(), ctx.jsonPath()});
     return full;
 }
 

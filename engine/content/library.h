@@ -71,6 +71,13 @@ public:
     // Every sound file (.wav, .ogg) that the content loaded so far names, in the order first
     // named: the sound player decodes them ahead, so no clip stalls a frame when first played.
     const std::vector<std::string>& soundsNamed() const { return soundsNamed_; }
+    // Every file (picture, sound, clip) the content loaded so far names, with where it was
+    // first named, in that order: --check decodes each.
+    struct NamedFile {
+        std::string relative;          // under the content folder
+        std::string namedIn, jsonPath; // the content file and place that first named it
+    };
+    const std::vector<NamedFile>& filesNamed() const { return filesNamed_; }
 
 private:
     struct Built;
@@ -107,6 +114,8 @@ private:
     std::vector<std::string> expanding_;
     mutable std::vector<std::string> soundsNamed_;
     mutable std::set<std::string> soundsSeen_;
+    mutable std::vector<NamedFile> filesNamed_;
+    mutable std::set<std::string> filesSeen_;
 };
 
 } // namespace engine

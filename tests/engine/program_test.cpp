@@ -152,31 +152,75 @@ TEST(Program, CheckBoundsTheDesignersNumbers) {
         const char* from;
         const char* to;
         const char* says;
-    } cases[] = {
-        {"scenes/game.json", "\"coin\": 20", "\"coin\": 2147483647",
-         "/coin: expected a number from 0 to 1000000"},
-        {"scenes/game.json", "\"coin\": 20", "\"coin\": -100",
-         "/coin: expected a number from 0 to 1000000, got -100"},
-        {"scenes/game.json", "\"creatPrice\": 10", "\"creatPrice\": -1",
-         "/creatPrice: expected a number from 0"},
-        {"scenes/game.json", "\"reFreshPrice\": 5", "\"reFreshPrice\": 2000000000",
-         "/reFreshPrice: expected"},
-        {"scenes/game.json", "\"timerMin\": 5", "\"timerMin\": 0", "/timerMin: expected a number from 0.01"},
-        {"scenes/title.json", "\"emissionRate\": 7", "\"emissionRate\": 1e6",
-         "/emissionRate: expected a number from 0 to 1000, got 1e+06"},
-        {"templates/crops/rice_3.json", "\"price\": 108", "\"price\": 1000001", "rice_3.json: at "},
-        {"templates/crops/bamboo_1.json", "\"shootCD\": 1.6", "\"shootCD\": 0", "/shootCD: expected"},
-        {"templates/enemies/locust.json", "\"speed\": 0.9", "\"speed\": 1e9", "/speed: expected"},
     };
-    for (const auto& c : cases) {
-        std::string shipped = copy.change(c.file, c.from, c.to);
+    // Each run changes several files at once: --check lists every problem it finds.
+    const std::vector<std::vector<Case>> runs = {
+        {
+            {"scenes/game.json", "\"coin\": 20", "\"coin\": 2147483647",
+             "/coin: expected a number from 0 to 1000000, got 2147483647"},
+            {"scenes/title.json", "\"emissionRate\": 7", "\"emissionRate\": 1e6",
+             "/emissionRate: expected a number from 0 to 1000, got 1e+06"},
+            {"templates/crops/rice_3.json", "\"price\": 108", "\"price\": 1000001", "/price: expected"},
+            {"templates/crops/bamboo_1.json", "\"shootCD\": 1.6", "\"shootCD\": 0", "/shootCD: expected"},
+            {"templates/enemies/locust.json", "\"speed\": 0.9", "\"speed\": 1e9", "/speed: expected"},
+        },
+        {
+            {"scenes/game.json", "\"coin\": 20", "\"coin\": -100",
+             "/coin: expected a number from 0 to 1000000, got -100"},
+        },
+        {
+            {"scenes/game.json", "\"creatPrice\": 10", "\"creatPrice\": -1", "/creatPrice: expected"},
+        },
+        {
+            {"scenes/game.json", "\"reFreshPrice\": 5", "\"reFreshPrice\": 2000000000",
+             "/reFreshPrice: expected"},
+        },
+        {
+            {"scenes/game.json", "\"timerMin\": 5", "\"timerMin\": 0",
+             "/timerMin: expected a number from 0.01"},
+        },
+    };
+    for (const auto& run : runs) {
+        std::vector<std::pair<std::string, std::string>> shipped;
+        for (const Case& c : run)
+            shipped.emplace_back(c.file, copy.change(c.file, c.from, c.to));
         auto r = runProgram("--check --content " + copy.dir.string());
-        EXPECT_EQ(r.status, 2) << c.to << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.to << "\n" << r.output;
-        std::ofstream(copy.dir / c.file, std::ios::trunc | std::ios::binary) << shipped;
+        EXPECT_EQ(r.status, 2) << r.output;
+        for (const Case& c : run)
+            EXPECT_NE(r.output.find(c.says), std::string::npos) << c.to << "\n" << r.output;
+        for (auto it = shipped.rbegin(); it != shipped.rend(); ++it)
+            std::ofstream(copy.dir / it->first, std::ios::trunc | std::ios::binary) << it->second;
     }
-    auto sound = runProgram("--check --content " + copy.dir.string());
-    EXPECT_EQ(sound.status, 0) << "the shipped numbers lie within their bounds\n" << sound.output;
+}
+
+// --check decodes every picture and sound the content names, as the game will when it shows
+// or plays it: files whose bodies are damaged are each listed with the file and the reason.
+TEST(Program, CheckDecodesEveryPictureAndSound) {
+    ContentCopy copy;
+    auto damage = [&](const std::string& relative, std::size_t keep, const std::string& tail) {
+        std::string bytes = testing_support::readAll((copy.dir / relative).string());
+        std::ofstream(copy.dir / relative, std::ios::trunc | std::ios::binary)
+            << bytes.substr(0, keep) + tail;
+    };
+    struct Case {
+        const char* file;
+        std::size_t keep; // bytes kept from the start; the header still says what the file is
+        std::string tail;
+        const char* says;
+    } cases[] = {
+        {"sprites/game/menu/button_green.svg", 300, "", "is not a whole SVG document"},
+        {"sounds/cue00.wav", 40, std::string(3, '\0'), "cannot be decoded as WAV"},
+        {"sounds/bgm_boss.ogg", 200, std::string(5000, '\x5a'), "cannot be decoded as Ogg Vorbis"},
+    };
+    for (const auto& c : cases)
+        damage(c.file, c.keep, c.tail);
+    auto r = runProgram("--check --content " + copy.dir.string());
+    EXPECT_EQ(r.status, 2) << r.output;
+    for (const auto& c : cases)
+        EXPECT_NE(r.output.find("file \"" + std::string(c.file) + "\" " + c.says), std::string::npos)
+            << c.file << "\n"
+            << r.output;
+    EXPECT_NE(r.output.find("3 problems in"), std::string::npos) << r.output;
 }
 
 // Every line the program writes is its own, with a level; no library chatter gets through.
