@@ -87,7 +87,10 @@ bool Replacement::open(const std::filesystem::path& path, std::string& why) {
     auto target = replaceTarget(path, why);
     if (!target) return false;
     target_ = *target;
+    // Beside the file replaced, and beside the link that leads there (where a run that wrote
+    // over the link itself left its own).
     removeStaleTemporaries(target_);
+    if (target_ != path) removeStaleTemporaries(path);
     temporary_ = target_;
     temporary_ += ".tmp" + std::to_string(::getpid());
     // The new file keeps the permissions of the one it replaces (a private settings file stays

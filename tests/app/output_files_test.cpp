@@ -157,3 +157,53 @@ TEST(OutputFiles, TemporaryFilesOfAKilledRunAreRemovedByTheNextWriter) {
 }
 
 } // namespace
+
+namespace {
+
+// The title's language button stores the language at once: a run that writes the settings.
+struct SettingsRun {
+    Scratch config{"settings-config"};
+    fs::path folder = config.dir / "termfield";
+    fs::path file = folder / "settings.json";
+    std::string script = (config.dir / "language.txt").string();
+    SettingsRun() {
+        fs::create_directories(folder);
+        writeText(script, "0.1 move -6.3 -1.1\n0.5 press primary\n0.55 release primary\n");
+    }
+    testing_support::ProgramResult run() {
+        return runProgram("--headless --frames 60 --input " + script,
+                          "XDG_CONFIG_HOME=" + config.dir.string() + " XDG_DATA_HOME=" + config.dir.string());
+    }
+};
+
+TEST(OutputFiles, TheSettingsFileIsReplacedThroughItsLinkAndStaleTemporariesGo) {
+    SettingsRun s;
+    fs::create_directories(s.folder / "dotfiles");
+    writeText(s.folder / "dotfiles" / "termfield.json", "{\"winNum\": 4}");
+    fs::create_symlink("dotfiles/termfield.json", s.file);
+    // Killed runs' temporary files: beside the file the link leads to, and beside the link.
+    std::string killed = "settings.json.tmp" + std::to_string(endedProcess());
+    std::string killedBesideTarget = "dotfiles/termfield.json.tmp" + std::to_string(endedProcess());
+    writeText(s.folder / killed, "{\"winNum\":");
+    writeText(s.folder / killedBesideTarget, "{\"winNum\":");
+    auto r = s.run();
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_symlink(s.file)) << "a dotfile manager's link stays a link";
+    std::string stored = readAll((s.folder / "dotfiles" / "termfield.json").string());
+    EXPECT_NE(stored.find("\"isEnglish\": 1"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"winNum\": 4"), std::string::npos) << stored;
+    EXPECT_FALSE(fs::exists(s.folder / killed)) << "the killed run's temporary file is removed";
+    EXPECT_FALSE(fs::exists(s.folder / killedBesideTarget));
+}
+
+TEST(OutputFiles, AFolderWhereTheSettingsFileShouldBeIsReportedAndKept) {
+    SettingsRun s;
+    fs::create_directories(s.file / "inside");
+    auto r = s.run();
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(s.file.string() + " is a folder"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_directory(s.file / "inside"));
+    EXPECT_FALSE(fs::exists(s.folder / "settings.json.damaged")) << r.output;
+}
+
+} // namespace
