@@ -65,7 +65,9 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
     checkInside(relative, &ctx); // a symlink may still lead out of the folder
     if (std::string kind = soundFileProblem(full); !kind.empty())
         ctx.fail("file \"" + relative + "\" is not " + kind);
-    if (auto ext = full.extension(); (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
+    // A scene only checked is not played yet: its sounds are decoded ahead once it loads.
+    if (auto ext = full.extension();
+        !checkingOnly_ && (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
         soundsNamed_.push_back(relative);
     if (filesSeen_.insert(relative).second) filesNamed_.push_back({relative, ctx.file(), ctx.jsonPath()});
     return full;
@@ -516,7 +518,14 @@ void Library::checkScene(Runtime& runtime, int index) {
     const auto& names = sceneNames();
     const std::string& name = names.at(static_cast<std::size_t>(index));
     Scene scratch(runtime, name);
-    buildSceneFile(scratch, "scenes/" + name + ".json", false);
+    checkingOnly_ = true;
+    try {
+        buildSceneFile(scratch, "scenes/" + name + ".json", false);
+    } catch (...) {
+        checkingOnly_ = false;
+        throw;
+    }
+    checkingOnly_ = false;
 }
 
 void Library::buildScene(Scene& scene, int index) {

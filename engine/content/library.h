@@ -115,6 +115,7 @@ private:
     mutable std::vector<std::string> soundsNamed_;
     mutable std::set<std::string> soundsSeen_;
     mutable std::vector<NamedFile> filesNamed_;
+    bool checkingOnly_ = false; // building a scene only to check it (checkScene)
     mutable std::set<std::string> filesSeen_;
 };
 
