@@ -59,17 +59,22 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
         ctx.fail("expected a path relative to the content folder without \"..\", got \"" + relative + "\"");
     std::filesystem::path full = dir_ / relative;
     if (provided_.count(relative)) return full;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec))
-        ctx.fail("file \"" + relative + "\" not found under content/");
-    checkInside(relative, &ctx); // a symlink may still lead out of the folder
-    if (std::string kind = soundFileProblem(full); !kind.empty())
-        ctx.fail("file \"" + relative + "\" is not " + kind);
+    // A file is looked at on disk once; the many objects that name the same sprite or sound
+    // then cost nothing more (the files do not change during a run).
+    if (!filesSeen_.count(relative)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec))
+            ctx.fail("file \"" + relative + "\" not found under content/");
+        checkInside(relative, &ctx); // a symlink may still lead out of the folder
+        if (std::string kind = soundFileProblem(full); !kind.empty())
+            ctx.fail("file \"" + relative + "\" is not " + kind);
+        filesSeen_.insert(relative);
+        filesNamed_.push_back({relative, ctx.file(), ctx.jsonPath()});
+    }
     // A scene only checked is not played yet: its sounds are decoded ahead once it loads.
     if (auto ext = full.extension();
         !checkingOnly_ && (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
         soundsNamed_.push_back(relative);
-    if (filesSeen_.insert(relative).second) filesNamed_.push_back({relative, ctx.file(), ctx.jsonPath()});
     return full;
 }
 
@@ -259,8 +264,8 @@ void Library::checkInside(const std::string& relative, LoadContext* ctx) const {
     if (provided_.count(relative)) return;
     std::error_code ec;
     auto real = std::filesystem::weakly_canonical(dir_ / relative, ec);
-    auto root = std::filesystem::weakly_canonical(dir_, ec);
-    auto rel = real.lexically_relative(root);
+    if (realDir_.empty()) realDir_ = std::filesystem::weakly_canonical(dir_, ec);
+    auto rel = real.lexically_relative(realDir_);
     if (!rel.empty() && *rel.begin() != "..") return;
     std::string msg = "file \"" + relative + "\" lies outside the content folder";
     if (ctx) ctx->fail(msg);

@@ -115,8 +115,9 @@ private:
     mutable std::vector<std::string> soundsNamed_;
     mutable std::set<std::string> soundsSeen_;
     mutable std::vector<NamedFile> filesNamed_;
-    bool checkingOnly_ = false; // building a scene only to check it (checkScene)
-    mutable std::set<std::string> filesSeen_;
+    bool checkingOnly_ = false;               // building a scene only to check it (checkScene)
+    mutable std::set<std::string> filesSeen_; // named files found sound on disk
+    mutable std::filesystem::path realDir_;   // the folder with its symlinks resolved
 };
 
 } // namespace engine
