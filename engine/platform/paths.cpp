@@ -2,7 +2,12 @@
 
 #include "engine/platform/file_replace.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine::paths {
 
@@ -25,14 +30,38 @@ std::filesystem::path cacheDir() {
     return base("XDG_CACHE_HOME", ".cache");
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// In a browser the config and data folders live in the page's IndexedDB storage, which the
+// page's start-up code mounts; a file written there is only in memory until it is flushed.
+bool storedByTheBrowser(const std::filesystem::path& path) {
+    auto under = [&](const std::filesystem::path& dir) {
+        auto [end, at] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+        return end == dir.end();
+    };
+    return under(configDir()) || under(dataDir());
+}
+
+void flushToBrowserStorage() {
+    EM_ASM({
+        if (Module.termfieldPersist) Module.termfieldPersist();
+    });
+}
+#endif
+} // namespace
+
 bool writeAtomically(const std::filesystem::path& path, const std::string& text, std::string* why) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::string reason;
     if (ec)
         reason = "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
-    else if (files::replaceFile(path, text, reason))
+    else if (files::replaceFile(path, text, reason)) {
+#ifdef __EMSCRIPTEN__
+        if (storedByTheBrowser(path)) flushToBrowserStorage();
+#endif
         return true;
+    }
     if (why) *why = reason;
     return false;
 }

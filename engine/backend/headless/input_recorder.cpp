@@ -2,14 +2,27 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <version>
 
 namespace engine {
 
 namespace {
 template <class T> std::string shortest(T value) {
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
+#else
+    // Standard libraries without floating-point to_chars (emscripten's): the fewest
+    // significant digits that read back to the same number.
+    for (int digits = 1; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(buf, nullptr)) == value) break;
+    }
+    return buf;
+#endif
 }
 
 const char* buttonName(Button b) {

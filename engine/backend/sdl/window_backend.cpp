@@ -23,9 +23,23 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page's program must hand control back to the browser between frames, or nothing is shown
+// and no event arrives: the frame loop sleeps here (through Asyncify) until the browser's next
+// animation frame, which also paces the game to the display.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format on
+#endif
 
 constexpr float kDefaultRefresh = 60;
 
@@ -131,7 +145,11 @@ bool WindowBackend::init(std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options_.hiddenWindow ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+#ifndef __EMSCRIPTEN__
+    // Browsers grant full screen only in answer to a click or a key, so a page starts in
+    // its tab and goes full screen when the player asks (the settings, F11, Alt+Enter).
     if (options_.fullscreen && !options_.hiddenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     window_ = SDL_CreateWindow("Termfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + instead;
@@ -142,6 +160,9 @@ bool WindowBackend::init(std::string& error) {
     // A fixed step paced by the wall clock sleeps out its own period; vsync would tie it to the
     // display's instead (a 30 Hz display would halve the game's speed).
     bool vsync = !options_.fixedDelta;
+#ifdef __EMSCRIPTEN__
+    vsync = false; // the browser's animation frames pace the page (pace())
+#endif
     Uint32 rflags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
@@ -322,6 +343,9 @@ void WindowBackend::present(Runtime& runtime) {
 }
 
 void WindowBackend::pace() {
+#ifdef __EMSCRIPTEN__
+    waitForAnimationFrame();
+#else
     if (options_.fixedDelta && !options_.paceFixedDelta) return; // stepped runs go as fast as they can
     // Vsync already waited in present when the driver honours it; otherwise (or when it returns
     // early) sleep out the rest of the display's period instead of spinning.
@@ -329,6 +353,7 @@ void WindowBackend::pace() {
                   static_cast<float>(SDL_GetPerformanceFrequency());
     float left = period_ - spent;
     if (left > 0.001f) SDL_Delay(static_cast<Uint32>(left * 1000));
+#endif
 }
 
 bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& error) {
