@@ -1,12 +1,9 @@
 #include "engine/platform/paths.h"
 
+#include "engine/platform/file_replace.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -54,38 +51,19 @@ void flushToBrowserStorage() {
 } // namespace
 
 bool writeAtomically(const std::filesystem::path& path, const std::string& text, std::string* why) {
-    auto failed = [&](const std::string& reason) {
-        if (why) *why = reason;
-        return false;
-    };
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return failed("cannot make the folder " + path.parent_path().string() + ": " + ec.message());
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return failed("cannot create a file in " + path.parent_path().string() + ": " +
-                          std::strerror(errno));
-        out << text;
-        out.flush();
-        if (!out) {
-            std::string reason = std::strerror(errno);
-            std::filesystem::remove(tmp, ec);
-            return failed("writing failed: " + reason);
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::string reason = ec.message();
-        std::filesystem::remove(tmp, ec);
-        return failed("cannot replace the file: " + reason);
-    }
+    std::string reason;
+    if (ec)
+        reason = "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
+    else if (files::replaceFile(path, text, reason)) {
 #ifdef __EMSCRIPTEN__
-    if (storedByTheBrowser(path)) flushToBrowserStorage();
+        if (storedByTheBrowser(path)) flushToBrowserStorage();
 #endif
-    return true;
+        return true;
+    }
+    if (why) *why = reason;
+    return false;
 }
 
 } // namespace engine::paths

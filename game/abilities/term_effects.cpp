@@ -110,7 +110,8 @@ void SeasonCtrl::onePass() {
         if (p.level < 1 || p.level > 3) return;
         if (auto* fx = crop.child(2))
             if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
-        if (auto* hand = MouseCtrl::Instance()) hand->coin += kinds::kRiceCoins[p.level - 1];
+        if (auto* hand = MouseCtrl::Instance())
+            hand->coin = engine::saturatingAdd(hand->coin, kinds::kRiceCoins[p.level - 1]);
         MatchStats::earned(kinds::kRiceCoins[p.level - 1]);
     });
 }

@@ -16,6 +16,11 @@ namespace game {
 
 namespace {
 
+// Bounds of the turret's designer numbers beyond the shared ones: a volley's bullets (each is
+// a pooled object) and speeds in units a second (the field is 19 units wide).
+constexpr int kMostBullets = 100;
+constexpr float kMostPerSecond = 1000;
+
 constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};
 constexpr engine::Color kSlowerInWinter{1, 0, 0, 0.7f};
 constexpr engine::Color kWinterAsEver{1, 1, 1, 0.7f};
@@ -33,6 +38,14 @@ void launch(const engine::TemplateRef& tmpl, engine::Vec3 at, engine::Vec2 v, fl
 
 void Shoot::validate(engine::Validator& v) const {
     if (!bullet) return; // a crop without a gun
+    v.range("damage", damage, 0.0f, float(v.kMostAmount));
+    v.range("shootCD", shootCD, 0.01f, v.kLongestTimer);
+    v.range("extraFireCD", extraFireCD, 0.0f, v.kLongestTimer);
+    v.range("flySpeed", flySpeed, 0.0f, kMostPerSecond);
+    v.range("hurtForce", hurtForce, 0.0f, kMostPerSecond);
+    v.range("bulletAcross", bulletAcross, 0, kMostBullets);
+    v.range("multiBulletNum", multiBulletNum, 0, kMostBullets);
+    v.range("fireNum", fireNum, 0, kMostBullets);
     const engine::GameObject* b = bullet.get();
     v.field("bullet").require(b && b->getComponent<Bullet>(), "a bullet template that carries a Bullet");
     v.requireChild<engine::Sprite>(gameObject(), kWinterMarker);

@@ -32,6 +32,10 @@ constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
     v.require(health > 0, "a crop needs positive \"health\"");
+    v.range("health", health, 0.0f, float(v.kMostAmount));
+    v.range("fullHealth", fullHealth, 0.0f, float(v.kMostAmount));
+    v.range("startHealth", startHealth, 0.0f, float(v.kMostAmount));
+    v.range("price", price, 0, v.kMostAmount);
     for (int i = 1; i <= 4; ++i)
         v.requireChild(gameObject(), static_cast<std::size_t>(i));
     // The health bar shows the health left in the image of child 1.

@@ -25,7 +25,7 @@ bool summer() {
 void PlantGround::Awake() {
     playCue(cue::NewPlot);
     if (auto* steam = SteamCtrl::Instance()) {
-        steam->groundNum += 1;
+        steam->groundNum = engine::saturatingAdd(steam->groundNum, 1);
         if (steam->groundNum == 28) steam->UnlockAchievement("kaiken");
     }
 }

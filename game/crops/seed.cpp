@@ -31,6 +31,9 @@ void Seed::validate(engine::Validator& v) const {
     v.field("plant").require(crop && crop->getComponent<Plant>(),
                              "expected a crop template (one with a Plant), got \"" + plant.name() + "\"");
     v.require(growTimer > 0 && waterTimer > 0, "a seed needs positive \"growTimer\" and \"waterTimer\"");
+    v.range("growTimer", growTimer, 0.0f, v.kLongestTimer);
+    v.range("waterTimer", waterTimer, 0.0f, v.kLongestTimer);
+    v.range("health", health, 0.0f, float(v.kMostAmount));
     v.require(waterPercent >= 0 && waterPercent <= 100, "\"waterPercent\" is a chance from 0 to 100");
     // The bars show their progress in the image of child 1.
     if (const engine::GameObject* bar = growBar.get())
@@ -105,7 +108,7 @@ bool Seed::trySow() {
         engine::tween::fadeGroup(*card, 0, 0.6f);
         if (auto* collider = card->getComponent<engine::Collider>()) collider->setEnabled(false);
         if (auto* steam = SteamCtrl::Instance()) {
-            steam->plantNum += 1;
+            steam->plantNum = engine::saturatingAdd(steam->plantNum, 1);
             if (steam->plantNum == 30) steam->UnlockAchievement("nongmang");
         }
         sowingBonus();

@@ -15,6 +15,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kFastestEnemy = 100; // units a second; the field is 19 units wide
+} // namespace
+
 float scaledHealth(float base, int terms, int year) {
     return base * (static_cast<float>(terms) * 0.19f + 1) * ((static_cast<float>(year) - 1) * 0.5f + 1);
 }
@@ -33,6 +37,9 @@ void Enemy::validate(engine::Validator& v) const {
     v.require(body && !body->isTrigger, "an enemy needs a solid collider on its root");
     v.require(fullHealth > 0 && speed >= 0 && damage >= 0,
               "an enemy needs positive \"fullHealth\" and no negative \"speed\" or \"damage\"");
+    v.range("fullHealth", fullHealth, 0.0f, float(v.kMostAmount));
+    v.range("speed", speed, 0.0f, kFastestEnemy);
+    v.range("damage", damage, 0, v.kMostAmount);
     engine::GameObject& look = v.requireChild<engine::Sprite>(self, 0);
     v.requireChild(look, 0); // the attack visual
     v.requireChild<engine::Sprite>(self, 1);

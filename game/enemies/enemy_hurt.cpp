@@ -78,7 +78,7 @@ void Enemy::die() {
             steam->isNianshou = true;
             steam->UnlockAchievement("nianshou");
         }
-        steam->killNum += 1;
+        steam->killNum = engine::saturatingAdd(steam->killNum, 1);
         if (steam->killNum == kHuangzaiKills) steam->UnlockAchievement("huangzai");
     }
     if (auto* body = gameObject().getComponent<engine::Collider>()) body->setEnabled(false);

@@ -39,6 +39,10 @@ EnemyIns* EnemyIns::Instance() {
 void EnemyIns::validate(engine::Validator& v) const {
     requireEnemy(v, enemy, "enemy", false);
     requireEnemy(v, boss, "boss", true);
+    // The spawn interval: a zero or negative one would spawn every frame.
+    v.range("timerMin", timerMin, 0.01f, v.kLongestTimer);
+    v.range("timer", timer, 0.0f, v.kLongestTimer);
+    v.range("enemyNum", enemyNum, 0, v.kMostAmount);
 }
 
 void EnemyIns::Update() {
@@ -47,7 +51,7 @@ void EnemyIns::Update() {
     std::erase_if(_boss, [](const engine::Ref<>& r) { return !r; }); // 2
     if (GameTimer < kStartDelay) return;                             // 3
     if (!countDown(dt) || blocked()) return;                         // 4, 5
-    enemyNum += 1;                                                   // 6
+    enemyNum = engine::saturatingAdd(enemyNum, 1);                   // 6
     auto* calendar = SeasonCtrl::Instance();                         // 7
     // Once the last wave has come, the wave term brings no other: the match is won when that
     // wave is gone, even while its term still lasts.

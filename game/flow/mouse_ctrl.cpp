@@ -39,6 +39,11 @@ void MouseCtrl::validate(engine::Validator& v) const {
     v.requireChild(gameObject(), 2);
     // The clearing bar's fill is the hold time so far divided by this.
     v.field("creatGroundTimer").require(creatGroundTimer > 0, "expected a positive number of seconds");
+    v.range("creatGroundTimer", creatGroundTimer, 0.0f, v.kLongestTimer);
+    // The purse never starts below zero (it is never below zero in a match) nor near the
+    // integer limit, which income and sales approach from there.
+    v.range("coin", coin, 0, v.kMostAmount);
+    v.range("creatPrice", creatPrice, 0, v.kMostAmount);
     if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
 }
 

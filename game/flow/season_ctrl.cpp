@@ -128,7 +128,7 @@ void SeasonCtrl::beginTerm() {
         burst->Play();
     }
     int pay = income(season);
-    if (auto* hand = MouseCtrl::Instance()) hand->coin += pay;
+    if (auto* hand = MouseCtrl::Instance()) hand->coin = engine::saturatingAdd(hand->coin, pay);
     MatchStats::earned(pay);
     setText(record ? record->child(4) : nullptr, "+" + std::to_string(pay));
     setText(record ? record->child(2) : nullptr, termName(englishNow()));

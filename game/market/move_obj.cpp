@@ -111,7 +111,7 @@ void MoveObj::Buy() {
 }
 
 bool MoveObj::TakeBack(engine::GameObject& carried) {
-    if (auto* hand = MouseCtrl::Instance()) hand->coin += price;
+    if (auto* hand = MouseCtrl::Instance()) hand->coin = engine::saturatingAdd(hand->coin, price);
     MatchStats::refunded(MatchStats::kindName(obj.name()), price);
     isGet = false;
     scene().remove(&carried);

@@ -138,7 +138,7 @@ void Selling::sell(engine::GameObject& crop) {
     p->issell = true;
     cooldown();
     const int value = saleValue(p->price, season);
-    hand->coin += value;
+    hand->coin = engine::saturatingAdd(hand->coin, value);
     MatchStats::earned(value);
     hand->PutDown(crop);
     if (auto* panel = gameObject().child(0)) panel->setActive(false);
@@ -161,7 +161,7 @@ void Selling::sell(engine::GameObject& crop) {
         engine::GameObject* corn = ref.get();
         Plant* cp = corn && corn->getComponent<Corn>() ? corn->getComponent<Plant>() : nullptr;
         if (!cp || cp->level < 1 || cp->level > 3) continue;
-        hand->coin += kinds::kCornCoins[cp->level - 1];
+        hand->coin = engine::saturatingAdd(hand->coin, kinds::kCornCoins[cp->level - 1]);
         MatchStats::earned(kinds::kCornCoins[cp->level - 1]);
         if (auto* fx = corn->child(2))
             if (auto* e = fx->getComponent<engine::ParticleEmitter>()) {

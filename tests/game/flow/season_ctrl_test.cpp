@@ -11,6 +11,8 @@
 
 #include "game/abilities/crop_kinds.h"
 
+#include <climits>
+
 namespace {
 
 using testing_support::GameScene;
@@ -66,6 +68,13 @@ TEST_F(Calendar, TheFirstTermsPayTenAndIncomeGrowsTwoPerSeason) {
         EXPECT_EQ(hand().coin - before, c.pays) << "season " << c.season;
         EXPECT_EQ(text("Canvas/termsRecord/income"), c.shows);
     }
+}
+
+TEST_F(Calendar, IncomeStopsAtTheIntegerLimitInsteadOfWrapping) {
+    hand().coin = INT_MAX - 4;
+    play(10.1f);
+    EXPECT_EQ(calendar().terms, 1);
+    EXPECT_EQ(hand().coin, INT_MAX) << "a purse never turns negative from income";
 }
 
 TEST_F(Calendar, TermOneOfAYearOpensTheSeasonFirstThenTheYear) {
