@@ -297,7 +297,9 @@ void WindowBackend::present(Runtime& runtime) {
         overlay_.draw(renderer_, *texts_, box);
         runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
-        runtime.frameStats().skip(); // waiting for the display is no frame work
+        // The player waits for this too: a software renderer does its drawing here (and a
+        // driver that honours vsync waits for the display's refresh).
+        runtime.frameStats().lap(FramePhase::Present);
     }
     if (overlay_.visible) overlay_.frameShown(runtime.frameStats());
     if (screenshotWanted_) {
