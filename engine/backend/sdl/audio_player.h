@@ -14,8 +14,10 @@
 //     when none is left the source's `playing` turns false (unless the scene's state is left
 //     alone, below).
 // Clips (WAV or OGG under content/) are decoded ahead: every sound the loaded content names
-// (Library::soundsNamed) at the next sync, so a long piece of music never stalls the frame
-// that first plays it. They are kept for the player's life.
+// (Library::soundsNamed), from the next sync on. WAV cues are read at once; Ogg music is
+// decoded on a thread of its own, so no frame waits for it (pressing Start does not freeze
+// the game). A source played before its music is ready stays playing and starts when the clip
+// is, as far into it as it would be by then. Clips are kept for the player's life.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +51,8 @@ public:
     std::size_t voiceCount() const;
     // Clips decoded so far (those that failed to load included).
     std::size_t clipCount() const;
+    // Waits until every clip asked of the background decoder is in (tests, tools).
+    void waitForDecoding();
 
 private:
     struct State;
