@@ -1,7 +1,7 @@
 // The SDL2_mixer sound player: no device means one warning and silence; with a device (SDL's
 // dummy driver) the mixer follows the sources' play, pause, stop, volume and removal, keeps
-// each source's voice limit, starts a clip part way in when asked, and reads every sound the
-// game ships.
+// each source's voice limit, starts a clip part way in when asked, decodes music aside (and
+// frees it when unused), and reads every sound the game ships.
 #include "support/test_runtime.h"
 #include "tools/synth/synth.h"
 
@@ -342,6 +342,36 @@ TEST_F(SoundDevice, EverySoundTheContentNamesIsDecodedBeforeItIsPlayed) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     player.sync(t.scene());
     EXPECT_EQ(player.clipCount(), 1u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SoundDevice, MusicNobodyPlaysForAWhileIsFreedAndDecodedAgainWhenPlayed) {
+    fs::copy_file(fs::path(TERMFIELD_CONTENT_DIR) / "sounds/bgm_boss.ogg", dir / "sounds/music.ogg");
+    auto& theme = source("sounds/music.ogg");
+    theme.Play();
+    player.sync(t.scene());
+    player.waitForDecoding();
+    player.sync(t.scene());
+    ASSERT_EQ(busyChannels().size(), 1u);
+    const std::size_t decoded = player.clipCount();
+
+    // Paused for longer than music is kept: a paused source still holds its clip.
+    theme.Pause();
+    for (std::uint64_t i = 0; i < engine::AudioPlayer::kMusicKeptSyncs + 120; ++i)
+        player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), decoded) << "paused music is kept";
+    theme.Stop();
+    for (std::uint64_t i = 0; i < engine::AudioPlayer::kMusicKeptSyncs + 120; ++i)
+        player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), decoded - 1) << "stopped music is freed after a while";
+
+    theme.Play();
+    player.sync(t.scene());
+    EXPECT_TRUE(theme.playing) << "waiting for its clip again";
+    player.waitForDecoding();
+    player.sync(t.scene());
+    EXPECT_EQ(busyChannels().size(), 1u);
+    EXPECT_EQ(player.clipCount(), decoded);
     EXPECT_TRUE(warnings.empty());
 }
 

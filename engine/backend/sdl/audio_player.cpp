@@ -33,6 +33,24 @@ constexpr int kMostChannels = 512;
 constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS; // events: to hear of a lost device
 } // namespace
 
+// The mixer decodes Ogg into a buffer up to twice the size of the samples; a minute and a half
+// of music is 16 MB of samples. Moves them into a buffer of their own size.
+Mix_Chunk* tight(Mix_Chunk* chunk) {
+    if (!chunk || !chunk->allocated || chunk->alen == 0) return chunk;
+    auto* bytes = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+    if (!bytes) return chunk;
+    SDL_memcpy(bytes, chunk->abuf, chunk->alen);
+    Mix_Chunk* fitted = Mix_QuickLoad_RAW(bytes, chunk->alen);
+    if (!fitted) {
+        SDL_free(bytes);
+        return chunk;
+    }
+    fitted->allocated = 1; // Mix_FreeChunk frees the samples too, as with any loaded chunk
+    fitted->volume = chunk->volume;
+    Mix_FreeChunk(chunk);
+    return fitted;
+}
+
 // Decodes clips one after another on a thread of its own; the main thread collects them.
 class ClipDecoder {
 public:
@@ -56,12 +74,23 @@ public:
             queue_.emplace_front(clip, file);
         else
             queue_.emplace_back(clip, file);
+        ++unfinished_;
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         wake_.notify_one();
     }
     bool asked(const std::string& clip) {
         std::lock_guard<std::mutex> lock(mutex_);
         return asked_.count(clip) != 0;
+    }
+    // True while a clip asked for is queued or being decoded.
+    bool busy() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return unfinished_ > 0;
+    }
+    // A collected clip that was freed: the next request decodes it again.
+    void forget(const std::string& clip) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked_.erase(clip);
     }
     // Hands over what was decoded since the last call: clip, chunk (null: it failed) and why.
     struct Done {
@@ -78,6 +107,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
+            unfinished_ -= queue_.size();
             queue_.clear();
         }
         wake_.notify_one();
@@ -98,10 +128,11 @@ private:
             auto [clip, file] = queue_.front();
             queue_.pop_front();
             lock.unlock();
-            Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+            Mix_Chunk* chunk = tight(Mix_LoadWAV(file.c_str()));
             std::string error = chunk ? "" : Mix_GetError();
             lock.lock();
             done_.push_back({clip, chunk, error});
+            --unfinished_;
         }
     }
 
@@ -112,6 +143,7 @@ private:
     std::deque<std::pair<std::string, std::string>> queue_; // clip, file
     std::set<std::string> asked_;
     std::vector<Done> done_;
+    std::size_t unfinished_ = 0;
 };
 
 struct AudioPlayer::State {
@@ -143,6 +175,7 @@ struct AudioPlayer::State {
     std::uint64_t syncs = 0;
     std::size_t preloaded = 0; // of Library::soundsNamed
     ClipDecoder decoder;
+    std::unordered_map<std::string, std::uint64_t> musicPlayed; // decoded aside: the last sync it sounded
     bool mixInit = false;
     std::atomic<bool> deviceLost{false};
 
@@ -185,6 +218,27 @@ struct AudioPlayer::State {
     }
     bool pendingClip(const std::string& clip) {
         return decodedAside(clip) && !chunks.count(clip) && decoder.asked(clip);
+    }
+    // Frees music no source has played for a while (a season's theme, the title's): decoded, a
+    // minute and a half of it is 16 MB. Played again, it is decoded again first.
+    void releaseUnusedMusic(std::uint64_t now) {
+        for (auto it = musicPlayed.begin(); it != musicPlayed.end();) {
+            auto chunk = chunks.find(it->first);
+            bool onChannel = false;
+            if (chunk != chunks.end() && chunk->second)
+                for (int c = 0; c < static_cast<int>(owners.size()) && !onChannel; ++c)
+                    onChannel = Mix_GetChunk(c) == chunk->second && Mix_Playing(c);
+            if (now - it->second <= AudioPlayer::kMusicKeptSyncs || onChannel) {
+                ++it;
+                continue;
+            }
+            if (chunk != chunks.end()) {
+                if (chunk->second) Mix_FreeChunk(chunk->second);
+                chunks.erase(chunk);
+                decoder.forget(it->first);
+            }
+            it = musicPlayed.erase(it);
+        }
     }
 
     // Frees the copy's channel, unless the mixer already handed it to another copy.
@@ -332,6 +386,7 @@ void AudioPlayer::shutDown() {
     for (auto& [path, chunk] : state_->chunks)
         if (chunk) Mix_FreeChunk(chunk);
     state_->chunks.clear();
+    state_->musicPlayed.clear();
     state_->voices.clear();
     state_->owners.clear();
     Mix_CloseAudio();
@@ -349,14 +404,10 @@ std::size_t AudioPlayer::clipCount() const {
 }
 
 void AudioPlayer::waitForDecoding() {
-    for (int i = 0; i < 2000; ++i) { // up to 20 s: a stuck decoder must not hang a caller for ever
-        state_->collectDecoded();
-        bool pending = false;
-        for (const std::string& clip : library_.soundsNamed())
-            pending = pending || state_->pendingClip(clip);
-        if (!pending) return;
+    // Up to 20 s: a stuck decoder must not hang a caller for ever.
+    for (int i = 0; i < 2000 && state_->decoder.busy(); ++i)
         SDL_Delay(10);
-    }
+    state_->collectDecoded();
 }
 
 void AudioPlayer::sync(Scene& scene) {
@@ -368,11 +419,12 @@ void AudioPlayer::sync(Scene& scene) {
         return;
     }
     const std::uint64_t now = ++st.syncs;
-    // Every sound the content names is read ahead: cues at once, music aside (in the order
-    // named, a clip asked for by a Play going first), so no frame waits for a decoder.
+    // Every cue the content names is read ahead; music is decoded aside when first played, so
+    // no frame waits for a decoder and only the music in use takes memory.
     for (const auto& named = library_.soundsNamed(); st.preloaded < named.size(); ++st.preloaded)
-        st.chunk(library_, Asset{named[st.preloaded]}, nullptr, false);
+        if (!decodedAside(named[st.preloaded])) st.chunk(library_, Asset{named[st.preloaded]});
     st.collectDecoded();
+    if (now % 60 == 0) st.releaseUnusedMusic(now);
 
     // First every finished sound, before any new one can take its channel.
     for (auto& [key, v] : st.voices)
@@ -407,6 +459,7 @@ void AudioPlayer::sync(Scene& scene) {
             }
             State::Voice& v = it->second;
             v.seen = now;
+            if (decodedAside(s->clip.path)) st.musicPlayed[s->clip.path] = now;
             if (v.waiting && (v.clip != s->clip.path || !st.pendingClip(v.clip))) {
                 // Its clip is ready (or it has another now): start as far in as it would be.
                 v.waiting = false;

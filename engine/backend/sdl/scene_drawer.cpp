@@ -173,7 +173,9 @@ void SceneDrawer::blit(SDL_Texture* texture, int texW, int texH, const Quad& qua
 }
 
 void SceneDrawer::drawSprite(const Sprite& sprite, float alpha, PictureSlot& slot) {
-    if (!sprite.visible || sprite.image.empty()) return;
+    // Nothing to see, so no picture is asked for: art faded out (another season's) is not
+    // rasterised until it shows, and is dropped once it has not shown for a while.
+    if (!sprite.visible || sprite.image.empty() || sprite.color.a * alpha <= 0) return;
     Quad q = quadOf(sprite, sprite.size);
     float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
     float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
@@ -222,6 +224,7 @@ void SceneDrawer::drawImage(const Image& image, float alpha, PictureSlot& slot) 
         break;
     }
     Quad q = quadOf(image, image.size);
+    if (image.color.a * alpha <= 0) return;
     if (image.sprite.empty()) {
         blit(white_, 1, 1, q, part, image.color, alpha);
         return;

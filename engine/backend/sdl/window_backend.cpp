@@ -22,6 +22,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -88,6 +91,14 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::init(std::string& error) {
+#if defined(__GLIBC__)
+    // Decoded music and pictures come and go in blocks of megabytes. Left to itself, the C
+    // library raises its threshold for mapping a block on its own to the largest block freed,
+    // after which such blocks land in the heap and their memory stays with the program when
+    // they are freed (the memory used grew at every change of season). A fixed threshold keeps
+    // them mapped, so freeing one gives its memory back.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     // One tap is one press: no mouse copies of touches, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
