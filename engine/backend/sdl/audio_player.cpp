@@ -75,8 +75,10 @@ public:
         else
             queue_.emplace_back(clip, file);
         ++unfinished_;
+#ifndef __EMSCRIPTEN__
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         wake_.notify_one();
+#endif
     }
     bool asked(const std::string& clip) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -99,6 +101,9 @@ public:
         std::string error;
     };
     std::vector<Done> collect() {
+#ifdef __EMSCRIPTEN__
+        decodeQueued(); // a page has no thread of its own to decode on
+#endif
         std::lock_guard<std::mutex> lock(mutex_);
         return std::exchange(done_, {});
     }
@@ -120,6 +125,18 @@ public:
     }
 
 private:
+#ifdef __EMSCRIPTEN__
+    // The browser build runs on one thread: what was asked for is decoded when collected.
+    void decodeQueued() {
+        while (!queue_.empty()) {
+            auto [clip, file] = queue_.front();
+            queue_.pop_front();
+            Mix_Chunk* chunk = tight(Mix_LoadWAV(file.c_str()));
+            done_.push_back({clip, chunk, chunk ? "" : Mix_GetError()});
+            --unfinished_;
+        }
+    }
+#endif
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
