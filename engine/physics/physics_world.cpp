@@ -11,6 +11,19 @@
 #include <algorithm>
 #include <cmath>
 
+#if TERMFIELD_SILENT_BOX2D_TIMER
+// Box2D times every step and every island it solves with b2Timer, two clock reads a phase,
+// only to fill b2World::GetProfile(), which the engine never reads. In a fight that is
+// thousands of clock reads per step (one island per awake body that touches nothing solid).
+// These definitions take the place of the shared library's own: its calls go through the
+// dynamic linker, and the program's definitions come first. The profile then reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace engine {
 
 namespace {
