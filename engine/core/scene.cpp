@@ -158,6 +158,12 @@ void Scene::onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::
     index(idx, kind == ObjectLabel::Kind::Name ? object.name.str() : object.tag.str(), object);
 }
 
+const std::vector<GameObject*>& Scene::named(const std::string& name) const {
+    static const std::vector<GameObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second;
+}
+
 GameObject* Scene::firstActive(const LabelIndex& idx, const std::string& key) const {
     if (auto it = idx.find(key); it != idx.end())
         for (GameObject* o : it->second)

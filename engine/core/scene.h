@@ -70,6 +70,8 @@ public:
         return out;
     }
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every object with this name, inactive ones included, in creation order (empty: none).
+    const std::vector<GameObject*>& named(const std::string& name) const;
     // Every object, in creation order, inactive ones included.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Every object in hierarchy order (roots in order, each followed by its subtree).

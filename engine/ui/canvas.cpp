@@ -59,30 +59,36 @@ Vec2 areaOf(const CanvasElement& e) {
 } // namespace
 
 GameObject* canvasRoot(const Scene& scene) {
-    for (GameObject* root : scene.roots())
-        if (root->name == kCanvasName && root->activeInHierarchy()) return root;
-    return nullptr;
+    static const std::string name{kCanvasName};
+    // Through the name index: the roots may be many (every enemy is one) and the canvases few.
+    GameObject* found = nullptr;
+    for (GameObject* o : scene.named(name))
+        if (!o->parent() && o->activeInHierarchy()) {
+            if (found) {
+                // More than one active canvas: the first in root order counts.
+                for (GameObject* root : scene.roots())
+                    if (root->name == name && root->activeInHierarchy()) return root;
+            }
+            found = o;
+        }
+    return found;
 }
 
-void CanvasWalk::walk(const Scene& scene, bool sameRoot) {
+void CanvasWalk::walk(const Scene& scene, GameObject* root) {
     ++walks_;
     scene_ = &scene;
-    rootsVersion_ = rootsVersion();
     elements_.clear();
     groups_.clear();
-    // Only the canvas's own tree changed: the same root, without searching the roots by name.
-    GameObject* root = sameRoot ? root_ : canvasRoot(scene);
-    root_ = root;
+    root_ = root ? root->handle() : ObjectHandle{};
     treeVersion_ = root ? root->treeVersion() : 0;
     if (root) collect(*root, GroupChain::kNone, groups_, elements_);
 }
 
 const std::vector<CanvasElement>& CanvasWalk::elements(const Scene& scene) {
-    // The roots first: while they stand, the cached root is alive.
-    if (&scene != scene_ || rootsVersion_ != rootsVersion() || (root_ && root_->name != kCanvasName))
-        walk(scene, false);
-    else if (root_ && root_->treeVersion() != treeVersion_)
-        walk(scene, true);
+    GameObject* root = canvasRoot(scene);
+    ObjectHandle handle = root ? root->handle() : ObjectHandle{};
+    if (&scene != scene_ || handle != root_ || (root && root->treeVersion() != treeVersion_))
+        walk(scene, root);
     if (groups_.refresh())
         for (CanvasElement& e : elements_) {
             e.alpha = groups_.alpha(e.group);

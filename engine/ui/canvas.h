@@ -4,12 +4,14 @@
 // the player sees on top is the element that takes the click.
 //
 // The list is kept between frames (CanvasWalk) and the canvas walked again only when its own
-// tree or the list of roots changed (rootsVersion, treeVersion): enemies and bullets coming
-// and going in the world cost it nothing. Group fields are read every time, so a fading menu
-// needs no walk either. A root renamed to "Canvas" is noticed at the next change of roots.
+// tree changed (treeVersion) or another root became the canvas: the canvas root is found
+// through the scene's name index each frame, so enemies and bullets coming and going in the
+// world, roots among them, cost it nothing. Group fields are read every time, so a fading menu
+// needs no walk either.
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/object_handle.h"
 #include "engine/ui/group_chain.h"
 
 #include <cstdint>
@@ -48,13 +50,12 @@ public:
     std::uint64_t walks() const { return walks_; }
 
 private:
-    void walk(const Scene& scene, bool sameRoot);
+    void walk(const Scene& scene, GameObject* root);
 
     std::vector<CanvasElement> elements_;
     GroupChain groups_;
     const Scene* scene_ = nullptr;
-    GameObject* root_ = nullptr;
-    std::uint64_t rootsVersion_ = 0;
+    ObjectHandle root_; // the canvas root walked last (none: there was none)
     std::uint64_t treeVersion_ = 0;
     std::uint64_t walks_ = 0;
 };
