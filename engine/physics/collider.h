@@ -50,7 +50,16 @@ public:
     virtual ColliderShape shapeFor(Vec3 worldScale) const = 0;
 
     // True while the collider is in the physics world and can touch others.
-    bool inWorld() const { return fixture_ != nullptr; }
+    bool inWorld() const { return fixture_ != nullptr || inQuery_; }
+
+    // A wide trigger that most of a crowd stands in (a turret's range) would keep a Box2D pair
+    // with every body inside it, re-tested each step and searched again whenever one of them
+    // moves. Asked to, the world instead finds what a trigger circle on an object without a
+    // RigidBody overlaps itself, by one query of Box2D's broad phase per step, with Box2D's own
+    // overlap test at the moment Box2D would make it: the same contacts, in the same steps.
+    // Any other collider ignores the request. Not a content field: code asks for it.
+    void setQueried(bool on);
+    bool queried() const { return queried_; }
 
 protected:
     template <class, class> friend class Watched;
@@ -60,6 +69,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr; // the world that has it, from its attachment to its removal
     b2Fixture* fixture_ = nullptr;  // owned by the world; only the world touches it
+    bool queried_ = false;          // setQueried
+    bool inQuery_ = false;          // the world finds its contacts by query (it has no fixture)
     ColliderShape built_{};
     bool builtTrigger_ = false;
     CollisionLayer builtLayer_;
