@@ -10,12 +10,13 @@
 
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 
 namespace engine {
 
 namespace {
 
-std::optional<CanvasKind> kindOf(Component* c) {
+std::optional<CanvasKind> kindByCast(Component* c) {
     if (dynamic_cast<Image*>(c)) return CanvasKind::Image;
     if (dynamic_cast<Text*>(c)) return CanvasKind::Text;
     if (dynamic_cast<Slider*>(c)) return CanvasKind::Slider;
@@ -23,6 +24,24 @@ std::optional<CanvasKind> kindOf(Component* c) {
     if (dynamic_cast<Sprite*>(c)) return CanvasKind::Sprite;
     if (dynamic_cast<ParticleEmitter*>(c)) return CanvasKind::Particles;
     return std::nullopt;
+}
+
+// The kind of each component type, decided by the casts once per type: the canvas is walked
+// again whenever something under it comes or goes (damage numbers in a fight), and a walk
+// then costs one type lookup per component. Few types ever reach the canvas.
+std::optional<CanvasKind> kindOf(Component* c) {
+    struct Known {
+        const std::type_info* type;
+        std::optional<CanvasKind> kind;
+    };
+    static std::vector<Known> known;
+    const std::type_info& type = typeid(*c);
+    // By address: one program holds one type_info per type (a type seen twice, from two
+    // libraries, is merely cast once more), and name comparisons are what this avoids.
+    for (const Known& k : known)
+        if (k.type == &type) return k.kind;
+    known.push_back({&type, kindByCast(c)});
+    return known.back().kind;
 }
 
 void collect(GameObject& object, int group, GroupChain& groups, std::vector<CanvasElement>& out) {
