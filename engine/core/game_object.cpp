@@ -14,6 +14,7 @@ std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
 std::uint64_t shapeVersion = 1;
 std::uint64_t rootListVersion = 1;
+std::uint64_t populationCount = 1;
 } // namespace
 
 ObjectLabel& ObjectLabel::operator=(std::string value) {
@@ -29,6 +30,9 @@ std::uint64_t hierarchyVersion() {
 std::uint64_t rootsVersion() {
     return rootListVersion;
 }
+std::uint64_t populationVersion() {
+    return populationCount;
+}
 
 void GameObject::shapeChanged(bool amongRoots) {
     ++shapeVersion;
@@ -43,11 +47,13 @@ GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
     ++shapeVersion; // its place counts when a scene adopts it
+    ++populationCount;
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
     ++shapeVersion;
+    ++populationCount;
     // A removed subtree's top still has its live parent; the objects below it go with it.
     if (!parent_)
         ++rootListVersion;
@@ -285,6 +291,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     c.handlesStay_ = handlesStayOf(c.typeName());
     if (c.handlesStay_) ++stayHandlers_;
     shapeChanged();
+    ++populationCount;
     components_.push_back(std::move(component));
     componentCache_.clear(); // a remembered "none" may be this one now
     if (scene_) scene_->onAttached(*this, c);

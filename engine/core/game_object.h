@@ -25,6 +25,9 @@ std::uint64_t hierarchyVersion();
 // (de)activated, an object becoming a root or ceasing to be one. With a root's treeVersion()
 // it tells whether one tree changed while others did (the canvas while enemies come and go).
 std::uint64_t rootsVersion();
+// Counts objects made and gone and components attached, in every scene: while it stands, the
+// components of a type in a scene are the same ones, in the same order (active or not).
+std::uint64_t populationVersion();
 
 class GameObject {
 public:
