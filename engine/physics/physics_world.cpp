@@ -96,7 +96,6 @@ PhysicsWorld::~PhysicsWorld() {
             o->watchTransform(nullptr);
             for (Collider* c : b->colliders) {
                 c->fixture_ = nullptr;
-                c->inQuery_ = false;
                 c->world_ = nullptr;
             }
         }
@@ -269,10 +268,8 @@ void PhysicsWorld::queryStep() {
         Collider& c = *q.collider;
         found_.clear();
         b2Body* body = q.body->body;
-        if (body->IsEnabled()) {
-            b2CircleShape range;
-            range.m_radius = q.radius;
-            range.m_p.Set(q.centre.x, q.centre.y);
+        if (c.fixture_ && body->IsEnabled()) {
+            const auto& range = static_cast<const b2CircleShape&>(*c.fixture_->GetShape());
             const b2Transform& xf = body->GetTransform();
             b2Vec2 centre = b2Mul(xf, range.m_p);
             std::uint16_t category = c.builtLayer_.bit, mask = c.builtMask_.bits;
@@ -401,28 +398,16 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
         return;
     }
     ColliderShape want = c.shapeFor(worldScale);
-    if (want.valid && wantsQuery(b, c, want)) {
-        // A trigger Box2D kept until now loses its fixture (its contacts end there) and the
-        // query finds them again at this step, so those that go on stay contacts.
-        destroyFixture(c);
-        auto it = std::find_if(queried_.begin(), queried_.end(),
-                               [&c](const Queried& q) { return q.collider == &c; });
-        if (it == queried_.end()) {
-            c.inQuery_ = true;
-            it = queried_.insert(queried_.end(), Queried{&c, &b, {}, {}, {}});
-        }
-        it->centre = want.center;
-        it->radius = want.radius;
-        c.built_ = want;
-        c.builtTrigger_ = c.isTrigger;
-        c.builtLayer_ = c.layer;
-        c.builtMask_ = c.collidesWith;
-        return;
-    }
-    leaveQuery(c, true);
+    bool byQuery = wantsQuery(b, c, want);
     bool sameFilter = c.layer == c.builtLayer_ && c.collidesWith == c.builtMask_;
-    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_) {
+    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_ && byQuery == c.inQuery_) {
         if (sameFilter) return;
+        if (byQuery) {
+            // The query reads the filter at every step; Box2D's stays shut.
+            c.builtLayer_ = c.layer;
+            c.builtMask_ = c.collidesWith;
+            return;
+        }
         b2Filter filter;
         filter.categoryBits = c.layer->bit;
         filter.maskBits = c.collidesWith->bits;
@@ -438,6 +423,9 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     // Resized, rescaled or turned trigger: a new fixture. The pair set is keyed by collider,
     // not fixture, so contacts that go on through the change stay contacts.
     destroyFixture(c);
+    // A queried trigger that stays queried keeps what it touches: the new fixture is found
+    // by the next query, so contacts that go on through the change stay contacts.
+    if (!byQuery || !want.valid) leaveQuery(c, true);
     if (!want.valid) return;
 
     b2PolygonShape box;
@@ -453,14 +441,18 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     }
     def.density = 1;
     def.isSensor = c.isTrigger;
-    def.filter.categoryBits = c.layer->bit;
-    def.filter.maskBits = c.collidesWith->bits;
+    def.filter.categoryBits = byQuery ? 0 : c.layer->bit;
+    def.filter.maskBits = byQuery ? 0 : c.collidesWith->bits;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = b.body->CreateFixture(&def);
     c.built_ = want;
     c.builtTrigger_ = c.isTrigger;
     c.builtLayer_ = c.layer;
     c.builtMask_ = c.collidesWith;
+    if (byQuery && !c.inQuery_) {
+        c.inQuery_ = true;
+        queried_.push_back({&c, &b, {}});
+    }
 }
 
 void PhysicsWorld::syncFromBody(Body& b, GameObject& object) {

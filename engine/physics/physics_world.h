@@ -96,14 +96,13 @@ private:
         bool queued = false; // in toSync_
     };
 
-    // A trigger circle whose contacts the world finds itself (Collider::setQueried): it has no
-    // fixture, so Box2D neither keeps pairs with it nor searches for them.
+    // A trigger circle whose contacts the world finds itself (Collider::setQueried). Its
+    // fixture stays in Box2D's broad phase, so the tree and every other pair are as they would
+    // be, but with a filter that lets Box2D make no pair with it.
     struct Queried {
         Collider* collider;
-        Body* body;                  // its object's body, which gives it its place
+        Body* body;
         std::vector<Touch> touching; // what the last query found, in key order
-        Vec2 centre{};               // its circle in the body's frame, as built last
-        float radius = 0;
     };
     // A fixture a queried trigger may touch, gathered once per Box2D step.
     struct Candidate {
