@@ -54,10 +54,14 @@ public:
 
     // A wide trigger that most of a crowd stands in (a turret's range) would keep a Box2D pair
     // with every body inside it, re-tested each step and searched again whenever one of them
-    // moves. Asked to, the world instead finds what a trigger circle on an object without a
-    // RigidBody overlaps itself, by one query of Box2D's broad phase per step, with Box2D's own
-    // overlap test at the moment Box2D would make it: the same contacts, in the same steps.
-    // Any other collider ignores the request. Not a content field: code asks for it.
+    // moves. Asked to, the world finds what a trigger circle on an object without a RigidBody
+    // overlaps itself before each Box2D step: it tests the circle against the fixtures of the
+    // dynamic bodies (the only ones Box2D would pair it with), with Box2D's filter, and leaves
+    // pairs within a hair of touching to Box2D's own overlap test. The contacts are the ones
+    // Box2D's sensor would report, in the same steps. Its fixture stays in Box2D's broad phase
+    // with a filter that lets Box2D pair it with nothing: taking it out would change the order
+    // Box2D finds every other pair in, and with it the solver's rounding in a crowd. Any other
+    // collider ignores the request. Not a content field: code asks for it.
     void setQueried(bool on);
     bool queried() const { return queried_; }
 
