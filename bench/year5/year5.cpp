@@ -25,9 +25,11 @@ constexpr int kCrowd = siege::kEnemies;
 constexpr int kTerm = 100; // year 5, spring: no boss wave for the whole run
 
 void topUp(engine::Scene& scene, engine::Library& library, siege::Lcg& rng, bool start) {
+    // Through the scene's tag index (every enemy template is tagged "enemy"): looking through
+    // all the scene's objects every frame would put the harness's own cost into the figures.
     int alive = 0;
-    for (auto* e : scene.findObjectsOfType<game::Enemy>())
-        alive += !e->isDeath;
+    for (engine::GameObject* o : scene.findAllWithTag("enemy"))
+        if (auto* e = o->getComponent<game::Enemy>()) alive += !e->isDeath;
     for (; alive < kCrowd; ++alive) {
         siege::Point at = start ? siege::startAt(rng) : siege::respawnAt(rng);
         engine::instantiate(scene, library.ref("enemies/locust"), engine::Vec3{at.x, at.y, 0});

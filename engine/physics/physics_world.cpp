@@ -112,11 +112,16 @@ void PhysicsWorld::queue(Body& b) {
     toSync_.push_back(&b);
 }
 
+void PhysicsWorld::queueChanged(Body& b) {
+    b.changed = true;
+    queue(b);
+}
+
 void PhysicsWorld::queueMoved(GameObject& object) {
     std::uint32_t below = object.watchedBelow();
     if (below == 0) return;
     if (void* token = object.transformWatcher()) {
-        queue(*static_cast<Body*>(token));
+        queueChanged(*static_cast<Body*>(token));
         if (--below == 0) return;
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
@@ -157,7 +162,7 @@ void PhysicsWorld::onComponentAdded(Component& component) {
         b.body->SetType(bodyTypeOf(rigid));
         rigid_.push_back(&b);
     }
-    queue(b);
+    queueChanged(b);
 }
 
 void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
@@ -168,7 +173,7 @@ void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
         b->body->SetEnabled(activeNow);
     }
     b->synced = false; // it may have been moved while away
-    queue(*b);
+    queueChanged(*b);
     if (activeNow) return;
     ObjectHandle h = object.handle();
     endContacts([h](const Touch& t) { return t.involves(h); });
@@ -196,7 +201,7 @@ void PhysicsWorld::onRemoving(GameObject& object) {
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {
-    if (Body* b = find(collider.gameObject().handle())) queue(*b);
+    if (Body* b = find(collider.gameObject().handle())) queueChanged(*b);
 }
 
 void PhysicsWorld::applyEnabled(Collider& collider) {
@@ -359,12 +364,19 @@ void PhysicsWorld::physicsStep(const Time& time) {
 }
 
 void PhysicsWorld::syncToBody(Body& b, GameObject& object) {
-    Vec3 scale = object.lossyScale();
-    for (Collider* c : b.colliders)
-        syncCollider(b, *c, scale);
+    // A body queued only because it has a RigidBody: nothing wrote its object's transform or
+    // its colliders (every such write queues it as changed), so its shapes are as built and
+    // its object stands where the last step left it.
+    bool fresh = b.changed || !b.synced;
+    b.changed = false;
+    if (fresh) {
+        Vec3 scale = object.lossyScale();
+        for (Collider* c : b.colliders)
+            syncCollider(b, *c, scale);
+    }
 
-    Vec2 p = object.position().xy();
-    float r = object.rotation();
+    Vec2 p = fresh ? object.position().xy() : b.position;
+    float r = fresh ? object.rotation() : b.rotation;
     RigidBody* rb = b.rigid;
     // A body turned kinematic (or back) since the last step.
     if (b2BodyType want = bodyTypeOf(rb); b.body->GetType() != want) b.body->SetType(want);

@@ -94,6 +94,9 @@ private:
         Vec2 position{};
         float rotation = 0;
         bool queued = false; // in toSync_
+        // Its object was moved, its colliders written or its components or activity changed
+        // since the last step; a body queued only for its RigidBody keeps its shapes.
+        bool changed = false;
     };
 
     // A trigger circle whose contacts the world finds itself (Collider::setQueried). Its
@@ -115,6 +118,7 @@ private:
     Body* find(ObjectHandle object);
     Body& bodyFor(GameObject& object);
     void queue(Body& body);
+    void queueChanged(Body& body);
     // Queues the bodies of a moved object and of everything watched below it.
     void queueMoved(GameObject& object);
     void syncToBody(Body& body, GameObject& object);
