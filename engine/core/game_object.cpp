@@ -34,12 +34,13 @@ std::uint64_t populationVersion() {
     return populationCount;
 }
 
-void GameObject::shapeChanged(bool amongRoots) {
+void GameObject::shapeChanged(bool amongRoots, bool activityOnly) {
     ++shapeVersion;
     GameObject* root = this;
     while (GameObject* p = root->parent())
         root = p;
     ++root->treeVersion_;
+    if (!activityOnly) ++root->structureVersion_;
     if (amongRoots && root == this) ++rootListVersion;
 }
 
@@ -93,7 +94,7 @@ private:
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    shapeChanged(true);
+    shapeChanged(true, true);
     GameObject* p = parent();
     ChangedList changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed.list);

@@ -44,6 +44,8 @@ public:
     bool removing() const { return removing_; }
     // On a root: counts changes to the shape of its tree (see hierarchyVersion).
     std::uint64_t treeVersion() const { return treeVersion_; }
+    // On a root: counts the changes to its tree that treeVersion counts, but for (de)activations.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Written like strings; the scene's lookups by name and tag follow every write.
     ObjectLabel name{*this, ObjectLabel::Kind::Name};
@@ -140,7 +142,7 @@ private:
     // Counts a change to this object's place, activity or components for the caches that
     // walk the hierarchy; `amongRoots`: a change to its place or activity, which on a root
     // changes the list of roots too.
-    void shapeChanged(bool amongRoots = false);
+    void shapeChanged(bool amongRoots = false, bool activityOnly = false);
     Vec3 positionInParent() const;
     float rotationInParent() const;
     Vec3 lossyScaleInParent() const;
@@ -160,6 +162,7 @@ private:
     bool removing_ = false;
     bool building_ = false; // created quietly by content; woken later by Scene::awaken
     std::uint64_t treeVersion_ = 0;
+    std::uint64_t structureVersion_ = 0;
     ObjectHandle parent_;
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -44,8 +44,9 @@ std::optional<CanvasKind> kindOf(Component* c) {
     return known.back().kind;
 }
 
+// Every element of the tree, inactive subtrees included: which of them are shown is read
+// afresh when only activity changed (pooled damage numbers coming and going).
 void collect(GameObject& object, int group, GroupChain& groups, std::vector<CanvasElement>& out) {
-    if (!object.activeInHierarchy()) return; // its whole subtree is inactive as well
     if (auto* g = object.getComponent<Group>()) group = groups.add(*g, group);
     for (auto& c : object.components())
         if (std::optional<CanvasKind> kind = kindOf(c.get())) {
@@ -94,21 +95,35 @@ GameObject* canvasRoot(const Scene& scene) {
 }
 
 void CanvasWalk::walk(const Scene& scene, GameObject* root) {
-    ++walks_;
     scene_ = &scene;
-    elements_.clear();
+    all_.clear();
     groups_.clear();
     root_ = root ? root->handle() : ObjectHandle{};
+    structureVersion_ = root ? root->structureVersion() : 0;
+    if (root) collect(*root, GroupChain::kNone, groups_, all_);
+}
+
+void CanvasWalk::filter(GameObject* root) {
+    ++walks_;
     treeVersion_ = root ? root->treeVersion() : 0;
-    if (root) collect(*root, GroupChain::kNone, groups_, elements_);
+    elements_.clear();
+    for (const CanvasElement& e : all_)
+        if (e.component->gameObject().activeInHierarchy()) elements_.push_back(e);
 }
 
 const std::vector<CanvasElement>& CanvasWalk::elements(const Scene& scene) {
     GameObject* root = canvasRoot(scene);
     ObjectHandle handle = root ? root->handle() : ObjectHandle{};
-    if (&scene != scene_ || handle != root_ || (root && root->treeVersion() != treeVersion_))
+    bool listed = false;
+    if (&scene != scene_ || handle != root_ || (root && root->structureVersion() != structureVersion_)) {
         walk(scene, root);
-    if (groups_.refresh())
+        filter(root);
+        listed = true;
+    } else if (root && root->treeVersion() != treeVersion_) {
+        filter(root); // only objects (de)activated below the canvas
+        listed = true;
+    }
+    if (groups_.refresh() || listed)
         for (CanvasElement& e : elements_) {
             e.alpha = groups_.alpha(e.group);
             e.raycastable = groups_.raycastable(e.group);
