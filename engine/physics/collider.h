@@ -50,7 +50,7 @@ public:
     virtual ColliderShape shapeFor(Vec3 worldScale) const = 0;
 
     // True while the collider is in the physics world and can touch others.
-    bool inWorld() const { return fixture_ != nullptr || inQuery_; }
+    bool inWorld() const { return fixture_ != nullptr; }
 
     // A wide trigger that most of a crowd stands in (a turret's range) would keep a Box2D pair
     // with every body inside it, re-tested each step and searched again whenever one of them
@@ -74,7 +74,7 @@ private:
     PhysicsWorld* world_ = nullptr; // the world that has it, from its attachment to its removal
     b2Fixture* fixture_ = nullptr;  // owned by the world; only the world touches it
     bool queried_ = false;          // setQueried
-    bool inQuery_ = false;          // the world finds its contacts by query (it has no fixture)
+    bool inQuery_ = false;          // the world finds its contacts by query (Box2D pairs it with nothing)
     ColliderShape built_{};
     bool builtTrigger_ = false;
     CollisionLayer builtLayer_;

@@ -96,6 +96,7 @@ PhysicsWorld::~PhysicsWorld() {
             o->watchTransform(nullptr);
             for (Collider* c : b->colliders) {
                 c->fixture_ = nullptr;
+                c->inQuery_ = false;
                 c->world_ = nullptr;
             }
         }
