@@ -290,6 +290,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     c.serial_ = nextComponentSerial++;
     c.handlesStay_ = handlesStayOf(c.typeName());
+    c.handlesUpdate_ = handlesUpdateOf(c.typeName());
     if (c.handlesStay_) ++stayHandlers_;
     shapeChanged();
     ++populationCount;

@@ -350,7 +350,7 @@ void Scene::runStarts() {
         if (c->object_->removing_ || !c->object_->handle_) continue;
         c->started_ = true;
         c->Start();
-        updateList_.push_back(c);
+        if (c->handlesUpdate_) updateList_.push_back(c);
     }
     // The list stays sorted by execution order, then creation: merge the newcomers in
     // rather than sorting everything again.

@@ -148,7 +148,7 @@ private:
     void becameFindable(Component& c);
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
-    std::vector<Component*> updateList_;               // started components, sorted
+    std::vector<Component*> updateList_;               // started components with an Update, sorted
     std::vector<Component*> pendingStart_;
     std::vector<Component*> starting_; // this frame's ready ones, kept for its storage
     bool listsHaveGone_ = false;       // removals left entries to drop from the two lists above
