@@ -191,7 +191,11 @@ std::string outcomeOf(const game::MouseCtrl* hand) {
 } // namespace
 
 std::string outcome(const engine::Scene& scene) {
-    return outcomeOf(handOf(scene));
+    // Asked after every frame: the hand's own cached lookup first, the scene search only
+    // when it has none for this scene (a hand that is inactive, or another scene).
+    game::MouseCtrl* hand = game::MouseCtrl::Instance();
+    if (!hand || hand->gameObject().scene() != &scene) hand = handOf(scene);
+    return outcomeOf(hand);
 }
 
 namespace {

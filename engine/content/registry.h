@@ -32,6 +32,9 @@ public:
         constexpr bool stay = !std::is_same_v<decltype(&T::OnTriggerStay), Moment> ||
                               !std::is_same_v<decltype(&T::OnCollisionStay), Moment>;
         setHandlesStay(T::kTypeName, stay);
+        // Likewise a type that declares no Update (nor inherits one) never joins the scene's
+        // update list.
+        setHandlesUpdate(T::kTypeName, !std::is_same_v<decltype(&T::Update), void (Component::*)()>);
     }
     template <class T> static void method(const std::string& name, void (T::*fn)()) {
         methods()[std::string(T::kTypeName) + "." + name] = [fn](Component& c) {

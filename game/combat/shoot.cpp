@@ -63,6 +63,11 @@ void Shoot::validate(engine::Validator& v) const {
 
 void Shoot::Awake() {
     timer = shootCD;
+    // The range overlaps much of a crowd: the physics world finds what is inside it by a query
+    // each step rather than by keeping a pair with every enemy (same contacts, same order).
+    for (auto& c : gameObject().components())
+        if (auto* circle = dynamic_cast<engine::CircleCollider*>(c.get()); circle && circle->isTrigger)
+            circle->setQueried(true);
 }
 
 void Shoot::OnTriggerEnter(engine::GameObject& other) {
