@@ -7,12 +7,14 @@
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/headless/input_recorder.h"
+#include "engine/backend/sdl/asset_decoder.h"
 #include "engine/backend/sdl/window_backend.h"
 #include "engine/content/dump.h"
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/platform/achievements.h"
+#include "engine/platform/file_replace.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
@@ -46,10 +48,18 @@ int pickScene(engine::Runtime& rt, engine::Library& library, const std::string& 
 }
 
 // Output files go into folders that exist: a typo in a folder name is reported before the
-// run, not silently made into a new folder after it.
-bool outputFolderExists(const std::string& file, const char* what, std::string& error) {
+// run, not silently made into a new folder after it. What stands at the name must be a file
+// to replace (or nothing, or a symlink to one): a device or a folder there is refused before
+// anyone plays, not overwritten after.
+bool outputWritable(const std::string& file, const char* what, std::string& error) {
     if (file.empty()) return true;
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::string why;
+    auto target = engine::files::replaceTarget(file, why);
+    if (!target) {
+        error = std::string("cannot write the ") + what + " to " + file + ": " + why;
+        return false;
+    }
+    std::filesystem::path folder = target->parent_path();
     std::error_code ec;
     if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
     error =
@@ -101,11 +111,6 @@ std::unique_ptr<engine::InputRecorder> startRecording(const std::string& file, c
     h.touch = run.touch;
     h.today = rt.today();
     h.settings = rt.settings().values();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "cannot write the recording to " + file + ": it is a folder";
-        return nullptr;
-    }
     auto recorder = std::make_unique<engine::InputRecorder>(file, h);
     if (!recorder->ok()) {
         error = recorder->error();
@@ -122,8 +127,9 @@ void registerComponents() {
     demos::registerDemoComponents();
 }
 
-// --check: builds every template and every scene (without running them) and reports each
-// problem found, so modders and CI see all of them in one go.
+// --check: builds every template and every scene (without running them), decodes every
+// picture and sound they name, and reports each problem found, so modders and CI see all of
+// them in one go.
 int check(const std::string& contentDir) {
     engine::Library library(contentDir);
     engine::Runtime::Services services;
@@ -152,6 +158,16 @@ int check(const std::string& contentDir) {
     });
     for (std::size_t i = 0; i < scenes; ++i)
         attempt([&] { library.checkScene(rt, static_cast<int>(i)); });
+    // Every picture and sound named on the way is decoded as the game will decode it.
+    engine::AssetDecoder decoder;
+    if (!decoder.soundsUnchecked().empty())
+        engine::log::warning("sounds are not decoded: " + decoder.soundsUnchecked());
+    for (const auto& named : library.filesNamed())
+        if (std::string why = decoder.problem(library.dir() / named.relative); !why.empty())
+            attempt([&] {
+                throw engine::ContentError(named.namedIn, named.jsonPath,
+                                           "file \"" + named.relative + "\" " + why);
+            });
     if (!problems.empty()) {
         engine::log::error(std::to_string(problems.size()) + " problem" + (problems.size() == 1 ? "" : "s") +
                            " in " + contentDir);
@@ -162,17 +178,23 @@ int check(const std::string& contentDir) {
     return 0;
 }
 
-// The content folder to use: --content, else the one found from the program's own place.
+// The content folder to use: --content, else the one found from the program's own place;
+// empty (with `error`) when there is none, which is a missing install, not broken content.
 std::string contentFolder(const app::Options& o, std::string& error) {
-    if (!o.contentDir.empty()) return o.contentDir;
+    if (!o.contentDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.contentDir, ec)) return o.contentDir;
+        error = "cannot find the content: there is no folder " + engine::printable(o.contentDir);
+        return {};
+    }
     return app::findContent(app::runningProgram(), error).string();
 }
 
 int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     std::string early;
-    if (!outputFolderExists(o.dumpFile, "dump", early) ||
-        !outputFolderExists(o.screenshotFile, "screenshot", early) ||
-        !outputFolderExists(o.recordFile, "recording", early)) {
+    if (!outputWritable(o.dumpFile, "dump", early) ||
+        !outputWritable(o.screenshotFile, "screenshot", early) ||
+        !outputWritable(o.recordFile, "recording", early)) {
         engine::log::error(early);
         return 1;
     }
@@ -219,8 +241,7 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     rt.frameStats().setProgramStart(started);
 
     library.attachTo(rt);
-    library.checkAll(); // broken content stops here, before any frame runs
-
+    library.checkAll(); // every template: broken content stops here, before any frame runs
     // The window starts as the player left it in the settings, unless the command line says.
     rt.display().fullscreen = o.fullscreen.value_or(rt.settings().getInt("fullScreen") != 0);
 
@@ -230,6 +251,11 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         engine::log::error(error);
         return kUsageError;
     }
+    // Every other scene of the list too, with every file it names (the one the run starts in is
+    // built next, before the first frame): a broken game scene would otherwise show only when
+    // the player presses Start.
+    for (int i = 0; i < static_cast<int>(library.sceneNames().size()); ++i)
+        if (i != scene) library.checkScene(rt, i);
 
     // The recording starts before the window opens: a file that cannot be written stops the
     // run before anyone plays.
@@ -326,10 +352,10 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         status = 1;
     }
     if (!o.dumpFile.empty()) {
-        std::ofstream out(o.dumpFile);
-        out << engine::dumpScene(*rt.scene(), rt.time()).dump(1) << "\n";
-        if (!out) {
-            engine::log::error("could not write the dump to " + o.dumpFile);
+        std::string why;
+        if (!engine::files::replaceFile(o.dumpFile, engine::dumpScene(*rt.scene(), rt.time()).dump(1) + "\n",
+                                        why)) {
+            engine::log::error("could not write the dump to " + o.dumpFile + ": " + why);
             status = 1;
         }
     }

@@ -1,5 +1,7 @@
 // Costs of the engine core: per-frame updates, idle frames, template copies and removal.
 #include "engine/content/instantiate.h"
+#include "engine/content/library.h"
+#include "engine/content/registry.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/media/camera.h"
@@ -59,6 +61,35 @@ void InstantiateAndRemoveTenObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(InstantiateAndRemoveTenObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// Templates chained through "base", n deep, with 100 more templates on the deepest: loading
+// them all should grow with the number of templates, not with templates times depth (the
+// time per template stays flat as n grows).
+void LoadTemplatesOnALongBaseChain(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    engine::ComponentRegistry::add<Counter>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Library library("/nonexistent-termfield-content");
+        library.provide("templates/c0.json", R"({"name": "root", "components": [{"type": "Counter"}]})");
+        for (int i = 1; i < depth; ++i)
+            library.provide("templates/c" + std::to_string(i) + ".json",
+                            R"({"base": "c)" + std::to_string(i - 1) + R"(", "name": "c)" +
+                                std::to_string(i) + "\"}");
+        for (int k = 0; k < 100; ++k)
+            library.provide("templates/leaf" + std::to_string(k) + ".json",
+                            R"({"base": "c)" + std::to_string(depth - 1) + R"("})");
+        state.ResumeTiming();
+        for (int i = 0; i < depth; ++i)
+            benchmark::DoNotOptimize(&library.prototype("c" + std::to_string(i)));
+        for (int k = 0; k < 100; ++k)
+            benchmark::DoNotOptimize(&library.prototype("leaf" + std::to_string(k)));
+    }
+    state.counters["us_per_template"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * (depth + 100)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LoadTemplatesOnALongBaseChain)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

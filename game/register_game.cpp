@@ -92,6 +92,9 @@ void registerGameComponents() {
     ComponentRegistry::add<ShowPlant>();
     ComponentRegistry::add<ProgressPanel>();
     ComponentRegistry::method<PlantChoose>("Refresh", &PlantChoose::Refresh);
+    // Scenes bind the hit pause to their animations (the beast's bite), with its length in
+    // sixtieths of a second.
+    ComponentRegistry::method<AttackSense>("HitPause", &AttackSense::HitPause);
     ComponentRegistry::method<Refresh>("ScaleChange", &Refresh::ScaleChange);
     ComponentRegistry::method<ShowPlant>("ChangePos", &ShowPlant::ChangePos);
     ComponentRegistry::add<Ground>();

@@ -1,7 +1,7 @@
 // A bot player: each frame, before the frame runs, it looks at the scene (read only) and sets
 // the pointer and the button edges in the frame's input, the way a player's mouse would.
 // It never changes game state itself, so everything it does goes through the same press
-// routing and rules as a player's clicks.
+// routing and rules as a player's clicks. On the title screen it presses Start.
 #pragma once
 
 #include "app/autoplay/planner.h"
@@ -31,7 +31,11 @@ public:
     void drive(engine::Runtime& runtime);
 
 private:
+    // When the bot first saw the current title screen (it waits for the screen to show).
+    double titleSince(double now);
+
     std::unique_ptr<Planner> planner_; // none for the idle bot
+    std::optional<double> titleSeen_;
     Pointer pointer_;
     double nextLook_ = 0; // when to look at the field again after finding nothing to do
 };

@@ -24,9 +24,23 @@
 namespace app {
 
 namespace {
+// The active components of a type, in creation order. Looking through every object of the
+// scene for the shop's few cards, buttons and stall was most of the bot's look at the field;
+// which objects carry one changes only when objects come, go or get components, so the list
+// of all of them (active or not) is kept until then and only their activity is read anew.
 template <class T> std::vector<T*> active(engine::Scene& scene) {
+    struct Kept {
+        std::uint64_t scene = 0, population = 0;
+        std::vector<T*> all;
+    };
+    static Kept kept;
+    if (kept.scene != scene.serial() || kept.population != engine::populationVersion()) {
+        kept.scene = scene.serial();
+        kept.population = engine::populationVersion();
+        kept.all = scene.findObjectsOfType<T>(true);
+    }
     std::vector<T*> out;
-    for (T* c : scene.findObjectsOfType<T>())
+    for (T* c : kept.all)
         if (c->gameObject().activeInHierarchy() && !c->gameObject().removing()) out.push_back(c);
     return out;
 }

@@ -12,6 +12,7 @@
 #include "game/flow/hand.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
+#include "game/match/match.h"
 
 #include <array>
 #include <cstdint>
@@ -202,7 +203,11 @@ std::string outcomeOf(const game::Outcome* outcome) {
 } // namespace
 
 std::string outcome(const engine::Scene& scene) {
-    return outcomeOf(outcomePartOf(scene));
+    // Asked after every frame: the match's cached lookup first, the scene search only when it
+    // has none for this scene (an outcome that is inactive, or another scene).
+    game::Outcome* outcome = game::findService<game::Outcome>();
+    if (!outcome || outcome->gameObject().scene() != &scene) outcome = outcomePartOf(scene);
+    return outcomeOf(outcome);
 }
 
 namespace {

@@ -15,7 +15,9 @@
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,9 +25,11 @@ constexpr int kCrowd = siege::kEnemies;
 constexpr int kTerm = 100; // year 5, spring: no boss wave for the whole run
 
 void topUp(engine::Scene& scene, engine::Library& library, siege::Lcg& rng, bool start) {
+    // Through the scene's tag index (every enemy template is tagged "enemy"): looking through
+    // all the scene's objects every frame would put the harness's own cost into the figures.
     int alive = 0;
-    for (auto* e : scene.findObjectsOfType<game::Enemy>())
-        alive += !e->isDeath;
+    for (engine::GameObject* o : scene.findAllWithTag("enemy"))
+        if (auto* e = o->getComponent<game::Enemy>()) alive += !e->isDeath;
     for (; alive < kCrowd; ++alive) {
         siege::Point at = start ? siege::startAt(rng) : siege::respawnAt(rng);
         engine::instantiate(scene, library.ref("enemies/locust"), engine::Vec3{at.x, at.y, 0});
@@ -64,8 +68,19 @@ int main() {
     std::size_t waiting = 0;
     for (auto& [key, queue] : game::ObjectPool::Instance()->objectPool)
         waiting += queue.size();
+    // A fingerprint of where everything ended up, so two builds can be seen to play the same run.
+    std::uint64_t state = 1469598103934665603ull;
+    for (const auto& o : t.scene().objects()) {
+        engine::Vec3 p = o->position();
+        for (float v : {p.x, p.y}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            state = (state ^ bits) * 1099511628211ull;
+        }
+    }
     std::printf("year5 impl=game frames=%d wall_s=%.4f ms_per_frame=%.4f kills=%d crops=%d crops_left=%zu "
-                "pooled=%zu objects=%zu\n",
+                "pooled=%zu objects=%zu state=%016llx\n",
                 siege::kFrames, wall, wall * 1000.0 / siege::kFrames, game::SteamCtrl::Instance()->killNum,
-                crops, game::PlantCtrl::Instance()->crops.size(), waiting, t.scene().objectCount());
+                crops, game::PlantCtrl::Instance()->crops.size(), waiting, t.scene().objectCount(),
+                static_cast<unsigned long long>(state));
 }

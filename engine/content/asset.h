@@ -21,7 +21,9 @@ public:
     TemplateRef() = default;
     TemplateRef(std::string name, Library* library) : name_(std::move(name)), library_(library) {}
     const std::string& name() const { return name_; }
-    // The template's root (a prototype outside every scene); null for none.
+    // The template's root (a prototype outside every scene); null for none. The library keeps
+    // each prototype for its whole life once built, so the first answer is remembered: rules
+    // and the bot ask for the same templates many times a second.
     const GameObject* get() const;
     explicit operator bool() const { return !name_.empty() && library_; }
     bool operator==(const TemplateRef& o) const { return name_ == o.name_; }
@@ -29,6 +31,7 @@ public:
 private:
     std::string name_;
     Library* library_ = nullptr;
+    mutable const GameObject* prototype_ = nullptr;
 };
 
 } // namespace engine

@@ -107,7 +107,8 @@ Json dumpRef(ObjectHandle h) {
 }
 
 const GameObject* TemplateRef::get() const {
-    return library_ && !name_.empty() ? &library_->prototype(name_) : nullptr;
+    if (!prototype_ && library_ && !name_.empty()) prototype_ = &library_->prototype(name_);
+    return prototype_;
 }
 
 } // namespace engine

@@ -30,7 +30,14 @@ using Json = nlohmann::json;
 class Library;
 
 struct ObjectHandleHash {
-    std::size_t operator()(ObjectHandle h) const { return (std::size_t(h.slot) << 32) ^ h.generation; }
+    std::size_t operator()(ObjectHandle h) const {
+        std::uint64_t key = (std::uint64_t(h.slot) << 32) ^ h.generation;
+        // Where size_t is 32 bits (the browser build) both halves still count.
+        if constexpr (sizeof(std::size_t) < sizeof key)
+            return static_cast<std::size_t>(key ^ (key >> 32));
+        else
+            return static_cast<std::size_t>(key);
+    }
 };
 using RemapTable = std::unordered_map<ObjectHandle, ObjectHandle, ObjectHandleHash>;
 

@@ -59,24 +59,28 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
         ctx.fail("expected a path relative to the content folder without \"..\", got \"" + relative + "\"");
     std::filesystem::path full = dir_ / relative;
     if (provided_.count(relative)) return full;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec))
-        ctx.fail("file \"" + relative + "\" not found under content/");
-    // A symlink may still lead out of the folder; the real path must stay inside it.
-    auto real = std::filesystem::weakly_canonical(full, ec);
-    auto root = std::filesystem::weakly_canonical(dir_, ec);
-    auto rel = real.lexically_relative(root);
-    if (rel.empty() || *rel.begin() == "..")
-        ctx.fail("file \"" + relative + "\" lies outside the content folder");
-    if (std::string kind = soundFileProblem(full); !kind.empty())
-        ctx.fail("file \"" + relative + "\" is not " + kind);
-    if (auto ext = full.extension(); (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
+    // A file is looked at on disk once; the many objects that name the same sprite or sound
+    // then cost nothing more (the files do not change during a run).
+    if (!filesSeen_.count(relative)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec))
+            ctx.fail("file \"" + relative + "\" not found under content/");
+        checkInside(relative, &ctx); // a symlink may still lead out of the folder
+        if (std::string kind = soundFileProblem(full); !kind.empty())
+            ctx.fail("file \"" + relative + "\" is not " + kind);
+        filesSeen_.insert(relative);
+        filesNamed_.push_back({relative, ctx.file(), ctx.jsonPath()});
+    }
+    // A scene only checked is not played yet: its sounds are decoded ahead once it loads.
+    if (auto ext = full.extension();
+        !checkingOnly_ && (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
         soundsNamed_.push_back(relative);
     return full;
 }
 
 void Library::provide(const std::string& relative, std::string text) {
     files_.erase(relative);
+    resolved_.clear(); // any template's merged tree may include this file
     provided_[relative] = std::move(text);
 }
 
@@ -206,6 +210,11 @@ void markFile(Json& node, const std::string& file) {
 } // namespace
 
 Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth, std::vector<std::string>& chain) {
+    return resolveNode(node, ctx.file(), ctx, depth, chain);
+}
+
+Json Library::resolveNode(const Json& node, const std::string& nodeFile, LoadContext& ctx, int depth,
+                          std::vector<std::string>& chain) {
     if (!node.is_object()) ctx.fail("expected an object node {\"name\": ..., \"components\": [...]}");
     auto it = node.find("base");
     if (it == node.end()) return node;
@@ -213,19 +222,54 @@ Json Library::resolveBase(const Json& node, LoadContext& ctx, int depth, std::ve
         ctx.push("base");
         ctx.fail("expected a template name");
     }
-    if (depth > 32) ctx.fail("expected a chain of base templates without a cycle");
-    std::string name = it->get<std::string>();
-    ctx.push("base");
-    std::string file = templateFile(name, &ctx);
-    const Json& raw = rawFile(file, &ctx);
-    ctx.pop();
-    chain.push_back(name);
-    Json merged = resolveBase(raw, ctx, depth + 1, chain);
-    markFile(merged, (dir_ / file).string());
+    const ResolvedTemplate& base = resolvedTemplate(it->get<std::string>(), ctx, depth);
+    chain.push_back(it->get<std::string>());
+    chain.insert(chain.end(), base.chain.begin(), base.chain.end());
+    Json merged = base.tree;
     Json over = node;
     over.erase("base");
-    mergeInto(merged, over, ctx.file());
+    mergeInto(merged, over, nodeFile);
     return merged;
+}
+
+// Each template's tree with its bases merged in is made once and kept, so a long chain of
+// bases, or many templates on one deep base, costs one merge per template rather than one per
+// template and level.
+const Library::ResolvedTemplate& Library::resolvedTemplate(const std::string& name, LoadContext& ctx,
+                                                           int depth) {
+    if (auto done = resolved_.find(name); done != resolved_.end()) return done->second;
+    ctx.push("base");
+    if (std::find(resolving_.begin(), resolving_.end(), name) != resolving_.end())
+        ctx.fail("expected a chain of base templates without a cycle (\"" + name + "\" bases on itself)");
+    if (depth >= kDeepestBase)
+        ctx.fail("expected a chain of at most " + std::to_string(kDeepestBase) + " base templates");
+    std::string file = templateFile(name, &ctx);
+    checkInside(file, &ctx);
+    const Json& raw = rawFile(file, &ctx);
+    ctx.pop();
+    resolving_.push_back(name);
+    ResolvedTemplate made;
+    try {
+        made.tree = resolveNode(raw, (dir_ / file).string(), ctx, depth + 1, made.chain);
+    } catch (...) {
+        resolving_.pop_back();
+        throw;
+    }
+    resolving_.pop_back();
+    markFile(made.tree, (dir_ / file).string());
+    return resolved_[name] = std::move(made);
+}
+
+void Library::checkInside(const std::string& relative, LoadContext* ctx) const {
+    if (provided_.count(relative)) return;
+    std::error_code ec;
+    auto real = std::filesystem::weakly_canonical(dir_ / relative, ec);
+    if (realDir_.empty()) realDir_ = std::filesystem::weakly_canonical(dir_, ec);
+    auto rel = real.lexically_relative(realDir_);
+    if (!rel.empty() && *rel.begin() != "..") return;
+    std::string msg = "file \"" + relative + "\" lies outside the content folder";
+    if (ctx) ctx->fail(msg);
+    throw ContentError((dir_ / relative).string(), "", msg);
 }
 
 // ---- building -----------------------------------------------------------------------------
@@ -420,6 +464,7 @@ const GameObject& Library::prototype(const std::string& name) {
             throw ContentError(templateFile(name, nullptr), "",
                                "expected templates without a cycle of bases");
     std::string file = templateFile(name, nullptr);
+    checkInside(file, nullptr);
     const Json& raw = rawFile(file, nullptr);
     LoadContext ctx((dir_ / file).string(), this);
     building_.push_back(name);
@@ -478,7 +523,14 @@ void Library::checkScene(Runtime& runtime, int index) {
     const auto& names = sceneNames();
     const std::string& name = names.at(static_cast<std::size_t>(index));
     Scene scratch(runtime, name);
-    buildSceneFile(scratch, "scenes/" + name + ".json", false);
+    checkingOnly_ = true;
+    try {
+        buildSceneFile(scratch, "scenes/" + name + ".json", false);
+    } catch (...) {
+        checkingOnly_ = false;
+        throw;
+    }
+    checkingOnly_ = false;
 }
 
 void Library::buildScene(Scene& scene, int index) {

@@ -71,12 +71,29 @@ public:
     // Every sound file (.wav, .ogg) that the content loaded so far names, in the order first
     // named: the sound player decodes them ahead, so no clip stalls a frame when first played.
     const std::vector<std::string>& soundsNamed() const { return soundsNamed_; }
+    // Every file (picture, sound, clip) the content loaded so far names, with where it was
+    // first named, in that order: --check decodes each.
+    struct NamedFile {
+        std::string relative;          // under the content folder
+        std::string namedIn, jsonPath; // the content file and place that first named it
+    };
+    const std::vector<NamedFile>& filesNamed() const { return filesNamed_; }
 
 private:
     struct Built;
     const Json& rawFile(const std::string& relative, LoadContext* requester);
+    struct ResolvedTemplate {
+        Json tree;                      // the template's root node with its bases merged in
+        std::vector<std::string> chain; // the names of those bases
+    };
+    static constexpr int kDeepestBase = 256;
     // The node with its chain of bases merged in; `chain` gets the names of those bases.
     Json resolveBase(const Json& node, LoadContext& ctx, int depth, std::vector<std::string>& chain);
+    Json resolveNode(const Json& node, const std::string& nodeFile, LoadContext& ctx, int depth,
+                     std::vector<std::string>& chain);
+    const ResolvedTemplate& resolvedTemplate(const std::string& name, LoadContext& ctx, int depth);
+    // Fails when the real place of a content file (symlinks followed) is outside the folder.
+    void checkInside(const std::string& relative, LoadContext* ctx) const;
     GameObject* buildNode(const Json& node, LoadContext& ctx, Scene* scene, GameObject* parent, Built& out);
     void loadComponent(GameObject& object, const Json& entry, LoadContext& ctx, Built& out);
     void finish(LoadContext& ctx, Scene* scene, Built& out, bool validate = true);
@@ -90,11 +107,17 @@ private:
     std::map<std::string, std::string> provided_; // file texts that stand in for files
     std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
     std::vector<std::string> building_; // templates being built, to catch base cycles
+    std::map<std::string, ResolvedTemplate> resolved_;
+    std::vector<std::string> resolving_; // templates whose bases are being merged, outermost first
     // Templates whose trees are being built, outermost first: a child based on one of them
     // would contain itself without end.
     std::vector<std::string> expanding_;
     mutable std::vector<std::string> soundsNamed_;
     mutable std::set<std::string> soundsSeen_;
+    mutable std::vector<NamedFile> filesNamed_;
+    bool checkingOnly_ = false;               // building a scene only to check it (checkScene)
+    mutable std::set<std::string> filesSeen_; // named files found sound on disk
+    mutable std::filesystem::path realDir_;   // the folder with its symlinks resolved
 };
 
 } // namespace engine

@@ -12,6 +12,11 @@ std::map<std::string, ComponentRegistry::Method>& ComponentRegistry::methods() {
     return table;
 }
 
+std::map<std::string, ComponentRegistry::IntMethod>& ComponentRegistry::intMethods() {
+    static std::map<std::string, IntMethod> table;
+    return table;
+}
+
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& type) {
     auto it = types().find(type);
     return it == types().end() ? nullptr : it->second();
@@ -20,6 +25,11 @@ std::unique_ptr<Component> ComponentRegistry::create(const std::string& type) {
 const ComponentRegistry::Method* ComponentRegistry::findMethod(const std::string& name) {
     auto it = methods().find(name);
     return it == methods().end() ? nullptr : &it->second;
+}
+
+const ComponentRegistry::IntMethod* ComponentRegistry::findIntMethod(const std::string& name) {
+    auto it = intMethods().find(name);
+    return it == intMethods().end() ? nullptr : &it->second;
 }
 
 } // namespace engine

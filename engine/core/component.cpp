@@ -13,6 +13,7 @@ namespace {
 struct TypeFacts {
     int order = 0;
     bool handlesStay = true;
+    bool handlesUpdate = true;
 };
 std::unordered_map<std::string, TypeFacts>& facts() {
     static std::unordered_map<std::string, TypeFacts> table;
@@ -39,6 +40,14 @@ void setHandlesStay(const char* typeName, bool handles) {
 
 bool handlesStayOf(const char* typeName) {
     return factsOf(typeName).handlesStay;
+}
+
+void setHandlesUpdate(const char* typeName, bool handles) {
+    facts()[typeName].handlesUpdate = handles;
+}
+
+bool handlesUpdateOf(const char* typeName) {
+    return factsOf(typeName).handlesUpdate;
 }
 
 Scene& Component::scene() const {

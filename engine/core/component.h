@@ -36,6 +36,11 @@ int executionOrderOf(const char* typeName);
 // A type never registered counts as handling them.
 void setHandlesStay(const char* typeName, bool handles);
 bool handlesStayOf(const char* typeName);
+// Whether a type overrides Update, set by ComponentRegistry::add; the scene's update list
+// leaves out the others (sprites, colliders, texts: most components). A type never registered
+// counts as having one.
+void setHandlesUpdate(const char* typeName, bool handles);
+bool handlesUpdateOf(const char* typeName);
 
 class Component {
 public:
@@ -92,6 +97,7 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool handlesStay_ = true;
+    bool handlesUpdate_ = true;
     bool gone_ = false; // its object was destroyed; the scene drops it from its lists
 };
 

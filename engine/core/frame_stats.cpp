@@ -8,7 +8,7 @@ namespace engine {
 
 const char* framePhaseName(FramePhase phase) {
     static constexpr const char* kNames[kFramePhaseCount] = {
-        "input", "starts", "physics", "updates", "sequences", "tweens", "end of frame", "drawing"};
+        "input", "starts", "physics", "updates", "sequences", "tweens", "end of frame", "drawing", "present"};
     return kNames[static_cast<int>(phase)];
 }
 
@@ -53,6 +53,7 @@ void FrameStats::record(const std::array<double, kFramePhaseCount>& phases) {
         phaseTotal_[p] += phases[p];
     }
     totalMs_ += frame;
+    if (frame > kLateFrameMs) ++late_;
     if (histogram_.empty()) histogram_.assign(kBuckets, 0);
     ++histogram_[bucketOf(frame)];
     ++frames_;
@@ -79,6 +80,7 @@ FrameStats::Summary FrameStats::total() const {
     s.frames = frames_;
     s.median = percentileOf(histogram_, frames_, 0.5);
     s.p99 = percentileOf(histogram_, frames_, 0.99);
+    s.late = frames_ ? static_cast<double>(late_) / static_cast<double>(frames_) : 0;
     fillShares(s, phaseTotal_, totalMs_);
     return s;
 }
@@ -91,6 +93,7 @@ FrameStats::Summary FrameStats::recent() const {
     times.reserve(recent_.size());
     std::array<double, kFramePhaseCount> phaseTotal{};
     double total = 0;
+    std::size_t late = 0;
     for (const auto& f : recent_) {
         double t = 0;
         for (int p = 0; p < kFramePhaseCount; ++p) {
@@ -99,7 +102,9 @@ FrameStats::Summary FrameStats::recent() const {
         }
         times.push_back(t);
         total += t;
+        if (t > kLateFrameMs) ++late;
     }
+    s.late = static_cast<double>(late) / static_cast<double>(recent_.size());
     std::sort(times.begin(), times.end());
     auto at = [&](double fraction) {
         auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(times.size())));
@@ -125,6 +130,8 @@ std::string FrameStats::report() const {
     std::snprintf(line, sizeof line,
                   "  frame time      median %.3f ms, 99th percentile %.3f ms, mean %.3f ms\n", s.median,
                   s.p99, s.mean);
+    out += line;
+    std::snprintf(line, sizeof line, "  late frames     %.2f%% (over %.1f ms)\n", s.late * 100, kLateFrameMs);
     out += line;
     out += "  phase           share   ms per frame\n";
     for (int p = 0; p < kFramePhaseCount; ++p) {

@@ -5,8 +5,9 @@
 // Off by default; switched off, every call returns at its first branch, so a game that does
 // not ask pays a few predictable branches per frame and no clock reads.
 //
-// A frame's time is the sum of its phases: input to the end of drawing, without the wait for
-// the display (vsync or pacing), so it says how much of the frame budget the game itself used.
+// A frame's time is the sum of its phases: input to the end of presenting the picture, which is
+// what the player waits for (a software renderer does most of its drawing inside the present).
+// The pacing sleep between frames is not counted. A frame over 1/60 s counts as late.
 #pragma once
 
 #include <array>
@@ -27,8 +28,11 @@ enum class FramePhase {
     Tweens,    // tweens and the other per-frame systems
     EndFrame,  // removals at the end of the frame, a pending scene load
     Drawing,   // building the picture (window backend)
+    Present,   // handing the picture to the display (window backend): the renderer's own drawing
 };
-inline constexpr int kFramePhaseCount = 8;
+inline constexpr int kFramePhaseCount = 9;
+// A frame longer than this misses a 60 Hz display's refresh.
+inline constexpr double kLateFrameMs = 1000.0 / 60;
 // Lower-case names, in phase order, as printed.
 const char* framePhaseName(FramePhase phase);
 
@@ -42,6 +46,7 @@ public:
         double median = 0;
         double p99 = 0;
         double mean = 0;
+        double late = 0;                                  // fraction of the frames over kLateFrameMs
         std::array<double, kFramePhaseCount> share{};     // fraction of all frame time, sums to 1
         std::array<double, kFramePhaseCount> phaseMean{}; // mean milliseconds per frame
     };
@@ -61,11 +66,6 @@ public:
         Clock::time_point now = Clock::now();
         current_[static_cast<int>(phase)] += std::chrono::duration<double, std::milli>(now - last_).count();
         last_ = now;
-    }
-    // Moves the lap mark without counting the time in between (waiting for the display).
-    void skip() {
-        if (!enabled_ || !inFrame_) return;
-        last_ = Clock::now();
     }
     void endFrame();
     // Counts one frame of the given milliseconds per phase (what endFrame does with the laps).
@@ -106,6 +106,7 @@ private:
     std::uint64_t frames_ = 0;
     std::array<double, kFramePhaseCount> phaseTotal_{};
     double totalMs_ = 0;
+    std::uint64_t late_ = 0;
     std::vector<std::uint64_t> histogram_;
     std::vector<std::array<double, kFramePhaseCount>> recent_; // ring of the last frames
     std::size_t recentNext_ = 0;

@@ -14,6 +14,7 @@ std::uint64_t nextObjectSerial = 1;
 std::uint64_t nextComponentSerial = 1;
 std::uint64_t shapeVersion = 1;
 std::uint64_t rootListVersion = 1;
+std::uint64_t populationCount = 1;
 } // namespace
 
 ObjectLabel& ObjectLabel::operator=(std::string value) {
@@ -29,13 +30,17 @@ std::uint64_t hierarchyVersion() {
 std::uint64_t rootsVersion() {
     return rootListVersion;
 }
+std::uint64_t populationVersion() {
+    return populationCount;
+}
 
-void GameObject::shapeChanged(bool amongRoots) {
+void GameObject::shapeChanged(bool amongRoots, bool activityOnly) {
     ++shapeVersion;
     GameObject* root = this;
     while (GameObject* p = root->parent())
         root = p;
     ++root->treeVersion_;
+    if (!activityOnly) ++root->structureVersion_;
     if (amongRoots && root == this) ++rootListVersion;
 }
 
@@ -43,11 +48,13 @@ GameObject::GameObject(std::string objectName) : name(*this, ObjectLabel::Kind::
     handle_ = ObjectTable::add(this);
     serial_ = nextObjectSerial++;
     ++shapeVersion; // its place counts when a scene adopts it
+    ++populationCount;
 }
 
 GameObject::~GameObject() {
     ObjectTable::release(handle_);
     ++shapeVersion;
+    ++populationCount;
     // A removed subtree's top still has its live parent; the objects below it go with it.
     if (!parent_)
         ++rootListVersion;
@@ -87,7 +94,7 @@ private:
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    shapeChanged(true);
+    shapeChanged(true, true);
     GameObject* p = parent();
     ChangedList changed;
     updateActiveInHierarchy(p ? p->activeInHierarchy_ : true, changed.list);
@@ -283,8 +290,10 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     c.serial_ = nextComponentSerial++;
     c.handlesStay_ = handlesStayOf(c.typeName());
+    c.handlesUpdate_ = handlesUpdateOf(c.typeName());
     if (c.handlesStay_) ++stayHandlers_;
     shapeChanged();
+    ++populationCount;
     components_.push_back(std::move(component));
     componentCache_.clear(); // a remembered "none" may be this one now
     if (scene_) scene_->onAttached(*this, c);

@@ -25,6 +25,9 @@ std::uint64_t hierarchyVersion();
 // (de)activated, an object becoming a root or ceasing to be one. With a root's treeVersion()
 // it tells whether one tree changed while others did (the canvas while enemies come and go).
 std::uint64_t rootsVersion();
+// Counts objects made and gone and components attached, in every scene: while it stands, the
+// components of a type in a scene are the same ones, in the same order (active or not).
+std::uint64_t populationVersion();
 
 class GameObject {
 public:
@@ -41,6 +44,8 @@ public:
     bool removing() const { return removing_; }
     // On a root: counts changes to the shape of its tree (see hierarchyVersion).
     std::uint64_t treeVersion() const { return treeVersion_; }
+    // On a root: counts the changes to its tree that treeVersion counts, but for (de)activations.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Written like strings; the scene's lookups by name and tag follow every write.
     ObjectLabel name{*this, ObjectLabel::Kind::Name};
@@ -137,7 +142,7 @@ private:
     // Counts a change to this object's place, activity or components for the caches that
     // walk the hierarchy; `amongRoots`: a change to its place or activity, which on a root
     // changes the list of roots too.
-    void shapeChanged(bool amongRoots = false);
+    void shapeChanged(bool amongRoots = false, bool activityOnly = false);
     Vec3 positionInParent() const;
     float rotationInParent() const;
     Vec3 lossyScaleInParent() const;
@@ -157,6 +162,7 @@ private:
     bool removing_ = false;
     bool building_ = false; // created quietly by content; woken later by Scene::awaken
     std::uint64_t treeVersion_ = 0;
+    std::uint64_t structureVersion_ = 0;
     ObjectHandle parent_;
     std::vector<ObjectHandle> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,6 +1,7 @@
 // Small vector and colour types shared by every engine layer.
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -53,6 +54,12 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
 };
+
+// a + b, stopping at the integer limits instead of wrapping (purses and counters).
+inline int saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 inline float lerp(float a, float b, float t) {
     return a + (b - a) * t;

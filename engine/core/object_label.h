@@ -38,7 +38,8 @@ public:
     friend bool operator==(const ObjectLabel& a, std::string_view b) { return a.value_ == b; }
     friend bool operator==(const ObjectLabel& a, const ObjectLabel& b) { return a.value_ == b.value_; }
     friend auto operator<=>(const ObjectLabel& a, std::string_view b) {
-        return std::string_view(a.value_) <=> b;
+        // The order of string_view's own <=>, which older libc++ (the browser build's) lacks.
+        return std::string_view(a.value_).compare(b) <=> 0;
     }
     friend std::string operator+(const ObjectLabel& a, std::string_view b) {
         return a.value_ + std::string(b);

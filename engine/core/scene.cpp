@@ -158,6 +158,12 @@ void Scene::onRelabelled(GameObject& object, ObjectLabel::Kind kind, const std::
     index(idx, kind == ObjectLabel::Kind::Name ? object.name.str() : object.tag.str(), object);
 }
 
+const std::vector<GameObject*>& Scene::named(const std::string& name) const {
+    static const std::vector<GameObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second;
+}
+
 GameObject* Scene::firstActive(const LabelIndex& idx, const std::string& key) const {
     if (auto it = idx.find(key); it != idx.end())
         for (GameObject* o : it->second)
@@ -344,7 +350,7 @@ void Scene::runStarts() {
         if (c->object_->removing_ || !c->object_->handle_) continue;
         c->started_ = true;
         c->Start();
-        updateList_.push_back(c);
+        if (c->handlesUpdate_) updateList_.push_back(c);
     }
     // The list stays sorted by execution order, then creation: merge the newcomers in
     // rather than sorting everything again.

@@ -70,6 +70,8 @@ public:
         return out;
     }
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every object with this name, inactive ones included, in creation order (empty: none).
+    const std::vector<GameObject*>& named(const std::string& name) const;
     // Every object, in creation order, inactive ones included.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Every object in hierarchy order (roots in order, each followed by its subtree).
@@ -146,7 +148,7 @@ private:
     void becameFindable(Component& c);
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
-    std::vector<Component*> updateList_;               // started components, sorted
+    std::vector<Component*> updateList_;               // started components with an Update, sorted
     std::vector<Component*> pendingStart_;
     std::vector<Component*> starting_; // this frame's ready ones, kept for its storage
     bool listsHaveGone_ = false;       // removals left entries to drop from the two lists above

@@ -2,6 +2,7 @@
 
 #include "engine/content/content_json.h"
 #include "engine/content/library.h"
+#include "engine/content/registry.h"
 
 #include <algorithm>
 #include <fstream>
@@ -157,9 +158,9 @@ AnimationClip AnimationClip::parse(const Json& j, LoadContext& c) {
     if (!j.is_object())
         c.fail("expected a clip {\"length\": seconds, \"tracks\": [...]} or a clip file path");
     for (auto& [k, v] : j.items())
-        if (k != "length" && k != "tracks") {
+        if (k != "length" && k != "tracks" && k != "events") {
             At at(c, k);
-            c.fail("expected one of length, tracks");
+            c.fail("expected one of length, tracks, events");
         }
     auto data = std::make_shared<AnimClipData>();
     if (j.contains("tracks")) {
@@ -170,9 +171,31 @@ AnimationClip AnimationClip::parse(const Json& j, LoadContext& c) {
             data->tracks.push_back(parseTrack(j["tracks"][i], c));
         }
     }
+    if (j.contains("events")) {
+        At at(c, "events");
+        if (!j["events"].is_array()) c.fail("expected a list of [time, \"Component.Method\", number]");
+        for (std::size_t i = 0; i < j["events"].size(); ++i) {
+            At atEvent(c, i);
+            const Json& e = j["events"][i];
+            if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_string() ||
+                !e[2].is_number_integer())
+                c.fail("expected [time, \"Component.Method\", whole number]");
+            AnimEvent event{e[0].get<float>(), e[1].get<std::string>(), 0};
+            if (!(event.time >= 0)) c.fail("expected a time of 0 seconds or later");
+            if (!data->events.empty() && event.time < data->events.back().time)
+                c.fail("expected events in time order");
+            if (!ComponentRegistry::findIntMethod(event.method))
+                c.fail("expected \"" + event.method +
+                       "\" to name an operation that takes a number (\"Component.Method\")");
+            At atArgument(c, 2);
+            FieldTraits<int>::load(e[2], event.argument, c);
+            data->events.push_back(std::move(event));
+        }
+    }
     float lastKey = 0;
     for (auto& t : data->tracks)
         lastKey = std::max(lastKey, t.keys.back().time);
+    if (!data->events.empty()) lastKey = std::max(lastKey, data->events.back().time);
     data->length = lastKey;
     if (j.contains("length")) {
         At at(c, "length");
@@ -194,7 +217,14 @@ Json AnimationClip::toJson() const {
         if (t.step && !discrete(t.property)) track["interpolation"] = "step";
         tracks.push_back(track);
     }
-    return {{"length", data_->length}, {"tracks", tracks}};
+    Json clip = {{"length", data_->length}, {"tracks", tracks}};
+    if (!data_->events.empty()) {
+        Json events = Json::array();
+        for (auto& e : data_->events)
+            events.push_back(Json::array({e.time, e.method, e.argument}));
+        clip["events"] = events;
+    }
+    return clip;
 }
 
 void FieldTraits<AnimationClip>::load(const Json& j, AnimationClip& v, LoadContext& c) {

@@ -25,7 +25,13 @@
 //                      sprite    a file under content/: Sprite.image, else Image.sprite
 //                      active    true or false
 //   "interpolation"  "linear" (default for numbers) or "step"; sprite and active always step.
-// "length" is the clip's duration in seconds; it defaults to the time of its last key.
+// "length" is the clip's duration in seconds; it defaults to the time of its last key or event.
+//
+// Events: "events": [[seconds, "Component.Method", number], ...] call a bound operation that
+// takes a whole number (engine/content/registry.h) when playback passes their time, once per
+// pass (a looping clip calls them on every loop). The call goes to that component on the
+// animator's object, or else to the first active one in the scene (a scene-wide service such
+// as the hit pause).
 // Before the first key a track holds the first value, after the last key the last one.
 #pragma once
 
@@ -65,10 +71,17 @@ struct AnimTrack {
     Vec3 numberAt(float time) const;
 };
 
+struct AnimEvent {
+    float time = 0;
+    std::string method; // "Type.Method"
+    int argument = 0;
+};
+
 struct AnimClipData {
     float length = 0;
     std::vector<AnimTrack> tracks;
-    std::string file; // content path the clip came from; empty when written inline
+    std::vector<AnimEvent> events; // in time order
+    std::string file;              // content path the clip came from; empty when written inline
 };
 
 // A clip as a field value. Its data never changes after loading, so copies of a template
@@ -84,7 +97,7 @@ public:
     float length() const { return data_ ? data_->length : 0; }
     bool sameAs(const AnimationClip& o) const { return data_ == o.data_; }
 
-    // Reads a clip object ({"length", "tracks"}); fails through the context on bad data.
+    // Reads a clip object ({"length", "tracks", "events"}); fails through the context on bad data.
     static AnimationClip parse(const Json& j, LoadContext& c);
     Json toJson() const;
 

@@ -1,7 +1,9 @@
 #include "engine/media/animator.h"
 
+#include "engine/content/registry.h"
 #include "engine/content/validator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
@@ -170,20 +172,43 @@ void Animator::returnToDefault() {
         if (GameObject* o = s.target.resolve()) write(*o, s.property, s.value, 3);
 }
 
+void Animator::fireEvents(float from, float to, bool atStart) {
+    if (!clip_ || clip_->events.empty()) return;
+    // An event's call may end this clip or remove the object; stop once the clip is not ours.
+    AnimationClip clip = clip_;
+    for (const AnimEvent& e : clip->events) {
+        if (!clip_.sameAs(clip) || gameObject().removing()) return;
+        if (e.time > to || (atStart ? e.time < from : e.time <= from)) continue;
+        const auto* call = ComponentRegistry::findIntMethod(e.method);
+        if (!call) continue;
+        std::string type = e.method.substr(0, e.method.find('.'));
+        Component* c = gameObject().componentByType(type);
+        for (std::size_t i = 0; !c && i < scene().objects().size(); ++i) {
+            GameObject& o = *scene().objects()[i];
+            if (o.activeInHierarchy() && !o.removing()) c = o.componentByType(type);
+        }
+        if (c) (*call)(*c, e.argument);
+    }
+}
+
 void Animator::advance(float dt) {
     if (flagClips.empty() && triggerClips.empty()) return;
     std::string fired = firedTrigger();
     if (!fired.empty()) {
         start(Playing::Trigger, fired, triggerClips[fired]);
         sample(0);
+        fireEvents(0, 0, true);
         return;
     }
     if (playing_ == Playing::Trigger) {
+        float before = time_;
         time_ += dt;
         if (time_ < clip_.length()) {
             sample(time_);
+            fireEvents(before, time_, false);
             return;
         }
+        fireEvents(before, clip_.length(), false);
         returnToDefault();
     }
     const std::string* flag = chosenFlag();
@@ -195,15 +220,25 @@ void Animator::advance(float dt) {
         std::string name = *flag; // start() clears playingName_, which flag may point at
         start(Playing::Flag, name, flagClips[name]);
         sample(0);
+        fireEvents(0, 0, true);
         return;
     }
+    float before = time_;
     time_ += dt;
     float length = clip_.length();
+    bool looped = length > 0 && time_ >= length;
     if (length > 0)
         time_ = std::fmod(time_, length);
     else
         time_ = 0;
     sample(time_);
+    if (looped) {
+        AnimationClip clip = clip_;
+        fireEvents(before, length, false);
+        if (clip_.sameAs(clip)) fireEvents(0, time_, true);
+    } else if (length > 0) {
+        fireEvents(before, time_, false);
+    }
 }
 
 void Animator::validate(Validator& v) const {

@@ -87,6 +87,8 @@ private:
     const std::string* chosenFlag() const;
     void start(Playing kind, const std::string& name, const AnimationClip& clip);
     void sample(float time);
+    // Calls the clip's events whose time lies in (from, to], or [from, to] at a clip's start.
+    void fireEvents(float from, float to, bool atStart);
 
     Playing playing_ = Playing::None;
     std::string playingName_;

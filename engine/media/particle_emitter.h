@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/content/fields.h"
+#include "engine/content/validator.h"
 
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
         if (playOnAwake) Play();
     }
     void OnDisable() override { particles.clear(); }
+    // Every particle is simulated and drawn each frame: bounded, so no content stalls a frame.
+    void validate(Validator& v) const override {
+        v.range("emissionRate", emissionRate, 0.0f, 1000.0f);
+        v.range("lifetime", lifetime, 0.0f, 600.0f);
+        v.range("maxParticles", maxParticles, 0, 10000);
+    }
 
     void fields(Fields& f) override {
         f("playing", playing)("playOnAwake", playOnAwake)("emissionRate", emissionRate)("lifetime", lifetime)(

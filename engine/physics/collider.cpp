@@ -31,6 +31,12 @@ void Collider::setEnabled(bool on) {
         if (auto* world = s->system<PhysicsWorld>()) world->applyEnabled(*this);
 }
 
+void Collider::setQueried(bool on) {
+    if (queried_ == on) return;
+    queried_ = on;
+    if (world_) world_->colliderChanged(*this);
+}
+
 ColliderShape BoxCollider::shapeFor(Vec3 worldScale) const {
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Box;

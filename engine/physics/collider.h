@@ -52,6 +52,19 @@ public:
     // True while the collider is in the physics world and can touch others.
     bool inWorld() const { return fixture_ != nullptr; }
 
+    // A wide trigger that most of a crowd stands in (a turret's range) would keep a Box2D pair
+    // with every body inside it, re-tested each step and searched again whenever one of them
+    // moves. Asked to, the world finds what a trigger circle on an object without a RigidBody
+    // overlaps itself before each Box2D step: it tests the circle against the fixtures of the
+    // dynamic bodies (the only ones Box2D would pair it with), with Box2D's filter, and leaves
+    // pairs within a hair of touching to Box2D's own overlap test. The contacts are the ones
+    // Box2D's sensor would report, in the same steps. Its fixture stays in Box2D's broad phase
+    // with a filter that lets Box2D pair it with nothing: taking it out would change the order
+    // Box2D finds every other pair in, and with it the solver's rounding in a crowd. Any other
+    // collider ignores the request. Not a content field: code asks for it.
+    void setQueried(bool on);
+    bool queried() const { return queried_; }
+
 protected:
     template <class, class> friend class Watched;
     void watchedWritten();
@@ -60,6 +73,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr; // the world that has it, from its attachment to its removal
     b2Fixture* fixture_ = nullptr;  // owned by the world; only the world touches it
+    bool queried_ = false;          // setQueried
+    bool inQuery_ = false;          // the world finds its contacts by query (Box2D pairs it with nothing)
     ColliderShape built_{};
     bool builtTrigger_ = false;
     CollisionLayer builtLayer_;

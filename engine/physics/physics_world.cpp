@@ -11,6 +11,19 @@
 #include <algorithm>
 #include <cmath>
 
+#if TERMFIELD_SILENT_BOX2D_TIMER
+// Box2D times every step and every island it solves with b2Timer, two clock reads a phase,
+// only to fill b2World::GetProfile(), which the engine never reads. In a fight that is
+// thousands of clock reads per step (one island per awake body that touches nothing solid).
+// These definitions take the place of the shared library's own: its calls go through the
+// dynamic linker, and the program's definitions come first. The profile then reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace engine {
 
 namespace {
@@ -83,6 +96,7 @@ PhysicsWorld::~PhysicsWorld() {
             o->watchTransform(nullptr);
             for (Collider* c : b->colliders) {
                 c->fixture_ = nullptr;
+                c->inQuery_ = false;
                 c->world_ = nullptr;
             }
         }
@@ -99,11 +113,16 @@ void PhysicsWorld::queue(Body& b) {
     toSync_.push_back(&b);
 }
 
+void PhysicsWorld::queueChanged(Body& b) {
+    b.changed = true;
+    queue(b);
+}
+
 void PhysicsWorld::queueMoved(GameObject& object) {
     std::uint32_t below = object.watchedBelow();
     if (below == 0) return;
     if (void* token = object.transformWatcher()) {
-        queue(*static_cast<Body*>(token));
+        queueChanged(*static_cast<Body*>(token));
         if (--below == 0) return;
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
@@ -144,7 +163,7 @@ void PhysicsWorld::onComponentAdded(Component& component) {
         b.body->SetType(bodyTypeOf(rigid));
         rigid_.push_back(&b);
     }
-    queue(b);
+    queueChanged(b);
 }
 
 void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
@@ -155,7 +174,7 @@ void PhysicsWorld::onActivityChanged(GameObject& object, bool activeNow) {
         b->body->SetEnabled(activeNow);
     }
     b->synced = false; // it may have been moved while away
-    queue(*b);
+    queueChanged(*b);
     if (activeNow) return;
     ObjectHandle h = object.handle();
     endContacts([h](const Touch& t) { return t.involves(h); });
@@ -171,6 +190,7 @@ void PhysicsWorld::onRemoving(GameObject& object) {
     if (b->rigid) std::erase(rigid_, b.get());
     object.watchTransform(nullptr);
     for (Collider* c : b->colliders) {
+        leaveQuery(*c, false);
         c->fixture_ = nullptr;
         c->world_ = nullptr;
     }
@@ -182,7 +202,7 @@ void PhysicsWorld::onRemoving(GameObject& object) {
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {
-    if (Body* b = find(collider.gameObject().handle())) queue(*b);
+    if (Body* b = find(collider.gameObject().handle())) queueChanged(*b);
 }
 
 void PhysicsWorld::applyEnabled(Collider& collider) {
@@ -191,6 +211,7 @@ void PhysicsWorld::applyEnabled(Collider& collider) {
         Muted muted(muted_);
         destroyFixture(collider);
     }
+    leaveQuery(collider, false);
     std::uint64_t serial = collider.serial();
     endContacts([serial](const Touch& t) { return t.involves(serial); });
 }
@@ -198,6 +219,103 @@ void PhysicsWorld::applyEnabled(Collider& collider) {
 bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
     std::uint64_t x = a.serial(), y = b.serial();
     return contacts_.contains(TouchKey{std::min(x, y), std::max(x, y)});
+}
+
+bool PhysicsWorld::wantsQuery(const Body& b, const Collider& c, const ColliderShape& shape) const {
+    return c.queried_ && c.isTrigger && shape.kind == ColliderShape::Kind::Circle && !b.rigid;
+}
+
+void PhysicsWorld::leaveQuery(Collider& c, bool reportEnds) {
+    if (!c.inQuery_) return;
+    c.inQuery_ = false;
+    auto it =
+        std::find_if(queried_.begin(), queried_.end(), [&c](const Queried& q) { return q.collider == &c; });
+    if (it == queried_.end()) return;
+    if (reportEnds && muted_ == 0)
+        for (const Touch& t : it->touching)
+            events_.push_back({t, false});
+    queried_.erase(it);
+}
+
+void PhysicsWorld::gatherCandidates() {
+    candidates_.clear();
+    // Box2D pairs a static body's fixture only with those of dynamic bodies, and only the
+    // bodies with a RigidBody can be dynamic.
+    for (Body* b : rigid_) {
+        b2Body* body = b->body;
+        if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+        const b2Transform& xf = body->GetTransform();
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            Candidate k;
+            k.fixture = f;
+            k.category = f->GetFilterData().categoryBits;
+            k.mask = f->GetFilterData().maskBits;
+            const b2Shape& shape = *f->GetShape();
+            if (shape.GetType() == b2Shape::e_circle) {
+                const auto& circle = static_cast<const b2CircleShape&>(shape);
+                b2Vec2 p = b2Mul(xf, circle.m_p);
+                k.x = p.x, k.y = p.y, k.radius = circle.m_radius, k.circle = true;
+            } else {
+                // Any other shape by the circle around its box; near it Box2D's test decides.
+                b2AABB box;
+                shape.ComputeAABB(&box, xf, 0);
+                b2Vec2 c = box.GetCenter(), e = box.GetExtents();
+                k.x = c.x, k.y = c.y, k.radius = e.Length(), k.circle = false;
+            }
+            candidates_.push_back(k);
+        }
+    }
+}
+
+void PhysicsWorld::queryStep() {
+    if (queried_.empty()) return;
+    gatherCandidates();
+    for (Queried& q : queried_) {
+        Collider& c = *q.collider;
+        found_.clear();
+        b2Body* body = q.body->body;
+        if (c.fixture_ && body->IsEnabled()) {
+            const auto& range = static_cast<const b2CircleShape&>(*c.fixture_->GetShape());
+            const b2Transform& xf = body->GetTransform();
+            b2Vec2 centre = b2Mul(xf, range.m_p);
+            std::uint16_t category = c.builtLayer_.bit, mask = c.builtMask_.bits;
+            for (const Candidate& k : candidates_) {
+                // Box2D's default filter (the engine sets no groups).
+                if ((mask & k.category) == 0 || (category & k.mask) == 0) continue;
+                double dx = double(k.x) - centre.x, dy = double(k.y) - centre.y;
+                double d2 = dx * dx + dy * dy, reach = double(k.radius) + range.m_radius;
+                // Clearly apart or clearly overlapping; only a pair within a hair of touching
+                // needs Box2D's own test, whose rounding decides it.
+                constexpr double kHair = 1e-3;
+                if (d2 > (reach + kHair) * (reach + kHair)) continue;
+                bool touching = k.circle && d2 < (reach - kHair) * (reach - kHair);
+                if (!touching) {
+                    b2Body* other = k.fixture->GetBody();
+                    const b2Shape& shape = *k.fixture->GetShape();
+                    // Box2D's circle contacts put a polygon or edge first; two circles test
+                    // the same either way round.
+                    touching = k.circle ? b2TestOverlap(&range, 0, &shape, 0, xf, other->GetTransform())
+                                        : b2TestOverlap(&shape, 0, &range, 0, other->GetTransform(), xf);
+                }
+                if (!touching) continue;
+                if (Collider* o = colliderOf(k.fixture)) found_.push_back(Touch::between(c, *o, true));
+            }
+            std::sort(found_.begin(), found_.end(),
+                      [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        }
+        // Both lists in key order: what is only in the old one ended, what is only in the new
+        // one began.
+        std::size_t i = 0, j = 0;
+        while (i < q.touching.size() || j < found_.size()) {
+            if (j == found_.size() || (i < q.touching.size() && q.touching[i].key < found_[j].key))
+                events_.push_back({q.touching[i++], false});
+            else if (i == q.touching.size() || found_[j].key < q.touching[i].key)
+                events_.push_back({found_[j++], true});
+            else
+                ++i, ++j;
+        }
+        q.touching.swap(found_);
+    }
 }
 
 void PhysicsWorld::destroyFixture(Collider& collider) {
@@ -233,8 +351,11 @@ void PhysicsWorld::physicsStep(const Time& time) {
     toSync_.clear();
 
     int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
+        // Box2D tests its pairs against the bodies as they stand when its step begins.
+        queryStep();
         world_->Step(dt / steps, kVelocityIterations, kPositionIterations);
+    }
 
     for (Body* b : rigid_)
         if (GameObject* o = b->object.resolve(); o && o->activeInHierarchy()) syncFromBody(*b, *o);
@@ -244,12 +365,19 @@ void PhysicsWorld::physicsStep(const Time& time) {
 }
 
 void PhysicsWorld::syncToBody(Body& b, GameObject& object) {
-    Vec3 scale = object.lossyScale();
-    for (Collider* c : b.colliders)
-        syncCollider(b, *c, scale);
+    // A body queued only because it has a RigidBody: nothing wrote its object's transform or
+    // its colliders (every such write queues it as changed), so its shapes are as built and
+    // its object stands where the last step left it.
+    bool fresh = b.changed || !b.synced;
+    b.changed = false;
+    if (fresh) {
+        Vec3 scale = object.lossyScale();
+        for (Collider* c : b.colliders)
+            syncCollider(b, *c, scale);
+    }
 
-    Vec2 p = object.position().xy();
-    float r = object.rotation();
+    Vec2 p = fresh ? object.position().xy() : b.position;
+    float r = fresh ? object.rotation() : b.rotation;
     RigidBody* rb = b.rigid;
     // A body turned kinematic (or back) since the last step.
     if (b2BodyType want = bodyTypeOf(rb); b.body->GetType() != want) b.body->SetType(want);
@@ -279,12 +407,20 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
         // Written directly rather than through setEnabled: the step's comparison reports
         // the exits.
         destroyFixture(c);
+        leaveQuery(c, true);
         return;
     }
     ColliderShape want = c.shapeFor(worldScale);
+    bool byQuery = wantsQuery(b, c, want);
     bool sameFilter = c.layer == c.builtLayer_ && c.collidesWith == c.builtMask_;
-    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_) {
+    if (c.fixture_ && want == c.built_ && c.isTrigger == c.builtTrigger_ && byQuery == c.inQuery_) {
         if (sameFilter) return;
+        if (byQuery) {
+            // The query reads the filter at every step; Box2D's stays shut.
+            c.builtLayer_ = c.layer;
+            c.builtMask_ = c.collidesWith;
+            return;
+        }
         b2Filter filter;
         filter.categoryBits = c.layer->bit;
         filter.maskBits = c.collidesWith->bits;
@@ -300,6 +436,9 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     // Resized, rescaled or turned trigger: a new fixture. The pair set is keyed by collider,
     // not fixture, so contacts that go on through the change stay contacts.
     destroyFixture(c);
+    // A queried trigger that stays queried keeps what it touches: the new fixture is found
+    // by the next query, so contacts that go on through the change stay contacts.
+    if (!byQuery || !want.valid) leaveQuery(c, true);
     if (!want.valid) return;
 
     b2PolygonShape box;
@@ -315,14 +454,18 @@ void PhysicsWorld::syncCollider(Body& b, Collider& c, Vec3 worldScale) {
     }
     def.density = 1;
     def.isSensor = c.isTrigger;
-    def.filter.categoryBits = c.layer->bit;
-    def.filter.maskBits = c.collidesWith->bits;
+    def.filter.categoryBits = byQuery ? 0 : c.layer->bit;
+    def.filter.maskBits = byQuery ? 0 : c.collidesWith->bits;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = b.body->CreateFixture(&def);
     c.built_ = want;
     c.builtTrigger_ = c.isTrigger;
     c.builtLayer_ = c.layer;
     c.builtMask_ = c.collidesWith;
+    if (byQuery && !c.inQuery_) {
+        c.inQuery_ = true;
+        queried_.push_back({&c, &b, {}});
+    }
 }
 
 void PhysicsWorld::syncFromBody(Body& b, GameObject& object) {
@@ -368,6 +511,9 @@ void PhysicsWorld::deliverStep() {
 }
 
 template <class Pred> void PhysicsWorld::endContacts(Pred pred) {
+    // Box2D forgets the pairs it ends this way; so do the queries, to find them anew.
+    for (Queried& q : queried_)
+        std::erase_if(q.touching, pred);
     contacts_.takeIf(pred, pendingExits_);
     flushExits();
 }

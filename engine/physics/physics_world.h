@@ -34,17 +34,20 @@
 #include "engine/physics/contacts.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class b2Body;
 class b2Contact;
+class b2Fixture;
 class b2World;
 
 namespace engine {
 
 class Collider;
+struct ColliderShape;
 class RigidBody;
 class Scene;
 
@@ -91,17 +94,44 @@ private:
         Vec2 position{};
         float rotation = 0;
         bool queued = false; // in toSync_
+        // Its object was moved, its colliders written or its components or activity changed
+        // since the last step; a body queued only for its RigidBody keeps its shapes.
+        bool changed = false;
+    };
+
+    // A trigger circle whose contacts the world finds itself (Collider::setQueried). Its
+    // fixture stays in Box2D's broad phase, so the tree and every other pair are as they would
+    // be, but with a filter that lets Box2D make no pair with it.
+    struct Queried {
+        Collider* collider;
+        Body* body;
+        std::vector<Touch> touching; // what the last query found, in key order
+    };
+    // A fixture a queried trigger may touch, gathered once per Box2D step.
+    struct Candidate {
+        b2Fixture* fixture;
+        float x, y, radius; // its circle (or the circle around its box)
+        std::uint16_t category, mask;
+        bool circle;
     };
 
     Body* find(ObjectHandle object);
     Body& bodyFor(GameObject& object);
     void queue(Body& body);
+    void queueChanged(Body& body);
     // Queues the bodies of a moved object and of everything watched below it.
     void queueMoved(GameObject& object);
     void syncToBody(Body& body, GameObject& object);
     void syncCollider(Body& body, Collider& collider, Vec3 worldScale);
     void syncFromBody(Body& body, GameObject& object);
     void destroyFixture(Collider& collider);
+    bool wantsQuery(const Body& body, const Collider& collider, const ColliderShape& shape) const;
+    // Stops finding the collider's contacts by query; with `reportEnds` its contacts end at this
+    // step as Box2D's would when its fixture goes.
+    void leaveQuery(Collider& collider, bool reportEnds);
+    // Before each Box2D step: what each queried trigger overlaps now, as begin / end events.
+    void queryStep();
+    void gatherCandidates();
     void deliverStep();
 
     // Box2D's begin / end callbacks write the events down for the next apply. Ends that the
@@ -130,6 +160,9 @@ private:
     std::vector<ContactSet::Event> events_;
     std::vector<Touch> stays_; // this step's going-on pairs that someone hears, kept for storage
     std::vector<Touch> pendingExits_;
+    std::vector<Queried> queried_;
+    std::vector<Touch> found_; // one query's finds, kept for storage
+    std::vector<Candidate> candidates_;
     int delivering_ = 0;
     int muted_ = 0;
 };

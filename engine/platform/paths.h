@@ -12,8 +12,9 @@ std::filesystem::path configDir(); // $XDG_CONFIG_HOME/termfield or ~/.config/te
 std::filesystem::path dataDir();   // $XDG_DATA_HOME/termfield or ~/.local/share/termfield
 std::filesystem::path cacheDir();  // $XDG_CACHE_HOME/termfield or ~/.cache/termfield
 
-// Writes text to path through a temporary file and a rename, so a crash midway never leaves
-// a half-written file behind. Creates missing parent directories. False on failure, with the
+// Writes text to path through a temporary file and a rename (files::replaceFile), so a crash
+// midway never leaves a half-written file behind and a symlink stays a link to the new text.
+// Creates missing parent directories. False on failure, with the
 // reason in `why` when given.
 bool writeAtomically(const std::filesystem::path& path, const std::string& text, std::string* why = nullptr);
 

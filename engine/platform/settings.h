@@ -1,7 +1,9 @@
 // Stored integer settings by key ("isEnglish", "winNum"), kept in one small JSON file.
-// Reads fall back to a default; every write goes to disk atomically. A damaged file is moved
-// aside (settings.json.damaged, then .damaged.2, ...) with a warning and the game starts from
-// defaults; a value that does not fit an int is dropped for its key alone.
+// Reads fall back to a default; every write goes to disk atomically (a symlinked file stays a
+// link). A file that cannot be read as a JSON object is moved aside (settings.json.damaged,
+// then .damaged.2, ...) with a warning and the game starts from defaults; a value that is not
+// an integer is dropped for its key alone (the file is copied aside the same way first), as is
+// one that does not fit an int. A folder at the file's place is reported, and nothing is saved.
 #pragma once
 
 #include <filesystem>

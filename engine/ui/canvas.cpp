@@ -10,12 +10,13 @@
 
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 
 namespace engine {
 
 namespace {
 
-std::optional<CanvasKind> kindOf(Component* c) {
+std::optional<CanvasKind> kindByCast(Component* c) {
     if (dynamic_cast<Image*>(c)) return CanvasKind::Image;
     if (dynamic_cast<Text*>(c)) return CanvasKind::Text;
     if (dynamic_cast<Slider*>(c)) return CanvasKind::Slider;
@@ -25,8 +26,27 @@ std::optional<CanvasKind> kindOf(Component* c) {
     return std::nullopt;
 }
 
+// The kind of each component type, decided by the casts once per type: the canvas is walked
+// again whenever something under it comes or goes (damage numbers in a fight), and a walk
+// then costs one type lookup per component. Few types ever reach the canvas.
+std::optional<CanvasKind> kindOf(Component* c) {
+    struct Known {
+        const std::type_info* type;
+        std::optional<CanvasKind> kind;
+    };
+    static std::vector<Known> known;
+    const std::type_info& type = typeid(*c);
+    // By address: one program holds one type_info per type (a type seen twice, from two
+    // libraries, is merely cast once more), and name comparisons are what this avoids.
+    for (const Known& k : known)
+        if (k.type == &type) return k.kind;
+    known.push_back({&type, kindByCast(c)});
+    return known.back().kind;
+}
+
+// Every element of the tree, inactive subtrees included: which of them are shown is read
+// afresh when only activity changed (pooled damage numbers coming and going).
 void collect(GameObject& object, int group, GroupChain& groups, std::vector<CanvasElement>& out) {
-    if (!object.activeInHierarchy()) return; // its whole subtree is inactive as well
     if (auto* g = object.getComponent<Group>()) group = groups.add(*g, group);
     for (auto& c : object.components())
         if (std::optional<CanvasKind> kind = kindOf(c.get())) {
@@ -59,31 +79,51 @@ Vec2 areaOf(const CanvasElement& e) {
 } // namespace
 
 GameObject* canvasRoot(const Scene& scene) {
-    for (GameObject* root : scene.roots())
-        if (root->name == kCanvasName && root->activeInHierarchy()) return root;
-    return nullptr;
+    static const std::string name{kCanvasName};
+    // Through the name index: the roots may be many (every enemy is one) and the canvases few.
+    GameObject* found = nullptr;
+    for (GameObject* o : scene.named(name))
+        if (!o->parent() && o->activeInHierarchy()) {
+            if (found) {
+                // More than one active canvas: the first in root order counts.
+                for (GameObject* root : scene.roots())
+                    if (root->name == name && root->activeInHierarchy()) return root;
+            }
+            found = o;
+        }
+    return found;
 }
 
-void CanvasWalk::walk(const Scene& scene, bool sameRoot) {
-    ++walks_;
+void CanvasWalk::walk(const Scene& scene, GameObject* root) {
     scene_ = &scene;
-    rootsVersion_ = rootsVersion();
-    elements_.clear();
+    all_.clear();
     groups_.clear();
-    // Only the canvas's own tree changed: the same root, without searching the roots by name.
-    GameObject* root = sameRoot ? root_ : canvasRoot(scene);
-    root_ = root;
+    root_ = root ? root->handle() : ObjectHandle{};
+    structureVersion_ = root ? root->structureVersion() : 0;
+    if (root) collect(*root, GroupChain::kNone, groups_, all_);
+}
+
+void CanvasWalk::filter(GameObject* root) {
+    ++walks_;
     treeVersion_ = root ? root->treeVersion() : 0;
-    if (root) collect(*root, GroupChain::kNone, groups_, elements_);
+    elements_.clear();
+    for (const CanvasElement& e : all_)
+        if (e.component->gameObject().activeInHierarchy()) elements_.push_back(e);
 }
 
 const std::vector<CanvasElement>& CanvasWalk::elements(const Scene& scene) {
-    // The roots first: while they stand, the cached root is alive.
-    if (&scene != scene_ || rootsVersion_ != rootsVersion() || (root_ && root_->name != kCanvasName))
-        walk(scene, false);
-    else if (root_ && root_->treeVersion() != treeVersion_)
-        walk(scene, true);
-    if (groups_.refresh())
+    GameObject* root = canvasRoot(scene);
+    ObjectHandle handle = root ? root->handle() : ObjectHandle{};
+    bool listed = false;
+    if (&scene != scene_ || handle != root_ || (root && root->structureVersion() != structureVersion_)) {
+        walk(scene, root);
+        filter(root);
+        listed = true;
+    } else if (root && root->treeVersion() != treeVersion_) {
+        filter(root); // only objects (de)activated below the canvas
+        listed = true;
+    }
+    if (groups_.refresh() || listed)
         for (CanvasElement& e : elements_) {
             e.alpha = groups_.alpha(e.group);
             e.raycastable = groups_.raycastable(e.group);

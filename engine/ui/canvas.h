@@ -3,13 +3,17 @@
 // reverse of that order. Drawing and pointer both read the list made here, so the element
 // the player sees on top is the element that takes the click.
 //
-// The list is kept between frames (CanvasWalk) and the canvas walked again only when its own
-// tree or the list of roots changed (rootsVersion, treeVersion): enemies and bullets coming
-// and going in the world cost it nothing. Group fields are read every time, so a fading menu
-// needs no walk either. A root renamed to "Canvas" is noticed at the next change of roots.
+// The list is kept between frames (CanvasWalk). The canvas is walked again only when its own
+// tree changed in shape (structureVersion) or another root became the canvas; when objects
+// under it were only activated or deactivated (treeVersion: pooled damage numbers in a
+// fight), the kept list of the whole tree is filtered again instead. The canvas root is found
+// through the scene's name index each frame, so enemies and bullets coming and going in the
+// world, roots among them, cost it nothing. Group fields are read every time, so a fading
+// menu needs no walk either.
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/object_handle.h"
 #include "engine/ui/group_chain.h"
 
 #include <cstdint>
@@ -44,18 +48,20 @@ class CanvasWalk {
 public:
     // The elements, with alpha and flags as the Groups say now. Valid until the next call.
     const std::vector<CanvasElement>& elements(const Scene& scene);
-    // How many times the canvas was walked (rebuilds of the list).
+    // How many times the list was made anew (a walk, or a filter after activity changed).
     std::uint64_t walks() const { return walks_; }
 
 private:
-    void walk(const Scene& scene, bool sameRoot);
+    void walk(const Scene& scene, GameObject* root);
+    void filter(GameObject* root);
 
-    std::vector<CanvasElement> elements_;
+    std::vector<CanvasElement> all_;      // the whole tree's, inactive objects' included
+    std::vector<CanvasElement> elements_; // those on active objects
     GroupChain groups_;
     const Scene* scene_ = nullptr;
-    GameObject* root_ = nullptr;
-    std::uint64_t rootsVersion_ = 0;
+    ObjectHandle root_; // the canvas root walked last (none: there was none)
     std::uint64_t treeVersion_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::uint64_t walks_ = 0;
 };
 

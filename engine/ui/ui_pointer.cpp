@@ -58,7 +58,8 @@ void UiPointer::step(const Input& input) {
     hovered_ = top ? top->component->gameObject().handle() : ObjectHandle{};
     if (!top || !input.pressed() || !top->interactable) return;
 
-    if (auto* pressed = dynamic_cast<Slider*>(top->component)) {
+    if (top->kind == CanvasKind::Slider) {
+        auto* pressed = static_cast<Slider*>(top->component);
         if (!pressed->interactable) return;
         dragging_ = pressed->gameObject().handle();
         dragTo(*pressed, input.pointerWorld);

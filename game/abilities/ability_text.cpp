@@ -5,6 +5,7 @@
 
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
+#include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
 #include "game/frontend/language.h"
@@ -76,14 +77,15 @@ Lines describe(const engine::GameObject& crop, int level) {
                 "Each term: it and neighbours heal fully, max health +1"};
     }
     if (crop.getComponent<Pepper>()) {
-        std::string cold = num(Pepper::kUncovered), warm = num(Pepper::kWarmCover);
+        // The winter fire rate of the turrets the pepper covers, beside that of a turret out of
+        // any cover, as the turret works it out from the same winter values.
+        std::string bare = num(Shoot::winterRate(Pepper::kUncovered));
+        std::string covered = num(Shoot::winterRate(level == 3 ? Pepper::kWarmCover : Pepper::kCovered));
         if (level == 1)
-            return {"冬天：自身炮台不减速（免除" + cold + "）",
-                    "Winter: its own turret keeps full speed (no " + cold + ")"};
-        if (level == 2)
-            return {"冬天：自身和相邻炮台不减速（免除" + cold + "）",
-                    "Winter: it and neighbours keep full speed (no " + cold + ")"};
-        return {"冬天：自身和相邻炮台射速+" + warm, "Winter: it and neighbours fire +" + warm + " faster"};
+            return {"冬天：自身炮台射速×" + covered + "（无遮蔽×" + bare + "）",
+                    "Winter: its own turret fires ×" + covered + " (uncovered ×" + bare + ")"};
+        return {"冬天：自身和相邻炮台射速×" + covered + "（无遮蔽×" + bare + "）",
+                "Winter: it and neighbours fire ×" + covered + " (uncovered ×" + bare + ")"};
     }
     if (crop.getComponent<Gourd>()) {
         std::string n = num(kinds::kGourdCharges[i]);

@@ -1,4 +1,5 @@
 #include "engine/content/validator.h"
+#include "engine/media/animator.h"
 
 #include "game/abilities/crop_kinds.h"
 #include "game/combat/bullet.h"
@@ -20,6 +21,8 @@ engine::Sequence Peanut::rings() {
     for (int k = 0; k < level; ++k) {
         auto* turret = gameObject().getComponent<Shoot>();
         float damage = turret ? turret->bulletDamage() : 0;
+        // Each ring plays the crop's attack, as each volley of a burst does.
+        if (auto* anim = gameObject().getComponent<engine::Animator>()) anim->SetTrigger("attack");
         engine::Vec3 right = gameObject().right();
         for (int i = 0; i < kRingBullets; ++i) {
             engine::Vec3 v = engine::rotateZ(right, (static_cast<float>(i) - 7.5f) * kRingStep);

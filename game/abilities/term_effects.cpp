@@ -53,7 +53,9 @@ namespace {
 
 // Each walk visits the crops registered when it begins, once each; one that an effect removed
 // meanwhile (a bamboo's hurt can kill) reads as gone and is skipped.
-template <class Kind, class Fn> void forEachKind(std::vector<engine::Ref<>> crops, Fn&& fn) {
+template <class Kind, class Fn> void forEachKind(const std::vector<engine::Ref<>>& registry, Fn&& fn) {
+    // The walk's own list: effects change the registry as they go.
+    const std::vector<engine::Ref<>> crops = registry; // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& ref : crops) {
         engine::GameObject* crop = ref.get();
         Kind* kind = crop ? crop->getComponent<Kind>() : nullptr;

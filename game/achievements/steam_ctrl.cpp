@@ -1,5 +1,6 @@
 #include "game/achievements/steam_ctrl.h"
 
+#include "engine/core/math.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 
@@ -31,18 +32,18 @@ void SteamCtrl::subscribe() {
             steam->isNianshou = true;
             steam->UnlockAchievement("nianshou");
         }
-        steam->killNum += 1;
+        steam->killNum = engine::saturatingAdd(steam->killNum, 1);
         if (steam->killNum == kHuangzaiKills) steam->UnlockAchievement("huangzai");
     });
     Events<event::PlotMade>::subscribe([](const event::PlotMade&) {
         if (auto* steam = service<SteamCtrl>()) {
-            steam->groundNum += 1;
+            steam->groundNum = engine::saturatingAdd(steam->groundNum, 1);
             if (steam->groundNum == kKaikenPlots) steam->UnlockAchievement("kaiken");
         }
     });
     Events<event::SeedSownFromCard>::subscribe([](const event::SeedSownFromCard&) {
         if (auto* steam = service<SteamCtrl>()) {
-            steam->plantNum += 1;
+            steam->plantNum = engine::saturatingAdd(steam->plantNum, 1);
             if (steam->plantNum == kNongmangSowings) steam->UnlockAchievement("nongmang");
         }
     });

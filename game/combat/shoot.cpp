@@ -19,6 +19,11 @@ bool (*Shoot::cropStands)(const engine::GameObject&) = nullptr;
 
 namespace {
 
+// Bounds of the turret's designer numbers beyond the shared ones: a volley's bullets (each is
+// a pooled object) and speeds in units a second (the field is 19 units wide).
+constexpr int kMostBullets = 100;
+constexpr float kMostPerSecond = 1000;
+
 constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};
 constexpr engine::Color kSlowerInWinter{1, 0, 0, 0.7f};
 constexpr engine::Color kWinterAsEver{1, 1, 1, 0.7f};
@@ -36,6 +41,14 @@ void launch(const engine::TemplateRef& tmpl, engine::Vec3 at, engine::Vec2 v, fl
 
 void Shoot::validate(engine::Validator& v) const {
     if (!bullet) return; // a crop without a gun
+    v.range("damage", damage, 0.0f, float(v.kMostAmount));
+    v.range("shootCD", shootCD, 0.01f, v.kLongestTimer);
+    v.range("extraFireCD", extraFireCD, 0.0f, v.kLongestTimer);
+    v.range("flySpeed", flySpeed, 0.0f, kMostPerSecond);
+    v.range("hurtForce", hurtForce, 0.0f, kMostPerSecond);
+    v.range("bulletAcross", bulletAcross, 0, kMostBullets);
+    v.range("multiBulletNum", multiBulletNum, 0, kMostBullets);
+    v.range("fireNum", fireNum, 0, kMostBullets);
     const engine::GameObject* b = bullet.get();
     v.field("bullet").require(b && b->getComponent<Bullet>(), "a bullet template that carries a Bullet");
     v.requireChild<engine::Sprite>(gameObject(), kWinterMarker);
@@ -53,6 +66,11 @@ void Shoot::validate(engine::Validator& v) const {
 
 void Shoot::Awake() {
     timer = shootCD;
+    // The range overlaps much of a crowd: the physics world finds what is inside it by a query
+    // each step rather than by keeping a pair with every enemy (same contacts, same order).
+    for (auto& c : gameObject().components())
+        if (auto* circle = dynamic_cast<engine::CircleCollider*>(c.get()); circle && circle->isTrigger)
+            circle->setQueried(true);
 }
 
 void Shoot::OnTriggerEnter(engine::GameObject& other) {
@@ -90,8 +108,11 @@ void Shoot::Fire() {
 }
 
 engine::Vec2 Shoot::fanDirection(engine::Vec2 aim, int i, int n, float fireAngle, float spread) {
-    float angle = fireAngle * static_cast<float>(i - n / 2) + spread;
-    if (n % 2 == 0) angle += static_cast<float>(n / 2);
+    // Whole bullets either side of the middle one; an even fan is turned by half its bullet
+    // count in degrees, not by half the angle between bullets.
+    const int half = n / 2;
+    float angle = fireAngle * static_cast<float>(i - half) + spread;
+    if (n % 2 == 0) angle += static_cast<float>(half);
     return engine::rotateZ({aim.x, aim.y, 0}, angle).xy();
 }
 

@@ -59,6 +59,9 @@ public:
     void Fire();
     // Fire-rate factor now: 1 + extraShootCD, less extraWinterDebuff in winter.
     float fireRate() const;
+    // The winter fire-rate factor of a turret with no other bonus and this winter value: the
+    // value is taken off, so a negative one fires faster in winter and a positive one slower.
+    static float winterRate(float winterDebuff) { return 1 - winterDebuff; }
     // The damage every bullet carries now.
     float bulletDamage() const { return damage * (1 + extraDamage); }
     // The direction of bullet i of a volley of n, `spread` degrees off its place in the fan.

@@ -32,6 +32,8 @@ void LandClearing::validate(engine::Validator& v) const {
     v.require(gameObject().getComponent<engine::Animator>() != nullptr, "the hand needs an Animator");
     // The clearing bar's fill is the hold time so far divided by this.
     v.field("creatGroundTimer").require(clearingTime > 0, "expected a positive number of seconds");
+    v.range("creatGroundTimer", clearingTime, 0.0f, v.kLongestTimer);
+    v.range("creatPrice", creatPrice, 0, v.kMostAmount);
     if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
 }
 

@@ -38,6 +38,10 @@ constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
     v.require(health > 0, "a crop needs positive \"health\"");
+    v.range("health", health, 0.0f, float(v.kMostAmount));
+    v.range("fullHealth", fullHealth, 0.0f, float(v.kMostAmount));
+    v.range("startHealth", startHealth, 0.0f, float(v.kMostAmount));
+    v.range("price", price, 0, v.kMostAmount);
     requirePart(v, "mergeHint", mergeHint, gameObject(), 1);
     v.requireChild(gameObject(), 2);
     requirePart(v, "healEffect", healEffect, gameObject(), 3);
@@ -95,11 +99,11 @@ void Plant::preview() {
     } else if (!held) {
         spawnOrMove();
     } else if (auto* q = held->getComponent<Plant>()) {
+        // A preview already shown moves along; over a crop of its kind that can grow a level,
+        // one appears.
         if (level == 3 || q->level == 3)
             removeAndForget(scene(), _shadow);
-        else if (q->cardID == cardID && !_shadow.get() && nextLevel)
-            spawnOrMove();
-        else if (_shadow.get())
+        else if (_shadow.get() || (q->cardID == cardID && nextLevel))
             spawnOrMove();
     } // a seed on the plot: the preview stays as it is
     if (!issell) setFlash(gameObject(), 0);

@@ -33,6 +33,9 @@ void Seed::validate(engine::Validator& v) const {
     v.field("plant").require(crop && crop->getComponent<Plant>(),
                              "expected a crop template (one with a Plant), got \"" + plant.name() + "\"");
     v.require(growTimer > 0 && waterTimer > 0, "a seed needs positive \"growTimer\" and \"waterTimer\"");
+    v.range("growTimer", growTimer, 0.0f, v.kLongestTimer);
+    v.range("waterTimer", waterTimer, 0.0f, v.kLongestTimer);
+    v.range("health", health, 0.0f, float(v.kMostAmount));
     v.require(waterPercent >= 0 && waterPercent <= 100, "\"waterPercent\" is a chance from 0 to 100");
     // The bars show their progress in the image of child 1.
     if (const engine::GameObject* bar = growBar.get())

@@ -16,6 +16,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kFastestEnemy = 100; // units a second; the field is 19 units wide
+} // namespace
+
 float scaledHealth(float base, int terms, int year) {
     return base * (static_cast<float>(terms) * 0.19f + 1) * ((static_cast<float>(year) - 1) * 0.5f + 1);
 }
@@ -34,6 +38,9 @@ void Enemy::validate(engine::Validator& v) const {
     v.require(body && !body->isTrigger, "an enemy needs a solid collider on its root");
     v.require(fullHealth > 0 && speed >= 0 && damage >= 0,
               "an enemy needs positive \"fullHealth\" and no negative \"speed\" or \"damage\"");
+    v.range("fullHealth", fullHealth, 0.0f, float(v.kMostAmount));
+    v.range("speed", speed, 0.0f, kFastestEnemy);
+    v.range("damage", damage, 0, v.kMostAmount);
     engine::GameObject& look = v.requireChild<engine::Sprite>(self, 0);
     v.requireChild(look, 0); // the attack visual
     v.requireChild<engine::Sprite>(self, 1);
@@ -59,6 +66,15 @@ void Enemy::Update() {
     if (canMove) steer();
     search();
     release();
+    if (target.get()) {
+        withoutTarget_ = 0;
+        return;
+    }
+    withoutTarget_ += time().deltaTime;
+    if (withoutTarget_ >= kWidenAfter) {
+        searchWholeField();
+        withoutTarget_ = target.get() ? 0 : kWidenAfter - kWidenEvery;
+    }
 }
 
 void Enemy::steer() {
@@ -127,6 +143,31 @@ void Enemy::search() {
             haveTarget = true;
         }
     }
+}
+
+void Enemy::searchWholeField() {
+    engine::Vec3 at = gameObject().position();
+    engine::GameObject* nearest = nullptr;
+    float best = 0;
+    auto consider = [&](engine::GameObject& o) {
+        float d = engine::distance(at, o.position());
+        if (!nearest || d < best) {
+            nearest = &o;
+            best = d;
+        }
+    };
+    if (auto* registry = PlantCtrl::Instance())
+        for (auto& entry : registry->crops)
+            if (engine::GameObject* crop = entry.get())
+                if (auto* p = crop->getComponent<Plant>(); p && p->isplant && !p->issell) consider(*crop);
+    for (auto* seed : scene().findObjectsOfType<Seed>())
+        if (seed->isplant && !seed->dying() && !seed->gameObject().removing()) consider(seed->gameObject());
+    if (!nearest) return;
+    // Held like a target of the usual search: a nearer crop still takes over, and losing it
+    // brings the search back to its usual radius.
+    target = nearest;
+    haveTarget = true;
+    distance = best;
 }
 
 void Enemy::release() {

@@ -1,6 +1,7 @@
 // An enemy or a boss: scales its health and damage to the calendar on its first frame, then
 // every frame walks to the nearest planted crop it has found (or to the middle of the field)
-// and hurts it once within reach.
+// and hurts it once within reach. The search looks kSearchRadius around the enemy; one that has
+// found nothing for kWidenAfter seconds looks over the whole field.
 //
 // Template layout the rules rely on (checked at load): the root is tagged "enemy" and carries
 // Enemy, a RigidBody (steered through its velocity) and a solid collider; child 0 carries the
@@ -43,6 +44,11 @@ public:
     static constexpr float kReach = 0.5f;
     // Without a target, enemies gather around the middle of the field and stand there.
     static constexpr float kGatherRadius = 2;
+    // An enemy that has held no target this long looks over the whole field for the nearest
+    // planted crop or sown seed, and looks again this often while it still finds none, so a
+    // crop beyond every search radius cannot leave it (and the match) standing forever.
+    static constexpr float kWidenAfter = 3;
+    static constexpr float kWidenEvery = 0.5f;
 
     // A boss is pushed this much as far as a normal enemy by the same hit.
     static constexpr float kBossPush = 0.08f;
@@ -76,10 +82,13 @@ private:
     void attack(engine::GameObject& prey);
     void search();
     void release();
+    void searchWholeField();
     void showAttack(bool on);
     void showDamage(float damage, engine::Color color);
     void sparks();
     void die();
+
+    float withoutTarget_ = 0; // scaled seconds since the enemy last held a target
 };
 
 // The health and damage an enemy is created with at a point of the calendar: health grows

@@ -37,6 +37,10 @@ EnemyIns* EnemyIns::Instance() {
 void EnemyIns::validate(engine::Validator& v) const {
     requireEnemy(v, enemy, "enemy", false);
     requireEnemy(v, boss, "boss", true);
+    // The spawn interval: a zero or negative one would spawn every frame.
+    v.range("timerMin", timerMin, 0.01f, v.kLongestTimer);
+    v.range("timer", timer, 0.0f, v.kLongestTimer);
+    v.range("enemyNum", enemyNum, 0, v.kMostAmount);
 }
 
 void EnemyIns::Update() {
@@ -45,9 +49,11 @@ void EnemyIns::Update() {
     std::erase_if(_boss, [](const engine::Ref<>& r) { return !r; }); // 2
     if (matchTime < kStartDelay) return;                             // 3
     if (!countDown(dt) || blocked()) return;                         // 4, 5
-    enemyNum += 1;                                                   // 6
+    enemyNum = engine::saturatingAdd(enemyNum, 1);                   // 6
     auto* calendar = service<SeasonCtrl>();                          // 7
-    if (calendar && calendar->terms % 24 == kBossTerm) {
+    // Once the last wave has come, the wave term brings no other: the match is won when that
+    // wave is gone, even while its term still lasts.
+    if (calendar && calendar->terms % 24 == kBossTerm && !isEnd) {
         for (int i = 0; i < calendar->year; ++i) {
             spawn(boss);
             if (_enemy.get()) _boss.push_back(_enemy);

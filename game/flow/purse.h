@@ -34,6 +34,7 @@ public:
     void spend(int amount, Reason why, const std::string& kind = {});
 
     void Update() override;
+    void validate(engine::Validator& v) const override;
     void fields(engine::Fields& f) override { f("coin", coin); }
 };
 

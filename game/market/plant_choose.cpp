@@ -34,6 +34,10 @@ engine::Text* priceText(engine::GameObject& card) {
 }
 } // namespace
 
+void PlantChoose::validate(engine::Validator& v) const {
+    v.range("reFreshPrice", reFreshPrice, 0, v.kMostAmount);
+}
+
 void PlantChoose::Awake() {
     // The row deals from the registry's own catalogue, so content edits to it show up here.
     if (auto* registry = service<PlantCtrl>()) buildList = registry->card;

@@ -25,6 +25,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void validate(engine::Validator& v) const override;
     // A paid re-draw of the four offers; ignored while a deal is being revealed.
     void Refresh();
 

@@ -50,7 +50,9 @@ void wheatBoost(engine::GameObject* crop) {
     p->AddAbility(0);
 }
 
-void potatoEffect(int level, std::vector<engine::Ref<>> crops) {
+void potatoEffect(int level, const std::vector<engine::Ref<>>& registry) {
+    // Its own list of the crops standing now: a heal may change the registry as it walks.
+    const std::vector<engine::Ref<>> crops = registry; // NOLINT(performance-unnecessary-copy-initialization)
     for (auto& ref : crops) {
         engine::GameObject* crop = ref.get();
         Plant* p = crop ? crop->getComponent<Plant>() : nullptr;

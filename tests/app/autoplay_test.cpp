@@ -128,6 +128,24 @@ TEST(Autoplay, AFailingActionIsGivenUpForAWhile) {
     EXPECT_TRUE(memory.attempt(merge, 40));
 }
 
+// Started plainly (the title screen), a playing bot presses Start as a player would and then
+// plays the match; the idle bot stays on the title.
+TEST(Autoplay, APlayingBotStartsTheMatchFromTheTitle) {
+    for (const char* mode : {"", "--touch"})
+        for (const char* strategy : {"idle", "careless", "sensible"}) {
+            SCOPED_TRACE(std::string(strategy) + " " + mode);
+            std::string dump = tempPath(std::string("autoplay-title-") + strategy + ".json");
+            auto r = runProgram(std::string("--headless --seed 7 --frames 3000 --autoplay ") + strategy +
+                                " " + mode + " --dump " + dump);
+            ASSERT_EQ(r.status, 0) << r.output;
+            const Dump d = Dump::read(dump);
+            std::filesystem::remove(dump);
+            const bool playing = std::string(strategy) != "idle";
+            EXPECT_EQ(d.withComponent("MouseCtrl") != nullptr, playing) << "the game scene runs";
+            if (playing) EXPECT_GT(fieldOf(d).crops, 0) << "and the bot plays it";
+        }
+}
+
 TEST(Autoplay, AnUnknownStrategyIsABadCommandLine) {
     for (const char* args : {"--autoplay clever", "--autoplay"}) {
         auto r = runProgram(std::string("--headless --frames 1 ") + args);

@@ -138,7 +138,7 @@ TEST(Replay, BadRecordingsAndPlacesFailBeforeTheRun) {
     } cases[] = {
         {"--headless --frames 1 --record /nonexistent-termfield/rec.txt", 1, "there is no folder"},
         {"--headless --frames 1 --record", 2, "--record needs a value"},
-        {"--headless --frames 1 --record /tmp", 1, "cannot write the recording to /tmp: it is a folder"},
+        {"--headless --frames 1 --record /tmp", 1, "cannot write the recording to /tmp: /tmp is a folder"},
         {"--headless --frames 1 --input " + script, 2, script + ":1: seed expects a whole number"},
     };
     for (auto& c : cases) {
@@ -154,15 +154,61 @@ TEST(Replay, AStoppedRecordingIsFinishedAndReplaysToTheSameState) {
     // No --frames: the run goes on until it is told to stop, a moment after it began recording.
     auto r = runProgram("--headless --scene game --autoplay sensible --record " + rec + " --dump " + dump +
                         " & pid=$!; for i in $(seq 400); do [ -e " + rec +
-                        ".part ] && break; sleep 0.05; done; sleep 0.3; kill -TERM $pid; wait $pid");
+                        ".tmp$pid ] && break; sleep 0.05; done; sleep 0.3; kill -TERM $pid; wait $pid");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_FALSE(fs::exists(rec + ".part"));
+    for (auto& e : fs::directory_iterator(fs::path(rec).parent_path()))
+        EXPECT_FALSE(e.path().string().starts_with(rec + ".tmp")) << e.path() << " is left behind";
     std::string script = readAll(rec);
     EXPECT_TRUE(script.ends_with(" end\n")) << script.substr(script.size() > 200 ? script.size() - 200 : 0);
     std::string played = readAll(dump);
     EXPECT_TRUE(played == dumpOf("--headless --input " + rec, "stopped-replay"));
     fs::remove(rec);
     fs::remove(dump);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Replay, ARecordingCutBeforeItsEndStopsASecondAfterItsLastEventWithAWarning) {
+    std::string rec = tempPath("cut.txt"), dump = tempPath("cut.json");
+    auto r = runProgram("--headless --scene game --frames 120 --autoplay careless --record " + rec);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string whole = readAll(rec);
+    ASSERT_TRUE(whole.ends_with(" end\n")) << whole;
+    // Cut after the last whole event line: the end line is lost.
+    std::string cut = whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1);
+    double last = std::stod(cut.substr(cut.rfind('\n', cut.size() - 2) + 1));
+    std::ofstream(rec, std::ios::trunc) << cut;
+    auto replay = runProgram("--headless --input " + rec + " --dump " + dump);
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("has no \"end\" line"), std::string::npos) << replay.output;
+    Dump d = Dump::read(dump);
+    // Frames begin every 1/60 s; the run stops before the first one that begins a second or
+    // more after the last event.
+    EXPECT_NEAR(d.j["time"].get<double>(), last + 1.0, 1.0 / 60 + 1e-6) << d.j["time"];
+    // A hand-written script (no header) without an end goes on as long as --frames says.
+    auto handWritten = runProgram("--headless --frames 150 --input " + kScripts + "/new_player.txt");
+    EXPECT_EQ(handWritten.output.find("has no \"end\""), std::string::npos) << handWritten.output;
+    fs::remove(rec);
+    fs::remove(dump);
+}
+
+TEST(Replay, AnInputScriptThatCannotBeReadIsAnErrorNotAnEmptyScript) {
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        // Opens, then every read fails with an I/O error, as a failing disk's would.
+        {"/proc/self/mem", "cannot read the input script (Input/output error)"},
+        // Never ends: read up to a size no script reaches.
+        {"/dev/zero", "is larger than 256 MB"},
+    };
+    for (const auto& c : cases) {
+        auto r = runProgram(std::string("--headless --frames 5 --input ") + c.file);
+        EXPECT_EQ(r.status, 2) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string(c.file) + ": " + c.says), std::string::npos) << r.output;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/content/dump.h"
 #include "engine/content/fields.h"
 #include "engine/content/library.h"
+#include "engine/content/registry.h"
 #include "engine/core/time.h"
 #include "engine/media/animator.h"
 #include "engine/media/sprite.h"
@@ -36,6 +37,18 @@ Animator& animatorFrom(GameObject& o, const std::string& json) {
     a.fields(f);
     return a;
 }
+
+// Notes every number an animation event hands it.
+class Notes : public engine::Component {
+    ENGINE_COMPONENT(Notes)
+public:
+    std::vector<int> calls;
+    void Note(int n) { calls.push_back(n); }
+};
+const bool kNotesBound = [] {
+    engine::ComponentRegistry::method<Notes>("Note", &Notes::Note);
+    return true;
+}();
 
 struct Clips : ::testing::Test {
     testing_support::TestRuntime t;
@@ -119,6 +132,40 @@ TEST_F(Clips, TriggerPlaysOverAFlagClipWhichResumesAfterIt) {
     a.SetBool("idle", false);
     t.frame(kDt);
     EXPECT_EQ(o.localScale, (Vec3{2, 2, 2}));
+}
+
+TEST_F(Clips, EventsCallTheirOperationOncePerPassOnTheObjectOrElseTheScene) {
+    auto& own = o.addComponent<Notes>();
+    auto& elsewhere = t.scene().create("service").addComponent<Notes>();
+    auto& a = animatorFrom(o, R"({ "flagClips": { "bite": { "length": 0.5, "events": [
+        [0.25, "Notes.Note", 3] ] } },
+        "triggerClips": { "hit": { "length": 0.25, "events": [[0, "Notes.Note", 7], [0.25, "Notes.Note", 8]] } } })");
+    a.SetBool("bite", true);
+    t.frames(4, kDt); // 0 to 0.1875 s
+    EXPECT_TRUE(own.calls.empty()) << "not before its time";
+    t.frame(kDt);
+    EXPECT_EQ(own.calls, (std::vector<int>{3})) << "at 0.25 s";
+    t.frames(7, kDt);
+    EXPECT_EQ(own.calls, (std::vector<int>{3})) << "once per loop";
+    t.frame(kDt);
+    EXPECT_EQ(own.calls, (std::vector<int>{3, 3})) << "and again on the next loop";
+    t.frames(8, kDt);
+    EXPECT_EQ(own.calls, (std::vector<int>{3, 3, 3}));
+
+    a.SetTrigger("hit");
+    t.frame(kDt);
+    EXPECT_EQ(own.calls.back(), 7) << "an event at 0 comes as the clip starts";
+    t.frames(4, kDt);
+    EXPECT_EQ(own.calls.back(), 8) << "one at the clip's end comes as it ends";
+    EXPECT_TRUE(elsewhere.calls.empty()) << "the animator's own object comes first";
+
+    // An object without one of its own calls the scene's first active one.
+    o.setActive(false);
+    auto& plain = animatorFrom(t.scene().create("plain"),
+                               R"({ "triggerClips": { "hit": { "events": [[0, "Notes.Note", 5]] } } })");
+    plain.SetTrigger("hit");
+    t.frame(kDt);
+    EXPECT_EQ(elsewhere.calls, (std::vector<int>{5}));
 }
 
 TEST_F(Clips, ActiveTrackSwitchesAChildAndPutsItsStateBack) {
@@ -265,6 +312,12 @@ TEST(ClipContent, BadClipsFailNamingThePlace) {
          "/flagClips/a/tracks/0/interpolation", "cannot blend"},
         {R"({"flagClips": {"a": {"lenght": 1}}})", "/flagClips/a/lenght", "length, tracks"},
         {R"({"flagClips": {"a": "animations/a.json"}})", "/flagClips/a", "inline clip"},
+        {R"({"flagClips": {"a": {"events": [[0, "Nobody.Nothing", 1]]}}})", "/flagClips/a/events/0",
+         "operation that takes a number"},
+        {R"({"flagClips": {"a": {"events": [[0, "Notes.Note", 1.5]]}}})", "/flagClips/a/events/0",
+         "whole number"},
+        {R"({"flagClips": {"a": {"events": [[0.5, "Notes.Note", 1], [0.2, "Notes.Note", 1]]}}})",
+         "/flagClips/a/events/1", "time order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -313,7 +366,8 @@ TEST(ClipContent, AnInlineClipDumpsInFullAndReloadsTheSame) {
     const char* clip = R"({"length": 2, "tracks": [
         {"property": "scale", "target": "a/b", "keys": [[0, [1, 2]], [1, [3, 4]]]},
         {"property": "alpha", "interpolation": "step", "keys": [[0, 0.5]]},
-        {"property": "active", "target": "c", "keys": [[0, false], [1, true]]}]})";
+        {"property": "active", "target": "c", "keys": [[0, false], [1, true]]}],
+        "events": [[0.5, "Notes.Note", 3]]})";
     auto& a = animatorFrom(o, std::string(R"({"flagClips": {"f": )") + clip + "}}");
     engine::Json out;
     engine::Fields d = engine::Fields::dumper(out);

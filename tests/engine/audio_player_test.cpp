@@ -1,7 +1,7 @@
 // The SDL2_mixer sound player: no device means one warning and silence; with a device (SDL's
 // dummy driver) the mixer follows the sources' play, pause, stop, volume and removal, keeps
-// each source's voice limit, starts a clip part way in when asked, and reads every sound the
-// game ships.
+// each source's voice limit, starts a clip part way in when asked, decodes music aside (and
+// frees it when unused), and reads every sound the game ships.
 #include "support/test_runtime.h"
 #include "tools/synth/synth.h"
 
@@ -10,6 +10,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/platform/log.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -344,10 +345,83 @@ TEST_F(SoundDevice, EverySoundTheContentNamesIsDecodedBeforeItIsPlayed) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(SoundDevice, MusicNobodyPlaysForAWhileIsFreedAndDecodedAgainWhenPlayed) {
+    fs::copy_file(fs::path(TERMFIELD_CONTENT_DIR) / "sounds/bgm_boss.ogg", dir / "sounds/music.ogg");
+    auto& theme = source("sounds/music.ogg");
+    theme.Play();
+    player.sync(t.scene());
+    player.waitForDecoding();
+    player.sync(t.scene());
+    ASSERT_EQ(busyChannels().size(), 1u);
+    const std::size_t decoded = player.clipCount();
+
+    // Paused for longer than music is kept: a paused source still holds its clip.
+    theme.Pause();
+    for (std::uint64_t i = 0; i < engine::AudioPlayer::kMusicKeptSyncs + 120; ++i)
+        player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), decoded) << "paused music is kept";
+    theme.Stop();
+    for (std::uint64_t i = 0; i < engine::AudioPlayer::kMusicKeptSyncs + 120; ++i)
+        player.sync(t.scene());
+    EXPECT_EQ(player.clipCount(), decoded - 1) << "stopped music is freed after a while";
+
+    theme.Play();
+    player.sync(t.scene());
+    EXPECT_TRUE(theme.playing) << "waiting for its clip again";
+    player.waitForDecoding();
+    player.sync(t.scene());
+    EXPECT_EQ(busyChannels().size(), 1u);
+    EXPECT_EQ(player.clipCount(), decoded);
+    EXPECT_TRUE(warnings.empty());
+}
+
 // The samples the mixer is playing on `channel`, as bytes.
 std::string playingBytes(int channel) {
     Mix_Chunk* c = Mix_GetChunk(channel);
     return c ? std::string(reinterpret_cast<const char*>(c->abuf), c->alen) : std::string();
+}
+
+TEST_F(SoundDevice, MusicPlayedBeforeItIsDecodedStartsLateWhereItWouldBeAndKeepsPauseAndStop) {
+    fs::copy_file(fs::path(TERMFIELD_CONTENT_DIR) / "sounds/bgm_boss.ogg", dir / "sounds/music.ogg");
+    auto& played = source("sounds/music.ogg", false);
+    auto& paused = source("sounds/music.ogg", false);
+    auto& stopped = source("sounds/music.ogg", false);
+    for (AudioSource* s : {&played, &paused, &stopped})
+        s->Play();
+    player.sync(t.scene());
+    EXPECT_EQ(Mix_Playing(-1), 0) << "nothing to play yet: the music is still being decoded";
+    for (AudioSource* s : {&played, &paused, &stopped})
+        EXPECT_TRUE(s->playing) << "a source waiting for its clip still plays";
+    paused.Pause();
+    stopped.Stop();
+    player.sync(t.scene());
+    SDL_Delay(20); // the music has been asked for this long at least
+    player.waitForDecoding();
+    player.sync(t.scene());
+
+    std::vector<int> busy = busyChannels();
+    ASSERT_EQ(busy.size(), 2u) << "the played and the paused source; the stopped one stays silent";
+    EXPECT_TRUE(played.playing);
+    EXPECT_TRUE(paused.playing);
+    EXPECT_FALSE(stopped.playing);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the paused source starts paused";
+
+    // Decoded, a new Play starts at once and whole; the late ones started part way in.
+    auto& fresh = source("sounds/music.ogg", false);
+    fresh.Play();
+    player.sync(t.scene());
+    std::vector<int> now = busyChannels();
+    ASSERT_EQ(now.size(), 3u);
+    std::size_t whole = 0;
+    for (int c : now)
+        whole = std::max(whole, playingBytes(c).size());
+    for (int c : busy) {
+        std::size_t bytes = playingBytes(c).size();
+        EXPECT_LT(bytes, whole - static_cast<std::size_t>(0.02 * frequency) * frame)
+            << "started at least the 20 ms it waited into the clip";
+        EXPECT_GT(bytes, whole / 2) << "but not much further";
+    }
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(SoundDevice, APlayFromPartWayInStartsThereAndALoopStillLoopsWhole) {

@@ -60,10 +60,14 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
     EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
     EXPECT_EQ(walk.walks(), 1u);
 
-    // Nor does the world changing below its roots (an enemy's parts, a pooled bullet).
+    // Nor does the world changing: roots coming and going (enemies), changes below them (an
+    // enemy's parts, a pooled bullet).
     GameObject& enemy = t.scene().create("enemy");
     EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
-    EXPECT_EQ(walk.walks(), 2u) << "a new root";
+    t.scene().remove(&t.scene().create("popup"));
+    t.frame();
+    EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
+    EXPECT_EQ(walk.walks(), 1u) << "roots made and gone";
     std::function<void()> below[] = {
         [&] { t.scene().create("body", &enemy).addComponent<Sprite>(); },
         [&] { enemy.findChild("body")->setActive(false); },
@@ -78,7 +82,7 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
         change();
         EXPECT_EQ(names(), (Names{"menu", "a", "b", "c"}));
     }
-    EXPECT_EQ(walk.walks(), 2u);
+    EXPECT_EQ(walk.walks(), 1u);
 
     std::uint64_t walks = 0;
     struct Change {
@@ -118,6 +122,18 @@ TEST_F(CanvasWalkTest, WalksOnlyAfterTheHierarchyChanged) {
              t.frame();
          },
          {"c", "c", "menu", "a"}},
+        {"another root renamed to the canvas's name while it is hidden",
+         [&] {
+             canvas->setActive(false);
+             GameObject& other = t.scene().create("other");
+             t.scene().create("x", &other).addComponent<Image>();
+             names();
+             ++walks;
+             other.name = kCanvasName;
+         },
+         {"x"}},
+        {"renamed back: no canvas", [&] { named("Canvas").name = "other"; }, {}},
+        {"the first canvas shown again", [&] { canvas->setActive(true); }, {"c", "c", "menu", "a"}},
         {"the canvas removed",
          [&] {
              t.scene().remove(canvas);

@@ -1,5 +1,6 @@
 // Content loading: templates with bases, copies and their refs, and errors that name the
 // file and the place in it.
+#include "support/program.h"
 #include "support/test_runtime.h"
 
 #include "engine/content/content_error.h"
@@ -9,6 +10,11 @@
 #include "engine/media/sprite.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -243,6 +249,100 @@ TEST(ContentDepth, AFileNestedTooDeepFailsNamingThePlaceInsteadOfOverflowingTheS
         EXPECT_NE(std::string(e.what()).find("nested at most 256 deep"), std::string::npos) << e.what();
         EXPECT_TRUE(e.jsonPath().starts_with("/objects/0/children/0/children/0/")) << e.jsonPath();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Templates chained through "base": chain/c000 is the root, chain/cN bases on chain/c(N-1).
+void provideChain(engine::Library& library, int length) {
+    library.provide(
+        "templates/chain/c000.json",
+        R"({"name": "root", "components": [{"type": "Holder", "count": 0, "label": "deepest"}]})");
+    for (int i = 1; i < length; ++i) {
+        char name[64], base[64];
+        std::snprintf(name, sizeof name, "templates/chain/c%03d.json", i);
+        std::snprintf(base, sizeof base, "chain/c%03d", i - 1);
+        library.provide(name, std::string(R"({"base": ")") + base +
+                                  R"(", "components": [{"type": "Holder", "count": )" + std::to_string(i) +
+                                  "}]}");
+    }
+}
+
+struct BaseChains : ::testing::Test {
+    static void SetUpTestSuite() { engine::ComponentRegistry::add<Holder>(); }
+    testing_support::TestRuntime t{kFixtures + "/content"};
+};
+
+TEST_F(BaseChains, ALongChainUnderManyTemplatesLoadsEachLevelOnce) {
+    provideChain(t.library(), 120);
+    for (int k = 0; k < 100; ++k)
+        t.library().provide("templates/leaf/l" + std::to_string(k) + ".json",
+                            R"({"base": "chain/c119", "name": "leaf"})");
+    for (int k = 0; k < 100; ++k) {
+        const engine::GameObject& leaf = t.library().prototype("leaf/l" + std::to_string(k));
+        const Holder* h = leaf.getComponent<Holder>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->count, 119) << "the nearest base's value wins";
+        EXPECT_EQ(h->label, "deepest") << "the deepest base's value stays where none replaces it";
+        EXPECT_EQ(leaf.name, "leaf");
+    }
+}
+
+TEST_F(BaseChains, ACycleOrAChainDeeperThanTheLimitFailsAtTheBase) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Library&)> provide;
+        const char* expected;
+    } cases[] = {
+        {"cycle",
+         [](engine::Library& l) {
+             l.provide("templates/a.json", R"({"base": "b"})");
+             l.provide("templates/b.json", R"({"base": "a"})");
+             l.provide("templates/chain/c256.json", R"({"base": "a"})");
+         },
+         "without a cycle (\"a\" bases on itself)"},
+        {"too deep", [](engine::Library& l) { provideChain(l, 257); }, "at most 256 base templates"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TestRuntime fresh(kFixtures + "/content");
+        c.provide(fresh.library());
+        fresh.library().provide("scenes/chain.json", R"({"objects": [{"base": "chain/c256"}]})");
+        try {
+            fresh.library().buildSceneFile(fresh.newScene("chain"), "scenes/chain.json");
+            ADD_FAILURE() << c.name << " should fail";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("scenes/chain.json: at /objects/0/base"), std::string::npos)
+                << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(BaseChains, ABaseWhoseSymlinkLeadsOutOfTheContentFolderIsRefused) {
+    namespace fs = std::filesystem;
+    fs::path root = testing_support::tempPath("base-outside");
+    fs::remove_all(root);
+    fs::create_directories(root / "content" / "scenes");
+    fs::create_directories(root / "content" / "templates");
+    std::ofstream(root / "content" / "scenes.json") << R"({"scenes": ["main"]})";
+    std::ofstream(root / "content" / "scenes" / "main.json") << R"({"objects": [{"base": "borrowed"}]})";
+    std::ofstream(root / "secret.json") << R"({"name": "secret"})";
+    fs::create_symlink("../../secret.json", root / "content" / "templates" / "borrowed.json");
+    testing_support::TestRuntime outside((root / "content").string());
+    try {
+        outside.rt().loadSceneNow(0);
+        ADD_FAILURE() << "a template outside the content folder was read";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/main.json: at /objects/0/base"), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"templates/borrowed.json\" lies outside the content folder"),
+                  std::string::npos)
+            << e.what();
+    }
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -22,12 +22,12 @@ Phases frame(double updates, double drawing = 0) {
 TEST(FrameStats, MedianAndNinetyNinthPercentileOfTheFrames) {
     struct Case {
         int normal, slow; // frames of 1 ms and of 40 ms
-        double median, p99;
+        double median, p99, late;
     } cases[] = {
-        {99, 1, 1, 1},  // one slow frame in a hundred is the 100th percentile, not the 99th
-        {98, 2, 1, 40}, // two are
-        {40, 60, 40, 40},
-        {1, 0, 1, 1},
+        {99, 1, 1, 1, 0.01},  // one slow frame in a hundred is the 100th percentile, not the 99th
+        {98, 2, 1, 40, 0.02}, // two are
+        {40, 60, 40, 40, 0.6},
+        {1, 0, 1, 1, 0},
     };
     for (const Case& c : cases) {
         FrameStats stats;
@@ -39,6 +39,7 @@ TEST(FrameStats, MedianAndNinetyNinthPercentileOfTheFrames) {
             EXPECT_EQ(s.frames, static_cast<std::uint64_t>(c.normal + c.slow));
             EXPECT_NEAR(s.median, c.median, c.median * 0.01) << c.normal << "+" << c.slow;
             EXPECT_NEAR(s.p99, c.p99, c.p99 * 0.01) << c.normal << "+" << c.slow;
+            EXPECT_NEAR(s.late, c.late, 1e-9) << c.normal << "+" << c.slow;
         }
     }
 }
@@ -63,6 +64,29 @@ TEST(FrameStats, SharesAreOfAllFrameTimeAndRecentFiguresForgetOldFrames) {
     EXPECT_NEAR(recent.median, 2, 1e-9);
 }
 
+TEST(FrameStats, AFrameIsLateOnlyPastASixtiethOfASecondCountingEveryPhase) {
+    // The drawing and the present are the player's wait as much as the updates are.
+    struct Case {
+        double updates, drawing, present;
+        bool late;
+    } cases[] = {
+        {16, 0, 0, false},
+        {16.7, 0, 0, true},
+        {0.5, 0.5, 16, true}, // almost all of it in the present
+        {1, 1, 14, false},
+    };
+    for (const Case& c : cases) {
+        FrameStats stats;
+        Phases p = frame(c.updates, c.drawing);
+        p[static_cast<int>(FramePhase::Present)] = c.present;
+        stats.record(p);
+        EXPECT_EQ(stats.total().late, c.late ? 1.0 : 0.0)
+            << c.updates << "+" << c.drawing << "+" << c.present;
+        EXPECT_EQ(stats.recent().late, c.late ? 1.0 : 0.0);
+        EXPECT_NEAR(stats.total().median, c.updates + c.drawing + c.present, 0.01 * 17);
+    }
+}
+
 TEST(FrameStats, OffItCountsNothing) {
     FrameStats stats;
     stats.beginFrame();
@@ -77,7 +101,7 @@ TEST(FrameStats, TheProgramPrintsThemAtExitWhenAsked) {
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* says :
          {"frame statistics: 50 frames", "first frame", "median", "99th percentile", "input", "starts",
-          "physics", "updates", "sequences", "tweens", "end of frame", "drawing"})
+          "physics", "updates", "sequences", "tweens", "end of frame", "drawing", "present", "late frames"})
         EXPECT_NE(r.output.find(says), std::string::npos) << says << "\n" << r.output;
     auto quiet = testing_support::runProgram("--headless --frames 50");
     EXPECT_EQ(quiet.output.find("frame statistics"), std::string::npos) << quiet.output;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -151,10 +152,10 @@ TEST(InputRecorder, TheScriptAppearsUnderItsNameOnlyWhenFinished) {
         input.press(engine::Button::Primary);
         recorder.capture(input, {}, 0);
         EXPECT_FALSE(fs::exists(file)) << "written beside it until the run ends";
-        EXPECT_TRUE(fs::exists(file + ".part"));
+        EXPECT_TRUE(fs::exists(file + ".tmp" + std::to_string(getpid())));
         ASSERT_TRUE(recorder.finish(0.5));
     }
-    EXPECT_FALSE(fs::exists(file + ".part"));
+    EXPECT_FALSE(fs::exists(file + ".tmp" + std::to_string(getpid())));
     std::string text = readAll(file);
     EXPECT_NE(text.find("\n0 press primary\n"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("\n0.5 end\n")) << text;
@@ -172,22 +173,29 @@ TEST(InputRecorder, TheScriptAppearsUnderItsNameOnlyWhenFinished) {
 }
 
 TEST(InputRecorder, AFailedWriteLeavesNothingBehind) {
-    // The final name is taken by a folder: the script cannot be moved there.
+    // A folder takes the final name while the run goes on: the script cannot be moved there.
     const std::string taken = testing_support::tempPath("taken");
-    fs::create_directories(taken + "/inside");
+    fs::remove_all(taken);
     {
         engine::InputRecorder recorder(taken, {});
-        ASSERT_TRUE(recorder.ok());
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        fs::create_directories(taken + "/inside");
         EXPECT_FALSE(recorder.finish(1));
         EXPECT_NE(recorder.error().find(taken), std::string::npos) << recorder.error();
     }
-    EXPECT_FALSE(fs::exists(taken + ".part"));
+    EXPECT_FALSE(fs::exists(taken + ".tmp" + std::to_string(getpid())));
     EXPECT_TRUE(fs::exists(taken + "/inside")) << "the folder in the way is untouched";
+
+    // A folder there from the start is refused at once.
+    engine::InputRecorder refused(taken, {});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(taken + " is a folder"), std::string::npos) << refused.error();
     fs::remove_all(taken);
 
     engine::InputRecorder nowhere("/nonexistent-termfield/rec.txt", {});
     EXPECT_FALSE(nowhere.ok());
-    EXPECT_NE(nowhere.error().find("/nonexistent-termfield/rec.txt.part"), std::string::npos);
+    EXPECT_NE(nowhere.error().find("cannot create a file in /nonexistent-termfield"), std::string::npos)
+        << nowhere.error();
 }
 
 TEST(InputScript, AFocusLossPausesAScriptedSceneThatAsksUntilTheFocusReturns) {

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
+#include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -929,6 +930,122 @@ TEST_F(Physics, WatchCountsFollowParentsAndRemovals) {
     other.localPosition = {1, 0, 0};
     t.frame();
     EXPECT_EQ(world.bodiesSynced(), 0u);
+}
+
+// --- triggers the world tests itself --------------------------------------------------------
+
+// What a wide static trigger circle and the bodies around it hear, frame by frame, through
+// walkers crossing it, a box, a kinematic body, deactivation and reactivation within a frame,
+// a collider switched off and on, a removal, the range moved, resized and hidden, and a long
+// frame that Box2D takes in several steps.
+Log rangeScript(bool queried) {
+    testing_support::TestRuntime t;
+    engine::Scene& s = t.scene();
+    std::deque<Log> logs;
+    Log all;
+    auto listen = [&](GameObject& o) {
+        auto log = std::make_unique<ContactLog>();
+        log->out = &all;
+        o.attach(std::move(log));
+    };
+    GameObject& range = s.create("range");
+    auto& circle = range.addComponent<engine::CircleCollider>();
+    circle.radius = 2;
+    circle.isTrigger = true;
+    circle.setQueried(queried);
+    listen(range);
+
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 7; ++i) {
+        GameObject& w = s.create("w" + std::to_string(i));
+        float side = i % 2 ? 1.0f : -1.0f;
+        w.setPosition({side * (3.0f + 0.4f * i), -1.5f + 0.5f * i, 0});
+        if (i == 5)
+            w.addComponent<engine::BoxCollider>().size = Vec2{0.6f, 0.4f};
+        else
+            w.addComponent<engine::CircleCollider>().radius = 0.3f;
+        auto& rb = w.addComponent<engine::RigidBody>();
+        rb.gravityScale = 0;
+        rb.kinematic = i == 6; // never touches a static trigger
+        listen(w);
+        walkers.push_back(&w);
+    }
+    auto steer = [&] {
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+            if (GameObject* w = walkers[i]; w && w->activeInHierarchy())
+                if (auto* rb = w->getComponent<engine::RigidBody>()) {
+                    float dir = w->position().x > 0 ? -1.0f : 1.0f;
+                    rb->velocity = {dir * (1.5f + 0.3f * static_cast<float>(i)), 0};
+                }
+    };
+    for (int f = 0; f < 150; ++f) {
+        steer();
+        switch (f) {
+        case 55: // away and back before the next step
+            walkers[2]->setActive(false);
+            walkers[2]->setActive(true);
+            break;
+        case 58:
+            walkers[3]->getComponent<engine::Collider>()->setEnabled(false);
+            break;
+        case 64:
+            walkers[3]->getComponent<engine::Collider>()->setEnabled(true);
+            break;
+        case 60:
+            s.remove(walkers[4]);
+            walkers[4] = nullptr;
+            break;
+        case 70:
+            range.setPosition({0.7f, 0.3f, 0});
+            break;
+        case 80:
+            circle.radius = 1.2f;
+            break;
+        case 100:
+            range.setActive(false);
+            break;
+        case 101:
+            range.setActive(true);
+            break;
+        case 120:
+            range.localScale = {1.5f, 1.5f, 1};
+            break;
+        }
+        all.push_back("frame " + std::to_string(f));
+        t.frame(f == 90 ? 0.1f : 1.0f / 60.0f);
+    }
+    return all;
+}
+
+TEST(QueriedTrigger, HearsWhatBox2DsOwnSensorWouldInTheSameFrames) {
+    Log box2d = rangeScript(false);
+    Log queried = rangeScript(true);
+    EXPECT_EQ(queried, box2d);
+    auto count = [&](const std::string& what) {
+        return std::count_if(box2d.begin(), box2d.end(),
+                             [&](const std::string& e) { return e.starts_with(what); });
+    };
+    // The script is worth comparing: walkers do come and go, and the kinematic one never touches.
+    EXPECT_GT(count("TriggerEnter w"), 6);
+    EXPECT_GT(count("TriggerExit w"), 6);
+    EXPECT_EQ(count("TriggerEnter w6"), 0);
+}
+
+TEST_F(Physics, AQueriedTriggerLeavesNoPairInBox2D) {
+    GameObject& range = make({"range", {0, 0, 0}, true, false, Shape::Circle});
+    collider(range).setQueried(true);
+    GameObject& walker = make({"walker", {0.2f, 0, 0}, false, true, Shape::Circle});
+    t.frame();
+    EXPECT_EQ(take(range), (Log{"TriggerEnter walker"}));
+    EXPECT_TRUE(world.touching(collider(range), collider(walker)));
+    EXPECT_TRUE(collider(range).inWorld());
+    EXPECT_EQ(world.box2d().GetContactCount(), 0);
+    // Given a RigidBody it is an ordinary trigger again, and the contact goes on.
+    range.addComponent<engine::RigidBody>().gravityScale = 0;
+    t.frame();
+    EXPECT_EQ(take(range), (Log{"TriggerStay walker"}));
+    EXPECT_TRUE(world.touching(collider(range), collider(walker)));
+    EXPECT_EQ(world.box2d().GetContactCount(), 1);
 }
 
 } // namespace

@@ -154,3 +154,51 @@ TEST(Settings, RaisedCountersStopAtTheLimitsInsteadOfWrapping) {
 }
 
 } // namespace
+
+TEST_F(SettingsFile, AValueOfTheWrongTypeIsDroppedForItsKeyAloneAndTheFileIsKeptAside) {
+    for (const char* value : {"80.0", "\"7\"", "null", "1e400", "-1e400", "[80]", "{\"v\": 80}", "true"}) {
+        std::filesystem::create_directories(dir);
+        std::string text = std::string("{\"winNum\": 7, \"volume\": ") + value + ", \"isEnglish\": 1}";
+        std::ofstream(file) << text;
+        std::optional<engine::Settings> s;
+        auto warnings = warningsOf([&] { s.emplace(file); });
+        EXPECT_EQ(s->getInt("winNum"), 7) << value;
+        EXPECT_EQ(s->getInt("isEnglish"), 1) << value;
+        EXPECT_FALSE(s->has("volume")) << value;
+        ASSERT_EQ(warnings.size(), 1u) << value;
+        EXPECT_NE(warnings[0].find("\"volume\""), std::string::npos) << warnings[0];
+        EXPECT_EQ(readAll(dir / "settings.json.damaged"), text) << "the player's file is kept as it was";
+        // The file now holds the good values only, and reads back without a complaint.
+        std::optional<engine::Settings> again;
+        EXPECT_TRUE(warningsOf([&] { again.emplace(file); }).empty()) << value;
+        EXPECT_EQ(again->getInt("winNum"), 7) << value;
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.damaged.2")) << value;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST_F(SettingsFile, AFolderWhereTheFileShouldBeIsReportedAndLeftAlone) {
+    std::filesystem::create_directories(file / "inside");
+    std::optional<engine::Settings> s;
+    auto warnings = warningsOf([&] { s.emplace(file); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("is a folder"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("damaged"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(warningsOf([&] { s->setInt("winNum", 1); }).empty()) << "nothing is tried";
+    EXPECT_EQ(s->getInt("winNum"), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.damaged"));
+}
+
+TEST_F(SettingsFile, ASymlinkedFileStaysALinkAndItsTargetGetsTheNewValues) {
+    std::filesystem::create_directories(dir / "dotfiles");
+    std::ofstream(dir / "dotfiles" / "termfield.json") << "{\"winNum\": 2}";
+    std::filesystem::create_symlink("dotfiles/termfield.json", file);
+    {
+        engine::Settings s(file);
+        EXPECT_EQ(s.getInt("winNum"), 2);
+        s.setInt("winNum", 3);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(engine::Settings(dir / "dotfiles" / "termfield.json").getInt("winNum"), 3);
+}

@@ -12,10 +12,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A temporary path of this process's own, so suites run in other clones at the same time never
+// share a folder.
+fs::path ownTempPath(const std::string& name) {
+    return fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+}
 
 const std::string kFixtures = std::string(TERMFIELD_FIXTURES_DIR) + "/balance/";
 
@@ -116,7 +123,7 @@ TEST(BalanceDump, SaysWhatIsWrongWithABadDump) {
         }
     }
     // Files: none at all, empty, cut off.
-    const fs::path dir = fs::temp_directory_path() / "termfield_balance_bad";
+    const fs::path dir = ownTempPath("termfield_balance_bad");
     fs::create_directories(dir);
     std::ofstream(dir / "empty.json").close();
     std::ofstream(dir / "cut.json") << R"({"objects": [)";
@@ -237,7 +244,7 @@ TEST(BalanceChart, DrawsEveryPanelWithRoundTicks) {
 }
 
 TEST(BalanceRunner, TellsHowEachProgramEnded) {
-    const fs::path dir = fs::temp_directory_path() / "termfield_balance_runner";
+    const fs::path dir = ownTempPath("termfield_balance_runner");
     fs::create_directories(dir);
     const std::vector<balance::Job> jobs = {
         {{"/bin/sh", "-c", "echo fine; exit 0"}, (dir / "0.log").string()},
@@ -264,7 +271,7 @@ TEST(BalanceRunner, TellsHowEachProgramEnded) {
 // The whole tool against a stand-in game whose seeds win, crash, cut their dump short, fail
 // and write nothing: every bad match is named with its seed and reason and kept in the table.
 TEST(BalanceTool, ReportsEveryFailedMatchBySeedAndReason) {
-    const fs::path out = fs::temp_directory_path() / "termfield_balance_tool";
+    const fs::path out = ownTempPath("termfield_balance_tool");
     fs::remove_all(out);
     const std::string command = std::string(TERMFIELD_BALANCE) + " --program " + kFixtures +
                                 "fake_game.sh --strategies sensible --seeds 1-6 -j 3 --out " + out.string() +
@@ -292,7 +299,7 @@ TEST(BalanceTool, ReportsEveryFailedMatchBySeedAndReason) {
 // The real game, played idle: the tool reads its dump (the match statistics included) and
 // finds the match lost at the 40-second grace in the first year.
 TEST(BalanceTool, ReadsTheGamesOwnDumps) {
-    const fs::path out = fs::temp_directory_path() / "termfield_balance_idle";
+    const fs::path out = ownTempPath("termfield_balance_idle");
     fs::remove_all(out);
     const std::string command = std::string(TERMFIELD_BALANCE) +
                                 " --strategies idle --seeds 1-2 -j 2 --out " + out.string() +

@@ -169,4 +169,60 @@ TEST_F(SceneDrawerTest, WhatIsKeptBetweenFramesFollowsEveryChange) {
     }
 }
 
+TEST_F(SceneDrawerTest, AnOpaquePictureCoversAtFullAlphaAndBlendsWhenFaded) {
+    // The backdrop has no transparent pixel, so at full alpha it is drawn unblended; faded, it
+    // must still mix with what is under it, and the next full-alpha frame cover it again.
+    Sprite& backdrop = rt_.scene()->create("backdrop").addComponent<Sprite>();
+    backdrop.image.path = "sprites/game/backdrop/backdrop_spring.svg";
+    backdrop.size = {20, 12};
+    backdrop.sortingOrder = -10;
+    tile_->setActive(false);
+    Camera& camera = *rt_.scene()->findObjectOfType<Camera>();
+    auto middleOver = [&](Color background) {
+        camera.background = background;
+        return middleAndSquare().first;
+    };
+    struct Step {
+        float alpha;
+        bool backgroundShows;
+    } steps[] = {{1, false}, {0.5f, true}, {1, false}, {0.2f, true}};
+    for (const Step& step : steps) {
+        backdrop.color.a = step.alpha;
+        Rgb overBlue = middleOver({0, 0, 1, 1}), overRed = middleOver({1, 0, 0, 1});
+        if (step.backgroundShows)
+            EXPECT_GT(distance(overBlue, overRed), 40) << "alpha " << step.alpha;
+        else
+            EXPECT_EQ(distance(overBlue, overRed), 0) << "alpha " << step.alpha;
+    }
+}
+
+TEST(FullyOpaque, OnlyPicturesWithoutATransparentPixel) {
+    auto rgba = [](Uint8 alpha) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        static_cast<Uint8*>(s->pixels)[s->pitch + 2 * 4 + 3] = alpha; // the last pixel's alpha
+        return s;
+    };
+    SDL_Surface* keyed = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_SetColorKey(keyed, SDL_TRUE, 0);
+    struct Case {
+        const char* what;
+        SDL_Surface* surface;
+        bool opaque;
+    } cases[] = {
+        {"alpha 255 everywhere", rgba(255), true},
+        {"one pixel at 254", rgba(254), false},
+        {"one pixel transparent", rgba(0), false},
+        {"no alpha channel", SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24), true},
+        {"a colour key", keyed, false},
+        {"a palette", SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 8, SDL_PIXELFORMAT_INDEX8), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.surface) << c.what << ": " << SDL_GetError();
+        EXPECT_EQ(fullyOpaque(c.surface), c.opaque) << c.what;
+        SDL_FreeSurface(c.surface);
+    }
+    EXPECT_FALSE(fullyOpaque(nullptr));
+}
+
 } // namespace

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -172,7 +175,7 @@ TEST(WindowProgram, FailuresExitWithAReason) {
     std::string noFonts = tempFile("fonts.conf");
     std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << tempFile("fc-cache")
                            << "</cachedir></fontconfig>\n";
-    // A PNG name that leads to a device which takes no bytes: every write fails.
+    // A PNG name that leads to a device: refused before the run, the device left alone.
     std::string full = tempFile("full.png");
     std::filesystem::remove(full);
     std::filesystem::create_symlink("/dev/full", full);
@@ -185,8 +188,9 @@ TEST(WindowProgram, FailuresExitWithAReason) {
          "FONTCONFIG_FILE=" + noFonts, "fonts-wqy-microhei"},
         {"screenshot into a folder that cannot be made",
          "--headless --scene showcase --frames 1 --screenshot /proc/termfield/shot.png", "", "screenshot"},
-        {"screenshot onto a full disk", "--headless --scene showcase --frames 1 --screenshot " + full, "",
-         "No space left on device"},
+        {"screenshot through a link to a device",
+         "--headless --scene showcase --frames 1 --screenshot " + full, "",
+         "(through its link, /dev/full) is a character device"},
         {"screenshot into a missing folder",
          "--headless --scene showcase --frames 1 --screenshot " + tempFile("missing") + "/shot.png", "",
          "there is no folder"},
@@ -200,6 +204,36 @@ TEST(WindowProgram, FailuresExitWithAReason) {
     std::filesystem::remove(noFonts);
     std::filesystem::remove(full);
     std::filesystem::remove_all(tempFile("fc-cache"));
+}
+
+TEST(WindowProgram, AScreenshotReplacesThroughItsLinkAndAFailedOneKeepsTheOldPicture) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display (run the window tests under xvfb-run)";
+    namespace fs = std::filesystem;
+    fs::path dir = tempFile("shots");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "old.png") << "an earlier picture";
+    fs::create_symlink("old.png", dir / "link.png");
+    const std::string run = "--headless --scene showcase --frames 2 --screenshot ";
+
+    // The shell's file size limit makes the write fail as a full disk does.
+    Result full = runProgram(run + (dir / "link.png").string(), "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(full.status, 1) << full.output;
+    EXPECT_NE(full.output.find("it is left as it was"), std::string::npos) << full.output;
+    std::ifstream kept(dir / "old.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier picture");
+
+    Result written = runProgram(run + (dir / "link.png").string());
+    EXPECT_EQ(written.status, 0) << written.output;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    std::ifstream png(dir / "old.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(png), {}).substr(0, 4), "\x89PNG");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.png", "old.png"})) << "no temporary file stays";
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -2,15 +2,27 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <limits>
+#include <version>
 
 namespace engine {
 
 namespace {
 template <class T> std::string shortest(T value) {
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
+#else
+    // Standard libraries without floating-point to_chars (emscripten's): the fewest
+    // significant digits that read back to the same number.
+    for (int digits = 1; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(buf, nullptr)) == value) break;
+    }
+    return buf;
+#endif
 }
 
 const char* buttonName(Button b) {
@@ -47,14 +59,13 @@ std::string formatHeader(const ScriptHeader& h) {
     return out;
 }
 
-InputRecorder::InputRecorder(std::string file, const ScriptHeader& header)
-    : file_(std::move(file)), part_(file_ + ".part") {
-    out_.open(part_, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        error_ = "cannot write the recording to " + part_;
+InputRecorder::InputRecorder(std::string file, const ScriptHeader& header) : file_(std::move(file)) {
+    std::string why;
+    if (!out_.open(file_, why)) {
+        error_ = "cannot write the recording to " + file_ + ": " + why;
         return;
     }
-    out_ << formatHeader(header);
+    out_.write(formatHeader(header));
 }
 
 // Unwinding from a failure mid-run: the script so far has no end, so its replay runs on into
@@ -64,7 +75,7 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::event(double time, const std::string& what) {
-    out_ << exactText(time) << " " << what << "\n";
+    out_.write(exactText(time) + " " + what + "\n");
 }
 
 // Writes the presses and releases that take the button from the replay's state to `now`,
@@ -122,17 +133,9 @@ bool InputRecorder::finish(double nextFrameStart) {
 bool InputRecorder::close() {
     if (finished_) return ok();
     finished_ = true;
-    if (ok()) {
-        out_.flush();
-        out_.close();
-        if (!out_) error_ = "could not write the recording to " + part_;
-    }
-    std::error_code ec;
-    if (ok()) {
-        std::filesystem::rename(part_, file_, ec);
-        if (ec) error_ = "could not move the recording to " + file_ + ": " + ec.message();
-    }
-    if (!ok()) std::filesystem::remove(part_, ec);
+    std::string why;
+    if (ok() && !out_.commit(why)) error_ = "could not write the recording: " + why;
+    out_.abandon();
     return ok();
 }
 

@@ -1,16 +1,17 @@
 // Writes the input of each frame as an input script (--record), so the run can be replayed
 // with --input. A header of "# key: value" lines (ScriptHeader) says how the run was made.
 //
-// The file is written beside its final place under "<file>.part" and renamed over the final
-// name when the recording finishes, so a failed or unfinished write never leaves half a script
-// under the name asked for.
+// The file is written beside its final place under a temporary name and renamed over the
+// final name when the recording finishes (files::Replacement), so a failed or unfinished write
+// never leaves half a script under the name asked for, and a device or folder at the name is
+// refused before the run.
 #pragma once
 
 #include "engine/backend/headless/input_script.h"
 #include "engine/platform/display.h"
+#include "engine/platform/file_replace.h"
 #include "engine/platform/input.h"
 
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,7 @@ std::string exactText(float value);
 
 class InputRecorder {
 public:
-    // Opens "<file>.part" and writes the header; check ok() before the run.
+    // Opens the temporary file and writes the header; check ok() before the run.
     InputRecorder(std::string file, const ScriptHeader& header);
     // An unfinished recording is finished (as on a normal exit) or, if that fails, removed.
     ~InputRecorder();
@@ -47,8 +48,8 @@ private:
     bool close();
     void buttonEvents(double time, Button button, const ButtonState& now);
 
-    std::string file_, part_;
-    std::ofstream out_;
+    std::string file_;
+    files::Replacement out_;
     std::string error_;
     bool finished_ = false;
     Vec3 pointer_{}; // where the replay's pointer is: the input's starts at the origin

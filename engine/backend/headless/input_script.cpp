@@ -2,11 +2,14 @@
 
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
+#include "engine/platform/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -18,6 +21,9 @@ namespace engine {
 namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kLongestScript = 24 * 60 * 60; // a day of play is more than any script needs
+// A day recorded at 60 frames a second with a move in every frame stays well below this.
+constexpr std::size_t kMostScriptBytes = std::size_t(256) << 20;
+constexpr double kAfterCutShort = 1.0; // seconds a recording without an end runs past its last event
 
 // Length of the well-formed UTF-8 sequence starting at s[i], or 0 when there is none.
 std::size_t utf8Length(const std::string& s, std::size_t i) {
@@ -187,6 +193,18 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    // A recording always ends with "end"; one cut off after a whole line would otherwise replay
+    // for ever, standing still after its last event. It stops a second after that event.
+    bool recording = script.header_.dt.has_value();
+    bool ends = std::any_of(script.events_.begin(), script.events_.end(),
+                            [](const InputEvent& e) { return e.kind == InputEvent::Kind::End; });
+    if (recording && !ends) {
+        InputEvent end;
+        end.kind = InputEvent::Kind::End;
+        end.time = (script.events_.empty() ? 0.0 : script.events_.back().time) + kAfterCutShort;
+        script.events_.push_back(end);
+        script.cutShort_ = true;
+    }
     return script;
 }
 
@@ -194,9 +212,30 @@ InputScript InputScript::load(const std::string& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
         throw InputScriptError(printable(file) + ": is a folder, not an input script");
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw InputScriptError(printable(file) + ": cannot open the input script");
-    return parse(in, file);
+    // Read whole before parsing, so a read that fails (a failing disk, a device) is an error
+    // rather than the end of the script, and an endless stream (/dev/zero) stops at a size no
+    // script reaches.
+    std::string text;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMostScriptBytes)
+            throw InputScriptError(printable(file) + ": is larger than " +
+                                   std::to_string(kMostScriptBytes >> 20) +
+                                   " MB, more than any input script; not read further");
+        if (in.eof()) break;
+    }
+    if (in.bad() || (!in.eof() && in.fail()))
+        throw InputScriptError(printable(file) + ": cannot read the input script (" +
+                               std::strerror(errno ? errno : EIO) + ")");
+    std::istringstream lines(text);
+    InputScript script = parse(lines, file);
+    if (script.cutShort_)
+        log::warning(printable(file) + ": the recording has no \"end\" line (it was cut short); the "
+                                       "replay stops a second after its last event");
+    return script;
 }
 
 void InputScript::apply(Runtime& runtime, double frameStart) {

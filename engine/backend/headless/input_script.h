@@ -68,7 +68,10 @@ std::string printable(const std::string& text);
 class InputScript {
 public:
     // Throws InputScriptError naming the file and line of a malformed event.
+    // A recording (its header names a frame delta) without an "end" line gets one a second
+    // after its last event (cutShort() says so).
     static InputScript parse(std::istream& in, const std::string& name);
+    // Also throws when the file cannot be read whole; warns of a recording cut short.
     static InputScript load(const std::string& file);
 
     // Applies every event due at or before the frame's start time to the runtime's input.
@@ -78,12 +81,14 @@ public:
     bool ended() const { return ended_; }
     const std::vector<InputEvent>& events() const { return events_; }
     const ScriptHeader& header() const { return header_; }
+    bool cutShort() const { return cutShort_; }
 
 private:
     std::vector<InputEvent> events_;
     ScriptHeader header_;
     std::size_t next_ = 0;
     bool ended_ = false;
+    bool cutShort_ = false;
     FocusPause focus_;
 };
 

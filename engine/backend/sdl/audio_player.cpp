@@ -10,18 +10,158 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 namespace {
 constexpr int kFirstChannels = 64;
+// Clips decoded off the main thread: Ogg music takes a tenth of a second or more per minute
+// of sound, where a WAV cue is read in well under a millisecond.
+bool decodedAside(const std::string& clip) {
+    return clip.size() > 4 && SDL_strcasecmp(clip.c_str() + clip.size() - 4, ".ogg") == 0;
+}
 constexpr int kMostChannels = 512;
 constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS; // events: to hear of a lost device
 } // namespace
+
+// The mixer decodes Ogg into a buffer up to twice the size of the samples; a minute and a half
+// of music is 16 MB of samples. Moves them into a buffer of their own size.
+Mix_Chunk* tight(Mix_Chunk* chunk) {
+    if (!chunk || !chunk->allocated || chunk->alen == 0) return chunk;
+    auto* bytes = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+    if (!bytes) return chunk;
+    SDL_memcpy(bytes, chunk->abuf, chunk->alen);
+    Mix_Chunk* fitted = Mix_QuickLoad_RAW(bytes, chunk->alen);
+    if (!fitted) {
+        SDL_free(bytes);
+        return chunk;
+    }
+    fitted->allocated = 1; // Mix_FreeChunk frees the samples too, as with any loaded chunk
+    fitted->volume = chunk->volume;
+    Mix_FreeChunk(chunk);
+    return fitted;
+}
+
+// Decodes clips one after another on a thread of its own; the main thread collects them.
+class ClipDecoder {
+public:
+    ~ClipDecoder() { stop(); }
+
+    // Queues a clip (first in line when `urgent`) unless it is queued or decoded already.
+    void request(const std::string& clip, const std::string& file, bool urgent) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!asked_.insert(clip).second) {
+            if (urgent) // move it to the front while it still waits
+                for (auto it = queue_.begin(); it != queue_.end(); ++it)
+                    if (it->first == clip) {
+                        auto job = *it;
+                        queue_.erase(it);
+                        queue_.push_front(job);
+                        break;
+                    }
+            return;
+        }
+        if (urgent)
+            queue_.emplace_front(clip, file);
+        else
+            queue_.emplace_back(clip, file);
+        ++unfinished_;
+#ifndef __EMSCRIPTEN__
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_one();
+#endif
+    }
+    bool asked(const std::string& clip) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return asked_.count(clip) != 0;
+    }
+    // True while a clip asked for is queued or being decoded.
+    bool busy() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return unfinished_ > 0;
+    }
+    // A collected clip that was freed: the next request decodes it again.
+    void forget(const std::string& clip) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked_.erase(clip);
+    }
+    // Hands over what was decoded since the last call: clip, chunk (null: it failed) and why.
+    struct Done {
+        std::string clip;
+        Mix_Chunk* chunk;
+        std::string error;
+    };
+    std::vector<Done> collect() {
+#ifdef __EMSCRIPTEN__
+        decodeQueued(); // a page has no thread of its own to decode on
+#endif
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(done_, {});
+    }
+    // Stops after the clip being decoded; what was decoded and not collected is freed.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            unfinished_ -= queue_.size();
+            queue_.clear();
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        for (Done& d : done_)
+            if (d.chunk) Mix_FreeChunk(d.chunk);
+        done_.clear();
+        asked_.clear();
+        stopping_ = false;
+    }
+
+private:
+#ifdef __EMSCRIPTEN__
+    // The browser build runs on one thread: what was asked for is decoded when collected.
+    void decodeQueued() {
+        while (!queue_.empty()) {
+            auto [clip, file] = queue_.front();
+            queue_.pop_front();
+            Mix_Chunk* chunk = tight(Mix_LoadWAV(file.c_str()));
+            done_.push_back({clip, chunk, chunk ? "" : Mix_GetError()});
+            --unfinished_;
+        }
+    }
+#endif
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            auto [clip, file] = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            Mix_Chunk* chunk = tight(Mix_LoadWAV(file.c_str()));
+            std::string error = chunk ? "" : Mix_GetError();
+            lock.lock();
+            done_.push_back({clip, chunk, error});
+            --unfinished_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    bool stopping_ = false;
+    std::deque<std::pair<std::string, std::string>> queue_; // clip, file
+    std::set<std::string> asked_;
+    std::vector<Done> done_;
+    std::size_t unfinished_ = 0;
+};
 
 struct AudioPlayer::State {
     // One copy of a source's clip on a mixer channel.
@@ -39,6 +179,10 @@ struct AudioPlayer::State {
         std::string clip;
         std::uint64_t seen = 0;
         std::vector<Copy> copies; // the oldest first
+        // Played while its clip was still being decoded: it starts when the clip is ready, as
+        // far in as it would be by then.
+        bool waiting = false;
+        Uint64 waitingSince = 0; // performance counter
     };
 
     std::unordered_map<const AudioSource*, Voice> voices;
@@ -47,6 +191,8 @@ struct AudioPlayer::State {
     std::set<std::string> warned;
     std::uint64_t syncs = 0;
     std::size_t preloaded = 0; // of Library::soundsNamed
+    ClipDecoder decoder;
+    std::unordered_map<std::string, std::uint64_t> musicPlayed; // decoded aside: the last sync it sounded
     bool mixInit = false;
     std::atomic<bool> deviceLost{false};
 
@@ -61,14 +207,55 @@ struct AudioPlayer::State {
         if (warned.insert(key).second) log::warning(line);
     }
 
-    Mix_Chunk* chunk(Library& library, const Asset& clip) {
+    void cannotPlay(const std::string& clip, const std::string& why) {
+        warnOnce("clip:" + clip, "cannot play sound \"" + clip + "\": " + why);
+    }
+    // The clip's samples; null when it cannot load, or (`pending` set) while it is decoded aside.
+    Mix_Chunk* chunk(Library& library, const Asset& clip, bool* pending = nullptr, bool urgent = true) {
+        if (pending) *pending = false;
         auto it = chunks.find(clip.path);
         if (it != chunks.end()) return it->second;
         std::string file = library.resolve(clip).string();
+        if (decodedAside(clip.path)) {
+            decoder.request(clip.path, file, urgent);
+            if (pending) *pending = true;
+            return nullptr;
+        }
         Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-        if (!c) warnOnce("clip:" + clip.path, "cannot play sound \"" + clip.path + "\": " + Mix_GetError());
+        if (!c) cannotPlay(clip.path, Mix_GetError());
         chunks[clip.path] = c;
         return c;
+    }
+    // Takes in what the decoder finished since the last sync.
+    void collectDecoded() {
+        for (ClipDecoder::Done& d : decoder.collect()) {
+            if (!d.chunk) cannotPlay(d.clip, d.error);
+            chunks[d.clip] = d.chunk;
+        }
+    }
+    bool pendingClip(const std::string& clip) {
+        return decodedAside(clip) && !chunks.count(clip) && decoder.asked(clip);
+    }
+    // Frees music no source has played for a while (a season's theme, the title's): decoded, a
+    // minute and a half of it is 16 MB. Played again, it is decoded again first.
+    void releaseUnusedMusic(std::uint64_t now) {
+        for (auto it = musicPlayed.begin(); it != musicPlayed.end();) {
+            auto chunk = chunks.find(it->first);
+            bool onChannel = false;
+            if (chunk != chunks.end() && chunk->second)
+                for (int c = 0; c < static_cast<int>(owners.size()) && !onChannel; ++c)
+                    onChannel = Mix_GetChunk(c) == chunk->second && Mix_Playing(c);
+            if (now - it->second <= AudioPlayer::kMusicKeptSyncs || onChannel) {
+                ++it;
+                continue;
+            }
+            if (chunk != chunks.end()) {
+                if (chunk->second) Mix_FreeChunk(chunk->second);
+                chunks.erase(chunk);
+                decoder.forget(it->first);
+            }
+            it = musicPlayed.erase(it);
+        }
     }
 
     // Frees the copy's channel, unless the mixer already handed it to another copy.
@@ -133,16 +320,18 @@ struct AudioPlayer::State {
 
     // Starts a copy of the source's clip at its start time (`offset`) or its beginning; false
     // when it cannot sound at all.
-    bool start(Library& library, const AudioSource* key, Copy& copy, const AudioSource& s, bool offset) {
+    // `late`: seconds the start was held back (its clip was still being decoded).
+    bool start(Library& library, const AudioSource* key, Copy& copy, const AudioSource& s, bool offset,
+               double late = 0) {
         release(key, copy);
         copy = Copy{};
         copy.loop = s.loop;
         if (s.clip.empty()) return false;
         Mix_Chunk* c = chunk(library, s.clip);
         if (!c) return false;
-        if (offset) {
+        if (double seconds = (offset ? s.startTime : 0) + late; seconds > 0) {
             bool pastEnd = false;
-            copy.part = from(c, s.startTime, s.loop, pastEnd);
+            copy.part = from(c, seconds, s.loop, pastEnd);
             if (pastEnd) return false; // started past its end: nothing left to hear
             if (copy.part) c = copy.part.get();
         }
@@ -169,13 +358,13 @@ struct AudioPlayer::State {
 
     // Adds a copy that starts now, making room by dropping the oldest at the limit.
     void startCopy(Library& library, const AudioSource* key, Voice& v, const AudioSource& s, bool offset,
-                   std::size_t limit) {
+                   std::size_t limit, double late = 0) {
         while (!v.copies.empty() && v.copies.size() >= limit) {
             release(key, v.copies.front());
             v.copies.erase(v.copies.begin());
         }
         v.copies.emplace_back();
-        if (!start(library, key, v.copies.back(), s, offset)) v.copies.pop_back();
+        if (!start(library, key, v.copies.back(), s, offset, late)) v.copies.pop_back();
     }
 };
 
@@ -209,10 +398,12 @@ void AudioPlayer::shutDown() {
     if (!ready_) return;
     ready_ = false;
     SDL_DelEventWatch(&State::watch, state_.get());
+    state_->decoder.stop();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : state_->chunks)
         if (chunk) Mix_FreeChunk(chunk);
     state_->chunks.clear();
+    state_->musicPlayed.clear();
     state_->voices.clear();
     state_->owners.clear();
     Mix_CloseAudio();
@@ -229,6 +420,13 @@ std::size_t AudioPlayer::clipCount() const {
     return state_->chunks.size();
 }
 
+void AudioPlayer::waitForDecoding() {
+    // Up to 20 s: a stuck decoder must not hang a caller for ever.
+    for (int i = 0; i < 2000 && state_->decoder.busy(); ++i)
+        SDL_Delay(10);
+    state_->collectDecoded();
+}
+
 void AudioPlayer::sync(Scene& scene) {
     if (!ready_) return;
     State& st = *state_;
@@ -238,8 +436,12 @@ void AudioPlayer::sync(Scene& scene) {
         return;
     }
     const std::uint64_t now = ++st.syncs;
+    // Every cue the content names is read ahead; music is decoded aside when first played, so
+    // no frame waits for a decoder and only the music in use takes memory.
     for (const auto& named = library_.soundsNamed(); st.preloaded < named.size(); ++st.preloaded)
-        st.chunk(library_, Asset{named[st.preloaded]});
+        if (!decodedAside(named[st.preloaded])) st.chunk(library_, Asset{named[st.preloaded]});
+    st.collectDecoded();
+    if (now % 60 == 0) st.releaseUnusedMusic(now);
 
     // First every finished sound, before any new one can take its channel.
     for (auto& [key, v] : st.voices)
@@ -274,6 +476,16 @@ void AudioPlayer::sync(Scene& scene) {
             }
             State::Voice& v = it->second;
             v.seen = now;
+            if (decodedAside(s->clip.path)) st.musicPlayed[s->clip.path] = now;
+            if (v.waiting && (v.clip != s->clip.path || !st.pendingClip(v.clip))) {
+                // Its clip is ready (or it has another now): start as far in as it would be.
+                v.waiting = false;
+                double late = v.clip == s->clip.path
+                                  ? static_cast<double>(SDL_GetPerformanceCounter() - v.waitingSince) /
+                                        static_cast<double>(SDL_GetPerformanceFrequency())
+                                  : 0;
+                if (v.clip == s->clip.path) st.startCopy(library_, s, v, *s, true, limit, late);
+            }
 
             // Copies that ended: one played out is gone, a loop (whose channel was lost) starts again.
             for (std::size_t i = 0; i < v.copies.size();) {
@@ -304,6 +516,14 @@ void AudioPlayer::sync(Scene& scene) {
             while (v.copies.size() > limit) { // the limit was lowered
                 st.release(s, v.copies.front());
                 v.copies.erase(v.copies.begin());
+            }
+            if (v.copies.empty() && !v.waiting && st.pendingClip(s->clip.path)) {
+                v.waiting = true; // held until the decoder has the clip
+                v.waitingSince = SDL_GetPerformanceCounter();
+            }
+            if (v.copies.empty() && v.waiting) {
+                if (!leaveSceneState_) s->copies = 0;
+                continue;
             }
             if (v.copies.empty() && leaveSceneState_) continue; // known and silent until the next Play
             if (v.copies.empty()) {

@@ -13,12 +13,16 @@
 //   - a copy that is not looping and has ended is dropped, and `copies` counts those left;
 //     when none is left the source's `playing` turns false (unless the scene's state is left
 //     alone, below).
-// Clips (WAV or OGG under content/) are decoded ahead: every sound the loaded content names
-// (Library::soundsNamed) at the next sync, so a long piece of music never stalls the frame
-// that first plays it. They are kept for the player's life.
+// Clips are WAV cues or Ogg music under content/. Every cue the loaded content names
+// (Library::soundsNamed) is read at the next sync and kept for the player's life. Music is
+// decoded on a thread of its own when first played, so no frame waits for it (pressing Start
+// does not freeze the game): the source stays playing and starts when its clip is ready, as
+// far into it as it would be by then (a tenth of a second or so for a theme). Music that no
+// source has played for kMusicKeptSyncs syncs is freed, and decoded again when next played.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +53,11 @@ public:
     std::size_t voiceCount() const;
     // Clips decoded so far (those that failed to load included).
     std::size_t clipCount() const;
+    // Waits until every clip asked of the background decoder is in (tests, tools).
+    void waitForDecoding();
+
+    // Syncs (frames) that decoded music is kept after it last sounded: about ten seconds.
+    static constexpr std::uint64_t kMusicKeptSyncs = 600;
 
 private:
     struct State;

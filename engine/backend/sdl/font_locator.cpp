@@ -1,5 +1,23 @@
 #include "engine/backend/sdl/font_locator.h"
 
+#ifdef __EMSCRIPTEN__
+
+#include <filesystem>
+
+namespace engine {
+
+std::optional<FontFile> findCjkFont(std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(kWebFont, ec)) return FontFile{kWebFont, 0};
+    error = std::string("the page's packed files hold no font at ") + kWebFont +
+            "; rebuild the page with scripts/web";
+    return std::nullopt;
+}
+
+} // namespace engine
+
+#else
+
 #include <fontconfig/fontconfig.h>
 
 namespace engine {
@@ -57,3 +75,5 @@ std::optional<FontFile> findCjkFont(std::string& error) {
 }
 
 } // namespace engine
+
+#endif

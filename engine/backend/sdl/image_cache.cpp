@@ -120,6 +120,7 @@ ImageCache::Picture* ImageCache::get(FileId id, float pixelW, float pixelH) {
     p->scale = scale;
     if (SDL_Surface* s = load(f, scale)) {
         p->texture = SDL_CreateTextureFromSurface(renderer_, s);
+        p->opaque = fullyOpaque(s);
         p->w = s->w;
         p->h = s->h;
         SDL_FreeSurface(s);
@@ -160,6 +161,27 @@ void ImageCache::endFrame() {
             destroy(*p);
             return true;
         });
+}
+
+bool fullyOpaque(SDL_Surface* s) {
+    if (!s || !s->format || SDL_HasColorKey(s)) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && s->format->Amask == 0)
+        return s->format->BytesPerPixel >= 2; // no alpha at all (palettes may hide a colour key)
+    if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return false;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Uint32 mask = s->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
 }
 
 SDL_Surface* whiteSilhouette(SDL_Surface* source) {

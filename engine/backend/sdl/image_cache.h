@@ -28,7 +28,8 @@ public:
         SDL_Texture* texture = nullptr;
         SDL_Texture* white = nullptr; // made by silhouette()
         int w = 0, h = 0;
-        float scale = 1; // the rasterising scale (SVG)
+        float scale = 1;     // the rasterising scale (SVG)
+        bool opaque = false; // every pixel fully opaque: drawn at full alpha it needs no blending
         std::uint64_t lastUsed = 0;
     };
     using FileId = int;
@@ -77,6 +78,10 @@ private:
     std::unordered_map<std::string, FileId> ids_;
     std::uint64_t frame_ = 1;
 };
+
+// True when every pixel of the surface is fully opaque (a format without alpha, or alpha 255
+// throughout); false when unsure (formats of other than 32 bits with alpha).
+bool fullyOpaque(SDL_Surface* surface);
 
 // An SDL surface converted to a white copy with the same alpha (new surface, caller frees).
 SDL_Surface* whiteSilhouette(SDL_Surface* source);

@@ -135,7 +135,7 @@ SceneDrawer::Quad SceneDrawer::quadOf(const Component& component, Vec2 size) {
 }
 
 void SceneDrawer::blit(SDL_Texture* texture, int texW, int texH, const Quad& quad, Part part, Color tint,
-                       float alpha) {
+                       float alpha, bool opaque) {
     float a = tint.a * alpha;
     if (!texture || a <= 0 || part.u1 <= part.u0 || part.v1 <= part.v0) return;
     float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
@@ -164,19 +164,25 @@ void SceneDrawer::blit(SDL_Texture* texture, int texW, int texH, const Quad& qua
     if (quad.size.y < 0) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(texture, channel(a));
+    // An opaque picture at full alpha covers what is under it whatever the blending; unblended,
+    // a software renderer skips reading the pixels under it (and the work drawn there before).
+    if (opaque)
+        SDL_SetTextureBlendMode(texture, channel(a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, -quad.degrees, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneDrawer::drawSprite(const Sprite& sprite, float alpha, PictureSlot& slot) {
-    if (!sprite.visible || sprite.image.empty()) return;
+    // Nothing to see, so no picture is asked for: art faded out (another season's) is not
+    // rasterised until it shows, and is dropped once it has not shown for a while.
+    if (!sprite.visible || sprite.image.empty() || sprite.color.a * alpha <= 0) return;
     Quad q = quadOf(sprite, sprite.size);
     float ppuX = static_cast<float>(view_.w) / (2 * halfWidth_);
     float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
     ImageCache::FileId file = fileOf(slot, sprite.image);
     ImageCache::Picture* pic = images_.get(file, std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY);
     if (!pic) return;
-    blit(pic->texture, pic->w, pic->h, q, {}, sprite.color, alpha);
+    blit(pic->texture, pic->w, pic->h, q, {}, sprite.color, alpha, pic->opaque);
     // Most sprites carry no material floats at all.
     float flash = sprite.material.empty() ? 0.0f : std::clamp(sprite.getFloat(kFlashAmount), 0.0f, 1.0f);
     if (flash > 0)
@@ -197,7 +203,7 @@ void SceneDrawer::drawParticles(const ParticleEmitter& emitter, float alpha, Pic
         Quad q{p.position, {p.size, p.size}, 0};
         if (!emitter.sprite.empty()) {
             if (ImageCache::Picture* pic = images_.get(file, p.size * ppuY, p.size * ppuY))
-                blit(pic->texture, pic->w, pic->h, q, {}, c, alpha);
+                blit(pic->texture, pic->w, pic->h, q, {}, c, alpha, pic->opaque);
         } else {
             blit(dot_, 64, 64, q, {}, c, alpha);
         }
@@ -218,6 +224,7 @@ void SceneDrawer::drawImage(const Image& image, float alpha, PictureSlot& slot) 
         break;
     }
     Quad q = quadOf(image, image.size);
+    if (image.color.a * alpha <= 0) return;
     if (image.sprite.empty()) {
         blit(white_, 1, 1, q, part, image.color, alpha);
         return;
@@ -226,7 +233,7 @@ void SceneDrawer::drawImage(const Image& image, float alpha, PictureSlot& slot) 
     float ppuY = static_cast<float>(view_.h) / (2 * halfHeight_);
     if (ImageCache::Picture* pic =
             images_.get(fileOf(slot, image.sprite), std::abs(q.size.x) * ppuX, std::abs(q.size.y) * ppuY))
-        blit(pic->texture, pic->w, pic->h, q, part, image.color, alpha);
+        blit(pic->texture, pic->w, pic->h, q, part, image.color, alpha, pic->opaque);
 }
 
 void SceneDrawer::drawText(const Text& text, float alpha, TextCache::Slot& slot) {
@@ -299,20 +306,38 @@ void SceneDrawer::drawCanvasElement(const CanvasElement& e, CanvasSlot& slot) {
 void SceneDrawer::draw(const Scene& scene, const Viewport& view) {
     view_ = view;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     refresh(scene);
     Camera* camera = camera_;
-    if (!camera || view.w <= 0 || view.h <= 0 || camera->halfHeight <= 0 || camera->aspect <= 0) return;
+    if (!camera || view.w <= 0 || view.h <= 0 || camera->halfHeight <= 0 || camera->aspect <= 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     eye_ = camera->gameObject().position();
     halfHeight_ = camera->halfHeight;
     halfWidth_ = camera->halfWidth();
 
-    SDL_Rect clip{view.x, view.y, view.w, view.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    // The whole target cleared to the background (a clear costs next to nothing, a filled
+    // rectangle the size of the screen does on a software renderer), then the bars black.
     const Color& bg = camera->background;
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    SDL_RenderClear(renderer_);
+    int outW = 0, outH = 0;
+    if (SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(SDL_GetRenderTarget(renderer_), nullptr, nullptr, &outW, &outH);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    }
+    SDL_Rect bars[4] = {{0, 0, outW, view.y},
+                        {0, view.y + view.h, outW, outH - view.y - view.h},
+                        {0, view.y, view.x, view.h},
+                        {view.x + view.w, view.y, outW - view.x - view.w, view.h}};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+
+    SDL_Rect clip{view.x, view.y, view.w, view.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
 
     // Sorting orders move (a carried crop is lifted); sort again only when one did.
     bool sorted = true;

@@ -76,7 +76,9 @@ private:
     void refresh(const Scene& scene);
     ImageCache::FileId fileOf(PictureSlot& slot, const Asset& asset);
     SDL_FPoint toPixels(Vec3 world) const;
-    void blit(SDL_Texture* texture, int texW, int texH, const Quad& quad, Part part, Color tint, float alpha);
+    // `opaque`: the texture has no transparent pixel, so at full alpha it is copied unblended.
+    void blit(SDL_Texture* texture, int texW, int texH, const Quad& quad, Part part, Color tint, float alpha,
+              bool opaque = false);
     void drawSprite(const Sprite& sprite, float alpha, PictureSlot& slot);
     void drawParticles(const ParticleEmitter& emitter, float alpha, PictureSlot& slot);
     void drawImage(const Image& image, float alpha, PictureSlot& slot);

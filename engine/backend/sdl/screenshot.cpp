@@ -1,14 +1,13 @@
 #include "engine/backend/sdl/screenshot.h"
 
+#include "engine/platform/file_replace.h"
+
 #include <SDL2/SDL_image.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace engine {
@@ -38,23 +37,6 @@ SDL_RWops* memoryWriter(std::vector<char>& bytes) {
         return 0;
     };
     return rw;
-}
-
-bool writeFile(const std::string& file, const std::vector<char>& bytes, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + file + ": " + std::strerror(errno);
-        return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (out) return true;
-    error = "cannot write " + file + ": " + std::strerror(errno);
-    out.close();
-    // A cut-off picture is worse than none.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
-    return false;
 }
 
 } // namespace
@@ -93,7 +75,7 @@ bool writeScreenshot(SDL_Renderer* renderer, SDL_Texture* target, const std::str
     if (!ok)
         error = "cannot make the picture for " + file + ": " + SDL_GetError();
     else
-        ok = writeFile(file, png, error);
+        ok = files::replaceFile(file, std::string_view(png.data(), png.size()), error);
     if (out) SDL_FreeSurface(out);
     SDL_FreeSurface(read);
     return ok;

@@ -22,6 +22,7 @@ constexpr SDL_Color kPhaseColors[kFramePhaseCount] = {
     {90, 210, 220, 255},  // tweens
     {190, 190, 190, 255}, // end of frame
     {255, 225, 100, 255}, // drawing
+    {240, 140, 200, 255}, // present
 };
 
 // View pixels of the panel's parts (the view is 1920 x 1080).
@@ -88,10 +89,10 @@ void StatsOverlay::refresh(const FrameStats& stats, double seconds) {
     char line[128];
     headline_ = "frame " + ms(s.median) + " median, " + ms(s.p99) + " p99";
     if (seconds > 0)
-        std::snprintf(line, sizeof line, "%.0f frames per second, figures of the last %llu frames",
-                      framesSince_ / seconds, static_cast<unsigned long long>(s.frames));
+        std::snprintf(line, sizeof line, "%.0f frames per second, %.0f%% late, of the last %llu frames",
+                      framesSince_ / seconds, s.late * 100, static_cast<unsigned long long>(s.frames));
     else
-        std::snprintf(line, sizeof line, "figures of the last %llu frames",
+        std::snprintf(line, sizeof line, "%.0f%% late, of the last %llu frames", s.late * 100,
                       static_cast<unsigned long long>(s.frames));
     detail_ = line;
     share_ = s.share;

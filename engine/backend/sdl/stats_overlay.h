@@ -1,7 +1,8 @@
 // The F3 overlay: the frame statistics of the last two seconds in a small panel in the view's
-// top left corner (frame time median and 99th percentile, frames per second, and a bar of the
-// phases' shares with a legend). Drawn over everything, in view pixels, so it reads the same
-// at any window size; its figures change twice a second so they can be read.
+// top left corner (frame time median and 99th percentile, frames per second, the share of late
+// frames, and a bar of the phases' shares with a legend). Drawn over everything, in view
+// pixels, so it reads the same at any window size; its figures change twice a second so they
+// can be read.
 #pragma once
 
 #include "engine/backend/sdl/letterbox.h"

@@ -22,10 +22,27 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page's program must hand control back to the browser between frames, or nothing is shown
+// and no event arrives: the frame loop sleeps here (through Asyncify) until the browser's next
+// animation frame, which also paces the game to the display.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format on
+#endif
 
 constexpr float kDefaultRefresh = 60;
 
@@ -69,6 +86,7 @@ private:
     FocusPause focus_;
     bool screenshotWanted_ = false;
     float period_ = 1 / kDefaultRefresh;
+    bool vsync_ = false;           // the renderer waits for the display in its present
     std::uint64_t lastFrame_ = 0;  // performance counter at the start of the last frame
     std::uint64_t frameStart_ = 0; // performance counter at the start of this frame
 };
@@ -87,6 +105,14 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::init(std::string& error) {
+#if defined(__GLIBC__)
+    // Decoded music and pictures come and go in blocks of megabytes. Left to itself, the C
+    // library raises its threshold for mapping a block on its own to the largest block freed,
+    // after which such blocks land in the heap and their memory stays with the program when
+    // they are freed (the memory used grew at every change of season). A fixed threshold keeps
+    // them mapped, so freeing one gives its memory back.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     // One tap is one press: no mouse copies of touches, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -131,7 +157,11 @@ bool WindowBackend::init(std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options_.hiddenWindow ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+#ifndef __EMSCRIPTEN__
+    // Browsers grant full screen only in answer to a click or a key, so a page starts in
+    // its tab and goes full screen when the player asks (the settings, F11, Alt+Enter).
     if (options_.fullscreen && !options_.hiddenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     window_ = SDL_CreateWindow("Termfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + instead;
@@ -139,11 +169,13 @@ bool WindowBackend::init(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
-    // A fixed step paced by the wall clock sleeps out its own period; vsync would tie it to the
-    // display's instead (a 30 Hz display would halve the game's speed).
-    bool vsync = !options_.fixedDelta;
-    Uint32 rflags =
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // Frames are paced by sleeping out the rest of the display's period, not by vsync: a frame
+    // waits once, and the time spent in the present is the renderer's drawing alone, so the
+    // frame statistics say which frames really came late. (Drivers that honour vsync on a
+    // virtual display wait on a clock of their own inside the present, and a wait there
+    // stacked with the sleep.) A fixed step paced by the wall clock sleeps out its own period.
+    // In a browser the page's animation frames pace it (pace()); no vsync there either.
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_)
         renderer_ =
@@ -155,6 +187,9 @@ bool WindowBackend::init(std::string& error) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) period_ = 1.0f / mode.refresh_rate;
     if (options_.fixedDelta && options_.paceFixedDelta) period_ = *options_.fixedDelta;
+    // SDL_RENDER_VSYNC=1 in the environment still asks for vsync; then it is the one wait.
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
     images_ = std::make_unique<ImageCache>(renderer_, library_.dir());
     texts_ = std::make_unique<TextCache>(renderer_, *font);
@@ -297,7 +332,8 @@ void WindowBackend::present(Runtime& runtime) {
         overlay_.draw(renderer_, *texts_, box);
         runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
-        runtime.frameStats().skip(); // waiting for the display is no frame work
+        // The player waits for this too: a software renderer does its drawing here.
+        runtime.frameStats().lap(FramePhase::Present);
     }
     if (overlay_.visible) overlay_.frameShown(runtime.frameStats());
     if (screenshotWanted_) {
@@ -322,13 +358,17 @@ void WindowBackend::present(Runtime& runtime) {
 }
 
 void WindowBackend::pace() {
+#ifdef __EMSCRIPTEN__
+    waitForAnimationFrame();
+#else
     if (options_.fixedDelta && !options_.paceFixedDelta) return; // stepped runs go as fast as they can
-    // Vsync already waited in present when the driver honours it; otherwise (or when it returns
-    // early) sleep out the rest of the display's period instead of spinning.
+    if (vsync_ && !options_.fixedDelta) return;                  // the present waited already
+    // Sleep out the rest of the display's period instead of spinning.
     float spent = static_cast<float>(SDL_GetPerformanceCounter() - frameStart_) /
                   static_cast<float>(SDL_GetPerformanceFrequency());
     float left = period_ - spent;
     if (left > 0.001f) SDL_Delay(static_cast<Uint32>(left * 1000));
+#endif
 }
 
 bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& error) {

@@ -349,4 +349,45 @@ TEST(Transform, AChildOfAMirroredParentTurnsTheOtherWay) {
     EXPECT_NEAR(tip.y, drawn.y, 1e-5);
 }
 
+// Caches of "which objects carry a component of this type" stand on populationVersion, and
+// caches of a tree's shape on structureVersion: each must move on every change it covers and
+// stand still on the frequent ones it does not (activity, transforms).
+TEST_F(Lifecycle, PopulationAndStructureVersionsCountWhatTheyPromise) {
+    engine::Scene& s = t.scene();
+    engine::GameObject& root = s.create("root");
+    engine::GameObject& child = s.create("child", &root);
+    engine::GameObject& other = s.create("other");
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        bool population, structure, tree;
+    } cases[] = {
+        {"an object made under the root", [&] { s.create("more", &root); }, true, true, true},
+        {"a component attached", [&] { child.addComponent<Probe>(); }, true, true, true},
+        {"deactivated", [&] { child.setActive(false); }, false, false, true},
+        {"activated", [&] { child.setActive(true); }, false, false, true},
+        {"moved",
+         [&] {
+             child.localPosition = {1, 2, 0};
+         },
+         false, false, false},
+        {"sibling order", [&] { child.setAsLastSibling(); }, false, true, true},
+        {"a new parent", [&] { other.setParent(&child); }, false, true, true},
+        {"removed at the frame's end",
+         [&] {
+             s.remove(&other);
+             t.frame();
+         },
+         true, true, true},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t population = engine::populationVersion();
+        std::uint64_t structure = root.structureVersion(), tree = root.treeVersion();
+        c.apply();
+        EXPECT_EQ(engine::populationVersion() != population, c.population) << c.what;
+        EXPECT_EQ(root.structureVersion() != structure, c.structure) << c.what;
+        EXPECT_EQ(root.treeVersion() != tree, c.tree) << c.what;
+    }
+}
+
 } // namespace

@@ -164,42 +164,42 @@ TEST_F(Sequences, TimeScaleZeroStopsScaledWaitsButNotRealOnes) {
     EXPECT_EQ(framesUntilAfter(5), 2);
 }
 
-TEST_F(Sequences, ASequenceResumesWhatItAwaitsEnds) {
-    struct Case {
-        const char* name;
-        std::function<void(Stepper&)> start;
-        std::function<void(Stepper&, int frame)> eachFrame;
-        int frames; // frame in which "after" is logged; 0: inside the starting call
-    };
-    std::vector<Case> cases = {
-        {"a sub-sequence: in the frame it ends", [](Stepper& st) { st.parent(0.3f); }, nullptr, 3},
-        {"a sub-sequence that ends in its first step: at once", [](Stepper& st) { st.parent(0); }, nullptr,
-         0},
-        {"a sequence that has already ended: at once",
-         [](Stepper& st) { st.awaitOther(st.child("done", 0)); }, nullptr, 0},
-        {"a sub-sequence waiting in real time while the game is paused",
-         [](Stepper& st) {
-             st.runtime().time().timeScale = 0;
-             st.parent(0.2f, true);
-         },
-         nullptr, 2},
-        {"a condition: in the frame after it holds", [](Stepper& st) { st.waitForFlag(); },
-         [](Stepper& st, int frame) { st.flag = frame >= 3; }, 3},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        t.rt().time().timeScale = 1;
-        c.start(*s);
-        int frames = !s->steps.empty() && s->steps.back() == "after" ? 0 : -1;
-        if (frames < 0)
-            frames = framesUntilAfter(20, [&](int i) {
-                if (c.eachFrame) c.eachFrame(*s, i);
-            });
-        EXPECT_EQ(frames, c.frames) << c.name;
-        EXPECT_EQ(Counted::alive(), 0) << c.name << ": every frame has ended";
-    }
+struct ResumeCase {
+    const char* name;
+    std::function<void(Stepper&)> start;
+    std::function<void(Stepper&, int frame)> eachFrame;
+    int frames; // frame in which "after" is logged; 0: inside the starting call
+};
+const ResumeCase kResumeCases[] = {
+    {"a sub-sequence: in the frame it ends", [](Stepper& st) { st.parent(0.3f); }, nullptr, 3},
+    {"a sub-sequence that ends in its first step: at once", [](Stepper& st) { st.parent(0); }, nullptr, 0},
+    {"a sequence that has already ended: at once", [](Stepper& st) { st.awaitOther(st.child("done", 0)); },
+     nullptr, 0},
+    {"a sub-sequence waiting in real time while the game is paused",
+     [](Stepper& st) {
+         st.runtime().time().timeScale = 0;
+         st.parent(0.2f, true);
+     },
+     nullptr, 2},
+    {"a condition: in the frame after it holds", [](Stepper& st) { st.waitForFlag(); },
+     [](Stepper& st, int frame) { st.flag = frame >= 3; }, 3},
+};
+class ASequenceResumesWhatItAwaitsEnds : public Sequences,
+                                         public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ASequenceResumesWhatItAwaitsEnds, Case) {
+    const ResumeCase& c = GetParam();
+    c.start(*s);
+    int frames = !s->steps.empty() && s->steps.back() == "after" ? 0 : -1;
+    if (frames < 0)
+        frames = framesUntilAfter(20, [&](int i) {
+            if (c.eachFrame) c.eachFrame(*s, i);
+        });
+    EXPECT_EQ(frames, c.frames) << c.name;
+    EXPECT_EQ(Counted::alive(), 0) << c.name << ": every frame has ended";
     t.rt().time().timeScale = 1;
 }
+INSTANTIATE_TEST_SUITE_P(Sequences, ASequenceResumesWhatItAwaitsEnds, ::testing::ValuesIn(kResumeCases));
 
 TEST_F(Sequences, ThreeDeepSubSequencesUnwindInOnePass) {
     s->nested(3);
@@ -246,60 +246,69 @@ TEST_F(Sequences, StoppingAnAwaitedSequenceResumesTheOneAwaitingIt) {
     EXPECT_EQ(Counted::alive(), 0);
 }
 
-TEST_F(Sequences, RemovingOrDeactivatingTheOwnerEndsItsSequences) {
-    for (bool remove : {false, true}) {
-        SetUp();
-        s->scaled(0.2f);
-        s->nested(2);
-        EXPECT_EQ(Counted::alive(), 4);
-        if (remove)
-            t.scene().remove(o);
-        else
-            o->setActive(false);
-        t.frames(5, 0.1f);
-        if (!remove) {
-            o->setActive(true);
-            t.frames(200, 0.1f);
-            EXPECT_EQ(s->steps.size(), 1u) << "a stopped sequence does not come back";
-        }
-        EXPECT_EQ(Counted::made, 4);
-        EXPECT_EQ(Counted::gone, 4) << "every coroutine frame dies with its owner (remove=" << remove << ")";
-    }
-}
+class RemovingOrDeactivatingTheOwnerEndsItsSequences : public Sequences,
+                                                       public ::testing::WithParamInterface<bool> {};
 
-TEST_F(Sequences, ASubSequenceOfAnotherOwnerBelongsToTheSequenceAwaitingIt) {
-    for (bool endAwaiting : {true, false}) {
-        SetUp();
-        auto& other = t.scene().create("other");
-        auto& helper = other.addComponent<Stepper>();
-        s->awaitOther(helper.child("c", 5));
-        EXPECT_EQ(Counted::alive(), 2);
-        t.scene().remove(endAwaiting ? o : &other);
-        t.frame(0.1f);
-        if (endAwaiting) {
-            EXPECT_EQ(Counted::alive(), 0) << "the awaited sequence ends with the one awaiting it";
-        } else {
-            t.frame(0.1f);
-            EXPECT_EQ(s->steps, (std::vector<std::string>{"begin", "after"}))
-                << "the awaiting sequence goes on when its sub-sequence's owner goes";
-            EXPECT_EQ(Counted::alive(), 0);
-        }
-    }
-}
-
-TEST_F(Sequences, ASequenceEndedFromInsideStopsAtItsNextWait) {
-    const char* ways[] = {"its handle", "stopAllSequences", "deactivating its object"};
-    for (int how = 0; how < 3; ++how) {
-        SetUp();
-        s->me = s->endItself(how);
-        t.frames(5, 0.1f);
+TEST_P(RemovingOrDeactivatingTheOwnerEndsItsSequences, Case) {
+    bool remove = GetParam();
+    s->scaled(0.2f);
+    s->nested(2);
+    EXPECT_EQ(Counted::alive(), 4);
+    if (remove)
+        t.scene().remove(o);
+    else
+        o->setActive(false);
+    t.frames(5, 0.1f);
+    if (!remove) {
         o->setActive(true);
-        t.frames(5, 0.1f);
-        EXPECT_EQ(s->steps, (std::vector<std::string>{"still in the step"})) << ways[how];
-        EXPECT_EQ(Counted::alive(), 0) << ways[how];
-        EXPECT_FALSE(s->me.running()) << ways[how];
+        t.frames(200, 0.1f);
+        EXPECT_EQ(s->steps.size(), 1u) << "a stopped sequence does not come back";
+    }
+    EXPECT_EQ(Counted::made, 4);
+    EXPECT_EQ(Counted::gone, 4) << "every coroutine frame dies with its owner (remove=" << remove << ")";
+}
+INSTANTIATE_TEST_SUITE_P(Sequences, RemovingOrDeactivatingTheOwnerEndsItsSequences,
+                         ::testing::Values(false, true));
+
+class ASubSequenceOfAnotherOwnerBelongsToTheSequenceAwaitingIt : public Sequences,
+                                                                 public ::testing::WithParamInterface<bool> {
+};
+
+TEST_P(ASubSequenceOfAnotherOwnerBelongsToTheSequenceAwaitingIt, Case) {
+    bool endAwaiting = GetParam();
+    auto& other = t.scene().create("other");
+    auto& helper = other.addComponent<Stepper>();
+    s->awaitOther(helper.child("c", 5));
+    EXPECT_EQ(Counted::alive(), 2);
+    t.scene().remove(endAwaiting ? o : &other);
+    t.frame(0.1f);
+    if (endAwaiting) {
+        EXPECT_EQ(Counted::alive(), 0) << "the awaited sequence ends with the one awaiting it";
+    } else {
+        t.frame(0.1f);
+        EXPECT_EQ(s->steps, (std::vector<std::string>{"begin", "after"}))
+            << "the awaiting sequence goes on when its sub-sequence's owner goes";
+        EXPECT_EQ(Counted::alive(), 0);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Sequences, ASubSequenceOfAnotherOwnerBelongsToTheSequenceAwaitingIt,
+                         ::testing::Values(true, false));
+
+class ASequenceEndedFromInsideStopsAtItsNextWait : public Sequences,
+                                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(ASequenceEndedFromInsideStopsAtItsNextWait, Case) {
+    int how = GetParam();
+    const char* ways[] = {"its handle", "stopAllSequences", "deactivating its object"};
+    s->me = s->endItself(how);
+    t.frames(5, 0.1f);
+    o->setActive(true);
+    t.frames(5, 0.1f);
+    EXPECT_EQ(s->steps, (std::vector<std::string>{"still in the step"})) << ways[how];
+    EXPECT_EQ(Counted::alive(), 0) << ways[how];
+    EXPECT_FALSE(s->me.running()) << ways[how];
+}
+INSTANTIATE_TEST_SUITE_P(Sequences, ASequenceEndedFromInsideStopsAtItsNextWait, ::testing::Range(0, 3));
 
 TEST_F(Sequences, AHandleOutlivesItsOwnerSafely) {
     engine::Sequence h = s->forever("a");

@@ -38,7 +38,7 @@ TEST_F(PanelTexts, EveryCropPanelTellsItsAbilityInBothLanguagesWithItsNumbers) {
         {"panels/wheat_2", "it and its neighbours"},
         {"panels/potato_1", "heals 5"},
         {"panels/potato_3", "damage +0.15, cooldown +0.15"},
-        {"panels/pepper_3", "+0.2 faster"},
+        {"panels/pepper_3", "it and neighbours fire ×0.8 (uncovered ×1.2)"},
         {"panels/gourd_3", "3 times"},
         {"panels/sugarcane_3", "run 3 times"},
         {"panels/mooli_1", "+2 health"},

@@ -204,6 +204,29 @@ TEST_F(TermEffects, BambooScratchesAndSpeedsUpItsNeighboursAndAtLevelThreeEveryo
     }
 }
 
+TEST_F(TermEffects, ACropTheBambooKillsLeavesTheWalkAndEveryOtherGetsItsTurnOnce) {
+    // A level-3 bamboo walks every registered crop; its hurt takes the weak one out of the
+    // registry in the middle of the walk, before the two after it.
+    kind<game::Bamboo>({0, 0, 0}, 3, "bamboo");
+    auto& weak = crop({1, 0, 0}, 1, "weak");
+    weak.health = 1;
+    engine::Ref<> weakRef(&weak.gameObject());
+    std::vector<game::Shoot*> turrets;
+    for (float x : {4.0f, 6.0f})
+        turrets.push_back(&crop({x, 0, 0}, 1, "after").gameObject().addComponent<game::Shoot>());
+    t.frames(2);
+    ASSERT_EQ(registry().crops.size(), 4u);
+    calendar().startNum = 1;
+    calendar().StartTerms();
+    EXPECT_EQ(registry().crops.size(), 3u) << "the weak crop fell and left the registry";
+    for (auto* turret : turrets) {
+        EXPECT_FLOAT_EQ(turret->gameObject().getComponent<game::Plant>()->health, 9) << "hurt once";
+        EXPECT_FLOAT_EQ(turret->extraShootCD, 0.015f) << "sped up once";
+    }
+    play(1.3f);
+    EXPECT_FALSE(weakRef);
+}
+
 TEST_F(TermEffects, TwoBamboosHurtOnceInTheGraceTimeButSpeedUpTwice) {
     kind<game::Bamboo>({0, 0, 0}, 1, "a");
     kind<game::Bamboo>({2, 0, 0}, 1, "b");

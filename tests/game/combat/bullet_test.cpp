@@ -9,22 +9,24 @@ using testing_support::CombatScene;
 
 class Bullets : public CombatScene {};
 
-TEST_F(Bullets, HurtOneEnemyMoreThanTheirPierceCountThenVanish) {
-    for (int across : {0, 2}) {
-        SetUp();
-        std::vector<game::Enemy*> row;
-        for (int i = 1; i <= 4; ++i)
-            row.push_back(&standingEnemy({static_cast<float>(i), 0, 0}));
-        auto& b = fire("bullets/pellet", {0, 0, 0}, {1, 0}, across, 10);
-        play(1.5f);
-        int hurt = 0;
-        for (auto* e : row)
-            hurt += e->health < 100;
-        EXPECT_EQ(hurt, across + 1) << "pierce " << across;
-        EXPECT_FALSE(b.gameObject().activeSelf()) << "back in the pool after its last hit";
-        EXPECT_EQ(b.gameObject().localScale, b.startScale) << "restored at its return";
-    }
+class HurtOneEnemyMoreThanTheirPierceCountThenVanish : public Bullets,
+                                                       public ::testing::WithParamInterface<int> {};
+
+TEST_P(HurtOneEnemyMoreThanTheirPierceCountThenVanish, Case) {
+    int across = GetParam();
+    std::vector<game::Enemy*> row;
+    for (int i = 1; i <= 4; ++i)
+        row.push_back(&standingEnemy({static_cast<float>(i), 0, 0}));
+    auto& b = fire("bullets/pellet", {0, 0, 0}, {1, 0}, across, 10);
+    play(1.5f);
+    int hurt = 0;
+    for (auto* e : row)
+        hurt += e->health < 100;
+    EXPECT_EQ(hurt, across + 1) << "pierce " << across;
+    EXPECT_FALSE(b.gameObject().activeSelf()) << "back in the pool after its last hit";
+    EXPECT_EQ(b.gameObject().localScale, b.startScale) << "restored at its return";
 }
+INSTANTIATE_TEST_SUITE_P(Bullets, HurtOneEnemyMoreThanTheirPierceCountThenVanish, ::testing::Values(0, 2));
 
 TEST_F(Bullets, VanishOnlyBeyondTheirRangeAndWithoutASpriteGoBackAfterTheVanishTime) {
     auto& b = fire("bullets/bare", {0, 0, 0}, {1, 0}, 0, 2, 0);

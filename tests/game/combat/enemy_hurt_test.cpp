@@ -28,24 +28,31 @@ protected:
     }
 };
 
-TEST_F(EnemyHurt, ShowsTheFullDamageOfEveryHitInTheBulletsColour) {
-    struct Case {
-        float damage;
-        const char* shown;
-    } cases[] = {{12, "12.0"}, {0.04f, "0.0"}, {3.14f, "3.1"}, {250, "250.0"}};
-    for (auto& c : cases) {
-        SetUp();
-        auto& e = standingEnemy({0, 0, 0}, 5);
-        e.Hurt({1, 0, 0}, 1, c.damage, kRed);
-        auto shown = popups();
-        ASSERT_EQ(shown.size(), 1u) << c.damage;
-        EXPECT_EQ(shown[0]->getComponent<engine::Text>()->text, c.shown);
-        EXPECT_EQ(shown[0]->getComponent<engine::Text>()->color, kRed);
-        EXPECT_LT(engine::distance(shown[0]->position(), e.gameObject().position()), 0.29f);
-        play(0.3f);
-        EXPECT_NEAR(shown[0]->localScale.x, game::DamageNumber::kScale, 1e-4f) << "grown";
-    }
+struct ShowsTheFullDamageOfEveryHitInTheBulletsColourCase {
+    float damage;
+    const char* shown;
+};
+const ShowsTheFullDamageOfEveryHitInTheBulletsColourCase
+    kShowsTheFullDamageOfEveryHitInTheBulletsColourCases[] = {
+        {12, "12.0"}, {0.04f, "0.0"}, {3.14f, "3.1"}, {250, "250.0"}};
+class ShowsTheFullDamageOfEveryHitInTheBulletsColour
+    : public EnemyHurt,
+      public ::testing::WithParamInterface<ShowsTheFullDamageOfEveryHitInTheBulletsColourCase> {};
+
+TEST_P(ShowsTheFullDamageOfEveryHitInTheBulletsColour, Case) {
+    const ShowsTheFullDamageOfEveryHitInTheBulletsColourCase& c = GetParam();
+    auto& e = standingEnemy({0, 0, 0}, 5);
+    e.Hurt({1, 0, 0}, 1, c.damage, kRed);
+    auto shown = popups();
+    ASSERT_EQ(shown.size(), 1u) << c.damage;
+    EXPECT_EQ(shown[0]->getComponent<engine::Text>()->text, c.shown);
+    EXPECT_EQ(shown[0]->getComponent<engine::Text>()->color, kRed);
+    EXPECT_LT(engine::distance(shown[0]->position(), e.gameObject().position()), 0.29f);
+    play(0.3f);
+    EXPECT_NEAR(shown[0]->localScale.x, game::DamageNumber::kScale, 1e-4f) << "grown";
 }
+INSTANTIATE_TEST_SUITE_P(EnemyHurt, ShowsTheFullDamageOfEveryHitInTheBulletsColour,
+                         ::testing::ValuesIn(kShowsTheFullDamageOfEveryHitInTheBulletsColourCases));
 
 TEST_F(EnemyHurt, PopupsGoBackAfterTheirShowOrAfterOneAndAHalfSecondsWhenTheEnemyWentFirst) {
     auto& living = standingEnemy({0, 0, 0}, 100);
@@ -70,30 +77,36 @@ TEST_F(EnemyHurt, ShowsNoPopupWhileThePlayerHasDamageNumbersOff) {
     EXPECT_FLOAT_EQ(e.health, 6) << "the hit itself counts";
 }
 
-TEST_F(EnemyHurt, PushesBossesByAFractionAndNotAtAllWithoutADirection) {
-    struct Case {
-        const char* kind;
-        engine::Vec3 dir;
-        engine::Vec2 velocity;
-        bool pushed;
-    } cases[] = {
+struct PushesBossesByAFractionAndNotAtAllWithoutADirectionCase {
+    const char* kind;
+    engine::Vec3 dir;
+    engine::Vec2 velocity;
+    bool pushed;
+};
+const PushesBossesByAFractionAndNotAtAllWithoutADirectionCase
+    kPushesBossesByAFractionAndNotAtAllWithoutADirectionCases[] = {
         {"enemies/bug", {0, 1, 0}, {0, 10}, true},
         {"enemies/boss", {1, 0, 0}, {0.8f, 0}, true},
         {"enemies/bug", {0, 0, 0}, {0, 0}, false},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        auto& e = standingEnemy({0, 0, 0}, 50, c.kind);
-        e.Hurt(c.dir, 10, 1, kRed);
-        EXPECT_NEAR(e.rb->velocity.x, c.velocity.x, 1e-5f) << c.kind;
-        EXPECT_NEAR(e.rb->velocity.y, c.velocity.y, 1e-5f) << c.kind;
-        EXPECT_EQ(e.canMove, !c.pushed) << c.kind;
-        EXPECT_FLOAT_EQ(flash(e), 0.8f) << "every living enemy flashes";
-        EXPECT_EQ(popups().size(), 1u);
-        play(0.2f);
-        EXPECT_FLOAT_EQ(flash(e), 0);
-    }
+};
+class PushesBossesByAFractionAndNotAtAllWithoutADirection
+    : public EnemyHurt,
+      public ::testing::WithParamInterface<PushesBossesByAFractionAndNotAtAllWithoutADirectionCase> {};
+
+TEST_P(PushesBossesByAFractionAndNotAtAllWithoutADirection, Case) {
+    const PushesBossesByAFractionAndNotAtAllWithoutADirectionCase& c = GetParam();
+    auto& e = standingEnemy({0, 0, 0}, 50, c.kind);
+    e.Hurt(c.dir, 10, 1, kRed);
+    EXPECT_NEAR(e.rb->velocity.x, c.velocity.x, 1e-5f) << c.kind;
+    EXPECT_NEAR(e.rb->velocity.y, c.velocity.y, 1e-5f) << c.kind;
+    EXPECT_EQ(e.canMove, !c.pushed) << c.kind;
+    EXPECT_FLOAT_EQ(flash(e), 0.8f) << "every living enemy flashes";
+    EXPECT_EQ(popups().size(), 1u);
+    play(0.2f);
+    EXPECT_FLOAT_EQ(flash(e), 0);
 }
+INSTANTIATE_TEST_SUITE_P(EnemyHurt, PushesBossesByAFractionAndNotAtAllWithoutADirection,
+                         ::testing::ValuesIn(kPushesBossesByAFractionAndNotAtAllWithoutADirectionCases));
 
 TEST_F(EnemyHurt, SteersAgainThreeTenthsOfASecondAfterTheFirstOfTwoHits) {
     auto& e = standingEnemy({0, 0, 0}, 50);
@@ -130,29 +143,33 @@ TEST_F(EnemyHurt, DiesAtExactlyNoHealthLeftAndIsRemovedASecondLater) {
     EXPECT_FALSE(gone);
 }
 
-TEST_F(EnemyHurt, KillsCountTowardsTheirAchievementsOnce) {
+struct KillsCountTowardsTheirAchievementsOnceCase {
+    int killsBefore;
+    const char* kind;
+    bool nianshouBefore;
+    std::size_t requests;
+};
+const KillsCountTowardsTheirAchievementsOnceCase kKillsCountTowardsTheirAchievementsOnceCases[] = {
+    {998, "enemies/bug", false, 0}, {999, "enemies/bug", false, 1}, {1000, "enemies/bug", false, 0},
+    {0, "enemies/boss", false, 1},  {0, "enemies/boss", true, 0},   {999, "enemies/boss", false, 2},
+};
+class KillsCountTowardsTheirAchievementsOnce
+    : public EnemyHurt,
+      public ::testing::WithParamInterface<KillsCountTowardsTheirAchievementsOnceCase> {};
+
+TEST_P(KillsCountTowardsTheirAchievementsOnce, Case) {
+    const KillsCountTowardsTheirAchievementsOnceCase& c = GetParam();
     goOffline();
-    struct Case {
-        int killsBefore;
-        const char* kind;
-        bool nianshouBefore;
-        std::size_t requests;
-    } cases[] = {
-        {998, "enemies/bug", false, 0}, {999, "enemies/bug", false, 1}, {1000, "enemies/bug", false, 0},
-        {0, "enemies/boss", false, 1},  {0, "enemies/boss", true, 0},   {999, "enemies/boss", false, 2},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        goOffline();
-        steam().killNum = c.killsBefore;
-        steam().isNianshou = c.nianshouBefore;
-        auto& e = standingEnemy({0, 0, 0}, 1, c.kind);
-        testing_support::LogCapture log;
-        e.Hurt({0, 0, 0}, 0, 1, kRed);
-        EXPECT_EQ(log.lines.size(), c.requests) << c.kind << " after " << c.killsBefore << " kills";
-        EXPECT_EQ(steam().killNum, c.killsBefore + 1);
-        EXPECT_EQ(steam().isNianshou, c.nianshouBefore || std::string(c.kind) == "enemies/boss");
-    }
+    steam().killNum = c.killsBefore;
+    steam().isNianshou = c.nianshouBefore;
+    auto& e = standingEnemy({0, 0, 0}, 1, c.kind);
+    testing_support::LogCapture log;
+    e.Hurt({0, 0, 0}, 0, 1, kRed);
+    EXPECT_EQ(log.lines.size(), c.requests) << c.kind << " after " << c.killsBefore << " kills";
+    EXPECT_EQ(steam().killNum, c.killsBefore + 1);
+    EXPECT_EQ(steam().isNianshou, c.nianshouBefore || std::string(c.kind) == "enemies/boss");
 }
+INSTANTIATE_TEST_SUITE_P(EnemyHurt, KillsCountTowardsTheirAchievementsOnce,
+                         ::testing::ValuesIn(kKillsCountTowardsTheirAchievementsOnceCases));
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/late_field.h"
 #include "support/shipped_scenes.h"
 
+#include "engine/content/instantiate.h"
+#include "engine/media/animator.h"
 #include "engine/ui/group.h"
 
 #include "game/achievements/steam_ctrl.h"
@@ -46,6 +48,33 @@ TEST_F(LastWave, AFieldOfLevelThreeTurretsBeatsTheYearFiveBossesAndWinsOnce) {
     EXPECT_FALSE(outcome.deathMenu->getComponent<engine::Group>()->blocksRaycasts);
     t.frames(600);
     EXPECT_EQ(t.rt().settings().getInt("winNum", 0), 1) << "raised once";
+}
+
+TEST_F(LastWave, EveryBiteOfTheBeastPausesTheGameForTwoSixtiethsOfASecond) {
+    load(kGame);
+    t.frame();
+    auto plot = testing_support::clearTile(scene(), "tile_2_2");
+    ASSERT_TRUE(plot);
+    engine::GameObject* crop = testing_support::plantOn(scene(), t.library(), *plot, "crops/potato_3");
+    engine::Vec3 at = crop->position() + engine::Vec3{0.6f, 0, 0};
+    auto* beast =
+        engine::instantiate(scene(), t.library().ref("enemies/nian"), at)->getComponent<game::Enemy>();
+    int pausedFrames = 0;
+    std::vector<int> starts; // frames in which a pause began
+    bool wasPaused = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        t.frame();
+        bool paused = t.rt().time().timeScale == 0;
+        pausedFrames += paused;
+        if (paused && !wasPaused) starts.push_back(frame);
+        wasPaused = paused;
+    }
+    EXPECT_TRUE(beast->gameObject().getComponent<engine::Animator>()->GetBool("isAttack")) << "it bites";
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(pausedFrames, 2 * static_cast<int>(starts.size())) << "each pause two frames long";
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_EQ(starts[i] - starts[i - 1], 36 + 2) << "once per 0.6 s loop of its attack, and the pause";
+    EXPECT_EQ(t.rt().time().timeScale, 1);
 }
 
 } // namespace

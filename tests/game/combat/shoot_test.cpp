@@ -2,6 +2,7 @@
 // factor and marker, targets in order of entry, and the peanut's rings.
 #include "combat_fixture.h"
 
+#include "engine/media/animator.h"
 #include "engine/media/sprite.h"
 
 #include "game/crops/plant_ground.h"
@@ -26,24 +27,30 @@ protected:
     }
 };
 
-TEST_F(Turrets, SpreadAVolleyInAFanAroundTheAim) {
-    struct Case {
-        int bullets;
-        std::vector<float> angles;
-    } cases[] = {{1, {0}}, {2, {-9, 1}}, {3, {-10, 0, 10}}, {4, {-18, -8, 2, 12}}};
-    for (auto& c : cases) {
-        SetUp();
-        ready(c.bullets, 10);
-        t.frame();
-        std::vector<float> got;
-        for (auto* b : flying())
-            got.push_back(degrees(b->direction));
-        std::sort(got.begin(), got.end());
-        ASSERT_EQ(got.size(), c.angles.size()) << c.bullets << " bullets";
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], c.angles[i], 1e-3f) << c.bullets << " bullets, bullet " << i;
-    }
+struct SpreadAVolleyInAFanAroundTheAimCase {
+    int bullets;
+    std::vector<float> angles;
+};
+const SpreadAVolleyInAFanAroundTheAimCase kSpreadAVolleyInAFanAroundTheAimCases[] = {
+    {1, {0}}, {2, {-9, 1}}, {3, {-10, 0, 10}}, {4, {-18, -8, 2, 12}}};
+class SpreadAVolleyInAFanAroundTheAim
+    : public Turrets,
+      public ::testing::WithParamInterface<SpreadAVolleyInAFanAroundTheAimCase> {};
+
+TEST_P(SpreadAVolleyInAFanAroundTheAim, Case) {
+    const SpreadAVolleyInAFanAroundTheAimCase& c = GetParam();
+    ready(c.bullets, 10);
+    t.frame();
+    std::vector<float> got;
+    for (auto* b : flying())
+        got.push_back(degrees(b->direction));
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got.size(), c.angles.size()) << c.bullets << " bullets";
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], c.angles[i], 1e-3f) << c.bullets << " bullets, bullet " << i;
 }
+INSTANTIATE_TEST_SUITE_P(Turrets, SpreadAVolleyInAFanAroundTheAim,
+                         ::testing::ValuesIn(kSpreadAVolleyInAFanAroundTheAimCases));
 
 TEST_F(Turrets, CountDownOnlyWithATargetAndFireTheirFirstBurstAfterTheCooldown) {
     auto& s = turret({0, 0, 0});
@@ -61,18 +68,22 @@ TEST_F(Turrets, CountDownOnlyWithATargetAndFireTheirFirstBurstAfterTheCooldown) 
     EXPECT_NEAR(flying().back()->damage, 3, 1e-6f) << "damage x (1 + extraDamage)";
 }
 
-TEST_F(Turrets, FireBurstsOfVolleysAndANoVolleyBurstStillRestartsTheCooldown) {
-    for (int volleys : {0, 3}) {
-        SetUp();
-        auto& s = ready(1, 0);
-        s.fireNum = volleys;
-        t.frame();
-        EXPECT_FLOAT_EQ(s.timer, s.shootCD);
-        play(0.35f);
-        EXPECT_EQ(static_cast<int>(flying().size()), volleys) << volleys << " volleys, 0.1 s apart";
-        EXPECT_FALSE(s.isFire);
-    }
+class FireBurstsOfVolleysAndANoVolleyBurstStillRestartsTheCooldown
+    : public Turrets,
+      public ::testing::WithParamInterface<int> {};
+
+TEST_P(FireBurstsOfVolleysAndANoVolleyBurstStillRestartsTheCooldown, Case) {
+    int volleys = GetParam();
+    auto& s = ready(1, 0);
+    s.fireNum = volleys;
+    t.frame();
+    EXPECT_FLOAT_EQ(s.timer, s.shootCD);
+    play(0.35f);
+    EXPECT_EQ(static_cast<int>(flying().size()), volleys) << volleys << " volleys, 0.1 s apart";
+    EXPECT_FALSE(s.isFire);
 }
+INSTANTIATE_TEST_SUITE_P(Turrets, FireBurstsOfVolleysAndANoVolleyBurstStillRestartsTheCooldown,
+                         ::testing::Values(0, 3));
 
 TEST_F(Turrets, NeverFireFromACropThatIsNotPlanted) {
     auto& s = turret({0, 0, 0}, false);
@@ -82,34 +93,40 @@ TEST_F(Turrets, NeverFireFromACropThatIsNotPlanted) {
     EXPECT_TRUE(flying().empty());
 }
 
-TEST_F(Turrets, SlowOrSpeedUpInWinterAndShowItWithTheirMarker) {
-    struct Case {
-        int season;
-        float debuff;
-        float cooldown; // shootCD 1
-        bool marker;
-        engine::Color colour;
-    } cases[] = {
+struct SlowOrSpeedUpInWinterAndShowItWithTheirMarkerCase {
+    int season;
+    float debuff;
+    float cooldown; // shootCD 1
+    bool marker;
+    engine::Color colour;
+};
+const SlowOrSpeedUpInWinterAndShowItWithTheirMarkerCase
+    kSlowOrSpeedUpInWinterAndShowItWithTheirMarkerCases[] = {
         {4, -0.2f, 1 / 1.2f, true, {0, 0.6f, 1, 0.7f}},
         {4, 0.2f, 1 / 0.8f, true, {1, 0, 0, 0.7f}},
         {8, 0, 1, true, {1, 1, 1, 0.7f}},
         {5, -0.2f, 1, false, {}},
         {7, 0.2f, 1, false, {}},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        auto& s = ready(1, 0);
-        calendar().season = c.season;
-        s.extraWinterDebuff = c.debuff;
-        t.frame();
-        EXPECT_NEAR(s.timer, c.cooldown, 1e-5f) << "season " << c.season << ", " << c.debuff;
-        engine::GameObject* marker = s.gameObject().child(game::Shoot::kWinterMarker);
-        EXPECT_EQ(marker->activeSelf(), c.marker) << "season " << c.season;
-        if (c.marker) {
-            EXPECT_EQ(marker->getComponent<engine::Sprite>()->color, c.colour) << c.debuff;
-        }
+};
+class SlowOrSpeedUpInWinterAndShowItWithTheirMarker
+    : public Turrets,
+      public ::testing::WithParamInterface<SlowOrSpeedUpInWinterAndShowItWithTheirMarkerCase> {};
+
+TEST_P(SlowOrSpeedUpInWinterAndShowItWithTheirMarker, Case) {
+    const SlowOrSpeedUpInWinterAndShowItWithTheirMarkerCase& c = GetParam();
+    auto& s = ready(1, 0);
+    calendar().season = c.season;
+    s.extraWinterDebuff = c.debuff;
+    t.frame();
+    EXPECT_NEAR(s.timer, c.cooldown, 1e-5f) << "season " << c.season << ", " << c.debuff;
+    engine::GameObject* marker = s.gameObject().child(game::Shoot::kWinterMarker);
+    EXPECT_EQ(marker->activeSelf(), c.marker) << "season " << c.season;
+    if (c.marker) {
+        EXPECT_EQ(marker->getComponent<engine::Sprite>()->color, c.colour) << c.debuff;
     }
 }
+INSTANTIATE_TEST_SUITE_P(Turrets, SlowOrSpeedUpInWinterAndShowItWithTheirMarker,
+                         ::testing::ValuesIn(kSlowOrSpeedUpInWinterAndShowItWithTheirMarkerCases));
 
 TEST_F(Turrets, AimAtTheFirstListedEnemyAndMoveOnWhenItIsRemoved) {
     auto& s = turret({0, 0, 0});
@@ -129,9 +146,11 @@ TEST_F(Turrets, AimAtTheFirstListedEnemyAndMoveOnWhenItIsRemoved) {
 TEST_F(Turrets, PeanutsFireOneFullRingPerLevel) {
     auto& s = turret({1, 1, 0});
     s.gameObject().getComponent<game::Plant>()->level = 3;
+    auto& anim = *s.gameObject().getComponent<engine::Animator>();
     s.gameObject().getComponent<game::Peanut>()->Fire();
     auto ring = flying();
     ASSERT_EQ(ring.size(), 15u);
+    EXPECT_EQ(anim.triggerCount("attack"), 1) << "each ring plays the attack, as a volley does";
     std::vector<engine::Vec2> dirs;
     for (auto* b : ring) {
         dirs.push_back(b->direction);
@@ -149,6 +168,7 @@ TEST_F(Turrets, PeanutsFireOneFullRingPerLevel) {
     EXPECT_EQ(flying().size(), 45u);
     play(0.3f);
     EXPECT_EQ(flying().size(), 45u) << "three rings for level 3";
+    EXPECT_EQ(anim.triggerCount("attack"), 3);
 }
 
 } // namespace

@@ -53,48 +53,60 @@ protected:
     }
 };
 
-TEST_F(CropDamage, ACropFallsWhenTheHealthLeftIsAtMostTheHit) {
-    struct Case {
-        float health, damage;
-        bool dies;
-    } cases[] = {{10, 5, true}, {10, 4, false}, {10, 10, true}, {10, 12, true}};
-    for (auto& c : cases) {
-        SetUp();
-        auto& crop = grown();
-        crop.health = c.health;
-        engine::Ref<> ref(&crop.gameObject());
-        int lost = cueSource(game::cue::CropLost).playCount;
-        crop.Hurt(c.damage);
-        EXPECT_FLOAT_EQ(crop.health, c.health - c.damage) << "lowered inside the call";
-        EXPECT_TRUE(cueSource(game::cue::CropHit).playing);
-        EXPECT_EQ(registered(crop), !c.dies)
-            << c.health << " hit for " << c.damage << ": leaves the registry at once";
-        EXPECT_EQ(cueSource(game::cue::CropLost).playCount, lost + (c.dies ? 1 : 0));
-        play(0.5f);
-        EXPECT_TRUE(ref) << "still fading";
-        play(0.15f);
-        EXPECT_EQ(static_cast<bool>(ref), !c.dies) << c.health << " hit for " << c.damage;
-    }
-}
+struct ACropFallsWhenTheHealthLeftIsAtMostTheHitCase {
+    float health, damage;
+    bool dies;
+};
+const ACropFallsWhenTheHealthLeftIsAtMostTheHitCase kACropFallsWhenTheHealthLeftIsAtMostTheHitCases[] = {
+    {10, 5, true}, {10, 4, false}, {10, 10, true}, {10, 12, true}};
+class ACropFallsWhenTheHealthLeftIsAtMostTheHit
+    : public CropDamage,
+      public ::testing::WithParamInterface<ACropFallsWhenTheHealthLeftIsAtMostTheHitCase> {};
 
-TEST_F(CropDamage, HitsWithinHalfASecondAreIgnoredAndTheCropFlashes) {
-    struct Case {
-        float gap;
-        float health; // of 10 after two hits of 1
-    } cases[] = {{0.3f, 9}, {0.45f, 9}, {0.6f, 8}};
-    for (auto& c : cases) {
-        SetUp();
-        auto& crop = grown();
-        crop.Hurt(1);
-        EXPECT_TRUE(crop.isHurt);
-        EXPECT_FLOAT_EQ(flash(crop.gameObject()), game::kHitFlash);
-        play(0.2f);
-        EXPECT_FLOAT_EQ(flash(crop.gameObject()), 0) << "the flash lasts 0.15 s";
-        play(c.gap - 0.2f);
-        crop.Hurt(1);
-        EXPECT_FLOAT_EQ(crop.health, c.health) << "second hit " << c.gap << " s later";
-    }
+TEST_P(ACropFallsWhenTheHealthLeftIsAtMostTheHit, Case) {
+    const ACropFallsWhenTheHealthLeftIsAtMostTheHitCase& c = GetParam();
+    auto& crop = grown();
+    crop.health = c.health;
+    engine::Ref<> ref(&crop.gameObject());
+    int lost = cueSource(game::cue::CropLost).playCount;
+    crop.Hurt(c.damage);
+    EXPECT_FLOAT_EQ(crop.health, c.health - c.damage) << "lowered inside the call";
+    EXPECT_TRUE(cueSource(game::cue::CropHit).playing);
+    EXPECT_EQ(registered(crop), !c.dies)
+        << c.health << " hit for " << c.damage << ": leaves the registry at once";
+    EXPECT_EQ(cueSource(game::cue::CropLost).playCount, lost + (c.dies ? 1 : 0));
+    play(0.5f);
+    EXPECT_TRUE(ref) << "still fading";
+    play(0.15f);
+    EXPECT_EQ(static_cast<bool>(ref), !c.dies) << c.health << " hit for " << c.damage;
 }
+INSTANTIATE_TEST_SUITE_P(CropDamage, ACropFallsWhenTheHealthLeftIsAtMostTheHit,
+                         ::testing::ValuesIn(kACropFallsWhenTheHealthLeftIsAtMostTheHitCases));
+
+struct HitsWithinHalfASecondAreIgnoredAndTheCropFlashesCase {
+    float gap;
+    float health; // of 10 after two hits of 1
+};
+const HitsWithinHalfASecondAreIgnoredAndTheCropFlashesCase
+    kHitsWithinHalfASecondAreIgnoredAndTheCropFlashesCases[] = {{0.3f, 9}, {0.45f, 9}, {0.6f, 8}};
+class HitsWithinHalfASecondAreIgnoredAndTheCropFlashes
+    : public CropDamage,
+      public ::testing::WithParamInterface<HitsWithinHalfASecondAreIgnoredAndTheCropFlashesCase> {};
+
+TEST_P(HitsWithinHalfASecondAreIgnoredAndTheCropFlashes, Case) {
+    const HitsWithinHalfASecondAreIgnoredAndTheCropFlashesCase& c = GetParam();
+    auto& crop = grown();
+    crop.Hurt(1);
+    EXPECT_TRUE(crop.isHurt);
+    EXPECT_FLOAT_EQ(flash(crop.gameObject()), game::kHitFlash);
+    play(0.2f);
+    EXPECT_FLOAT_EQ(flash(crop.gameObject()), 0) << "the flash lasts 0.15 s";
+    play(c.gap - 0.2f);
+    crop.Hurt(1);
+    EXPECT_FLOAT_EQ(crop.health, c.health) << "second hit " << c.gap << " s later";
+}
+INSTANTIATE_TEST_SUITE_P(CropDamage, HitsWithinHalfASecondAreIgnoredAndTheCropFlashes,
+                         ::testing::ValuesIn(kHitsWithinHalfASecondAreIgnoredAndTheCropFlashesCases));
 
 TEST_F(CropDamage, AHurtCropShowsItsBarAndTheBarIsRenewedAfterTheGraceTime) {
     auto& crop = grown();
@@ -165,52 +177,55 @@ TEST_F(CropDamage, AFallenCropOrSeedCannotBePickedUpWhileItFades) {
     }
 }
 
-TEST_F(CropDamage, AGourdSavesADyingCrop) {
-    struct Case {
-        const char* name;
-        bool selfGourd;
-        int selfLevel, selfCharges;
-        std::vector<std::pair<int, int>> gourds; // level and charges, in registry order
-        bool saved;
-        std::vector<int> chargesAfter; // of self (when a gourd), then of the others
-    } cases[] = {
-        {"a gourd with a charge saves itself", true, 1, 1, {}, true, {0}},
-        {"a gourd without one falls", true, 3, 0, {{3, 2}}, false, {0, 2}},
-        {"a level 1 gourd saves nobody else", false, 1, 0, {{1, 1}}, false, {1}},
-        {"the first level 2 or 3 gourd with a charge",
-         false,
-         1,
-         0,
-         {{2, 0}, {1, 1}, {3, 1}, {2, 1}},
-         true,
-         {0, 1, 0, 1}},
-        {"no gourd at all", false, 2, 0, {}, false, {}},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        goOffline();
-        std::vector<game::Gourd*> others;
-        for (auto [level, charges] : c.gourds)
-            others.push_back(bare(level, true, charges).gameObject().getComponent<game::Gourd>());
-        auto& crop = bare(c.selfLevel, c.selfGourd, c.selfCharges);
-        t.frame();
-        crop.health = 3;
-        crop.fullHealth = 10;
-        crop.Hurt(4);
-        EXPECT_EQ(registered(crop), c.saved) << c.name;
-        EXPECT_FLOAT_EQ(crop.health, c.saved ? 9 : -1) << c.name << ": a save adds the full health";
-        std::vector<int> after;
-        if (c.selfGourd) after.push_back(crop.gameObject().getComponent<game::Gourd>()->gourdNum);
-        for (auto* g : others)
-            after.push_back(g->gourdNum);
-        EXPECT_EQ(after, c.chargesAfter) << c.name;
-        EXPECT_FLOAT_EQ(steam().AddHealthNum, c.saved ? 10 : 0) << c.name << ": the save counts as healing";
-        t.frame();
-        if (c.saved) {
-            EXPECT_FLOAT_EQ(crop.health, 9) << "9 of 10, capped only above the maximum";
-        }
+struct AGourdSavesADyingCropCase {
+    const char* name;
+    bool selfGourd;
+    int selfLevel, selfCharges;
+    std::vector<std::pair<int, int>> gourds; // level and charges, in registry order
+    bool saved;
+    std::vector<int> chargesAfter; // of self (when a gourd), then of the others
+};
+const AGourdSavesADyingCropCase kAGourdSavesADyingCropCases[] = {
+    {"a gourd with a charge saves itself", true, 1, 1, {}, true, {0}},
+    {"a gourd without one falls", true, 3, 0, {{3, 2}}, false, {0, 2}},
+    {"a level 1 gourd saves nobody else", false, 1, 0, {{1, 1}}, false, {1}},
+    {"the first level 2 or 3 gourd with a charge",
+     false,
+     1,
+     0,
+     {{2, 0}, {1, 1}, {3, 1}, {2, 1}},
+     true,
+     {0, 1, 0, 1}},
+    {"no gourd at all", false, 2, 0, {}, false, {}},
+};
+class AGourdSavesADyingCrop : public CropDamage,
+                              public ::testing::WithParamInterface<AGourdSavesADyingCropCase> {};
+
+TEST_P(AGourdSavesADyingCrop, Case) {
+    const AGourdSavesADyingCropCase& c = GetParam();
+    goOffline();
+    std::vector<game::Gourd*> others;
+    for (auto [level, charges] : c.gourds)
+        others.push_back(bare(level, true, charges).gameObject().getComponent<game::Gourd>());
+    auto& crop = bare(c.selfLevel, c.selfGourd, c.selfCharges);
+    t.frame();
+    crop.health = 3;
+    crop.fullHealth = 10;
+    crop.Hurt(4);
+    EXPECT_EQ(registered(crop), c.saved) << c.name;
+    EXPECT_FLOAT_EQ(crop.health, c.saved ? 9 : -1) << c.name << ": a save adds the full health";
+    std::vector<int> after;
+    if (c.selfGourd) after.push_back(crop.gameObject().getComponent<game::Gourd>()->gourdNum);
+    for (auto* g : others)
+        after.push_back(g->gourdNum);
+    EXPECT_EQ(after, c.chargesAfter) << c.name;
+    EXPECT_FLOAT_EQ(steam().AddHealthNum, c.saved ? 10 : 0) << c.name << ": the save counts as healing";
+    t.frame();
+    if (c.saved) {
+        EXPECT_FLOAT_EQ(crop.health, 9) << "9 of 10, capped only above the maximum";
     }
 }
+INSTANTIATE_TEST_SUITE_P(CropDamage, AGourdSavesADyingCrop, ::testing::ValuesIn(kAGourdSavesADyingCropCases));
 
 TEST_F(CropDamage, AFallingCropHitAgainSpendsNoGourdCharge) {
     auto& crop = bare(1, false);
@@ -276,35 +291,42 @@ TEST_F(CropDamage, HealingRaisesHealthAtOnceShowsItsEffectAndCountsTowardsQiongj
     EXPECT_EQ(log.lines.size(), 1u) << "151";
 }
 
-TEST_F(CropDamage, HealingATurretWhileCottonsStandRaisesItsDamage) {
-    struct Case {
-        const char* name;
-        std::vector<int> cottons; // their levels
-        bool healedIsCotton;
-        float bonus;
-        int boosts;
-    } cases[] = {
+struct HealingATurretWhileCottonsStandRaisesItsDamageCase {
+    const char* name;
+    std::vector<int> cottons; // their levels
+    bool healedIsCotton;
+    float bonus;
+    int boosts;
+};
+const HealingATurretWhileCottonsStandRaisesItsDamageCase
+    kHealingATurretWhileCottonsStandRaisesItsDamageCases[] = {
         {"two level 2 cottons", {2, 2}, false, 0.4f, 2},
         {"a level 1 cotton helps only cottons", {1}, false, 0, 0},
         {"a healed cotton counts itself too", {1}, true, 0.4f, 2},
         {"level 3 and level 1", {3, 1}, false, 0.2f, 1},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        for (int level : c.cottons)
-            bare(level, false).gameObject().addComponent<game::Cotton>();
-        auto& crop = grown();
-        if (c.healedIsCotton) crop.gameObject().addComponent<game::Cotton>();
-        auto* boost = crop.gameObject().child(4)->getComponent<engine::Animator>();
-        crop.AddHealth(20, 0);
-        EXPECT_NEAR(crop.gameObject().getComponent<game::Shoot>()->extraDamage, c.bonus, 1e-6f) << c.name;
-        play(0.75f);
-        EXPECT_EQ(boost->triggerCount("grow"), 0) << c.name << ": the boost shows 0.8 s after the heal";
-        play(0.1f);
-        EXPECT_EQ(boost->triggerCount("grow"), c.boosts) << c.name;
-    }
-    // A crop without a turret gains nothing from cottons.
-    SetUp();
+};
+class HealingATurretWhileCottonsStandRaisesItsDamage
+    : public CropDamage,
+      public ::testing::WithParamInterface<HealingATurretWhileCottonsStandRaisesItsDamageCase> {};
+
+TEST_P(HealingATurretWhileCottonsStandRaisesItsDamage, Case) {
+    const HealingATurretWhileCottonsStandRaisesItsDamageCase& c = GetParam();
+    for (int level : c.cottons)
+        bare(level, false).gameObject().addComponent<game::Cotton>();
+    auto& crop = grown();
+    if (c.healedIsCotton) crop.gameObject().addComponent<game::Cotton>();
+    auto* boost = crop.gameObject().child(4)->getComponent<engine::Animator>();
+    crop.AddHealth(20, 0);
+    EXPECT_NEAR(crop.gameObject().getComponent<game::Shoot>()->extraDamage, c.bonus, 1e-6f) << c.name;
+    play(0.75f);
+    EXPECT_EQ(boost->triggerCount("grow"), 0) << c.name << ": the boost shows 0.8 s after the heal";
+    play(0.1f);
+    EXPECT_EQ(boost->triggerCount("grow"), c.boosts) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(CropDamage, HealingATurretWhileCottonsStandRaisesItsDamage,
+                         ::testing::ValuesIn(kHealingATurretWhileCottonsStandRaisesItsDamageCases));
+
+TEST_F(CropDamage, HealingACropWithoutATurretWhileCottonsStandGivesNothing) {
     bare(2, false).gameObject().addComponent<game::Cotton>();
     auto& potato = grown("crops/potato_1");
     potato.AddHealth(20, 0);

@@ -70,56 +70,62 @@ TEST_F(Crops, APickedUpCropGoesBackOnItsOwnPlotButNeverMergesWithItself) {
     EXPECT_EQ(scene().findObjectsOfType<game::Plant>().size(), 1u);
 }
 
-TEST_F(Crops, MergingTwoOfAKindMakesTheNextLevelWithTheirGains) {
-    struct Case {
-        const char* carried;
-        const char* standing;
-        const char* result; // null: no merge
-    } cases[] = {
+struct MergingTwoOfAKindMakesTheNextLevelWithTheirGainsCase {
+    const char* carried;
+    const char* standing;
+    const char* result; // null: no merge
+};
+const MergingTwoOfAKindMakesTheNextLevelWithTheirGainsCase
+    kMergingTwoOfAKindMakesTheNextLevelWithTheirGainsCases[] = {
         {"crops/wheat_1", "crops/wheat_1", "wheat_2(Clone)"},
         {"crops/wheat_1", "crops/wheat_2", "wheat_2(Clone)"}, // levels are not compared
         {"crops/wheat_3", "crops/wheat_3", nullptr},
         {"crops/wheat_1", "crops/carrot_1", nullptr},
         {"crops/potato_1", "crops/potato_1", nullptr}, // no next level
-    };
-    for (auto& c : cases) {
-        SetUp();
-        auto& mine = plantOn("plot_second", c.carried);
-        auto& theirs = plantOn("plot_start", c.standing);
-        mine.fullHealth += 3; // healed above its start
-        theirs.fullHealth += 2;
-        if (auto* s = mine.gameObject().getComponent<game::Shoot>()) s->extraDamage = 0.5f;
-        if (auto* s = theirs.gameObject().getComponent<game::Shoot>()) s->extraDamage = 0.25f;
-        pickUp("plot_second");
-        t.frame();
-        EXPECT_EQ(mine.gameObject().child(1)->activeSelf(), false) << "no hint on the carried crop itself";
-        pointAt(object("plot_start"));
-        bool hint = theirs.gameObject().child(1)->activeSelf();
-        EXPECT_EQ(hint, c.result != nullptr) << c.carried << " over " << c.standing;
-        if (std::string(c.standing) == "crops/wheat_3") {
-            EXPECT_EQ(mine._shadow.get(), nullptr) << "no preview over a level 3 crop";
-        }
-        click();
-        t.frame();
-        auto* now = standingOn("plot_start");
-        ASSERT_NE(now, nullptr);
-        if (!c.result) {
-            EXPECT_EQ(now, &theirs) << c.carried << " over " << c.standing;
-            EXPECT_FALSE(mine.isplant);
-            continue;
-        }
-        EXPECT_EQ(now->gameObject().name, c.result);
-        EXPECT_TRUE(now->isplant);
-        auto* proto = t.library().prototype("crops/wheat_2").getComponent<game::Plant>();
-        EXPECT_FLOAT_EQ(now->fullHealth, proto->health + 5) << "template health plus both crops' gains";
-        EXPECT_FLOAT_EQ(now->gameObject().getComponent<game::Shoot>()->extraDamage, 0.75f);
-        EXPECT_FALSE(hand().havePlant);
-        t.frame();
-        for (auto& r : registry().crops)
-            EXPECT_TRUE(r.get()) << "merged crops left the registry";
-        EXPECT_EQ(registry().crops.back().get(), &now->gameObject());
+};
+class MergingTwoOfAKindMakesTheNextLevelWithTheirGains
+    : public Crops,
+      public ::testing::WithParamInterface<MergingTwoOfAKindMakesTheNextLevelWithTheirGainsCase> {};
+
+TEST_P(MergingTwoOfAKindMakesTheNextLevelWithTheirGains, Case) {
+    const MergingTwoOfAKindMakesTheNextLevelWithTheirGainsCase& c = GetParam();
+    auto& mine = plantOn("plot_second", c.carried);
+    auto& theirs = plantOn("plot_start", c.standing);
+    mine.fullHealth += 3; // healed above its start
+    theirs.fullHealth += 2;
+    if (auto* s = mine.gameObject().getComponent<game::Shoot>()) s->extraDamage = 0.5f;
+    if (auto* s = theirs.gameObject().getComponent<game::Shoot>()) s->extraDamage = 0.25f;
+    pickUp("plot_second");
+    t.frame();
+    EXPECT_EQ(mine.gameObject().child(1)->activeSelf(), false) << "no hint on the carried crop itself";
+    pointAt(object("plot_start"));
+    bool hint = theirs.gameObject().child(1)->activeSelf();
+    EXPECT_EQ(hint, c.result != nullptr) << c.carried << " over " << c.standing;
+    if (std::string(c.standing) == "crops/wheat_3") {
+        EXPECT_EQ(mine._shadow.get(), nullptr) << "no preview over a level 3 crop";
     }
+    click();
+    t.frame();
+    auto* now = standingOn("plot_start");
+    ASSERT_NE(now, nullptr);
+    if (!c.result) {
+        EXPECT_EQ(now, &theirs) << c.carried << " over " << c.standing;
+        EXPECT_FALSE(mine.isplant);
+        return;
+    }
+    EXPECT_EQ(now->gameObject().name, c.result);
+    EXPECT_TRUE(now->isplant);
+    auto* proto = t.library().prototype("crops/wheat_2").getComponent<game::Plant>();
+    EXPECT_FLOAT_EQ(now->fullHealth, proto->health + 5) << "template health plus both crops' gains";
+    EXPECT_FLOAT_EQ(now->gameObject().getComponent<game::Shoot>()->extraDamage, 0.75f);
+    EXPECT_FALSE(hand().havePlant);
+    t.frame();
+    for (auto& r : registry().crops)
+        EXPECT_TRUE(r.get()) << "merged crops left the registry";
+    EXPECT_EQ(registry().crops.back().get(), &now->gameObject());
 }
+INSTANTIATE_TEST_SUITE_P(Crops, MergingTwoOfAKindMakesTheNextLevelWithTheirGains,
+                         ::testing::ValuesIn(kMergingTwoOfAKindMakesTheNextLevelWithTheirGainsCases));
 
 TEST_F(Crops, TouchModePutsACropBackWhenReleasedAwayFromAFreePlot) {
     auto& wheat = plantOn("plot_start", "crops/wheat_1");

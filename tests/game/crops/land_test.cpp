@@ -78,25 +78,29 @@ TEST_F(Clearing, CompletesWhenTheHoldEqualsTheClearingTime) {
     EXPECT_EQ(purse().coin, 10);
 }
 
-TEST_F(Clearing, PriceLabelOffsetAndColour) {
-    struct Case {
-        int price, coins;
-        float dx;
-        engine::Color colour;
-    } cases[] = {
-        {9, 20, -0.35f, {0, 0, 0, 1}}, {10, 20, -0.25f, {0, 0, 0, 1}}, {10, 9, -0.25f, {1, 0, 0, 1}}};
-    for (auto& c : cases) {
-        SetUp();
-        clearing().creatPrice = c.price;
-        purse().coin = c.coins;
-        pointAt(tile());
-        auto* label = clearing().creatPriceUI.get();
-        ASSERT_TRUE(label->activeSelf());
-        EXPECT_FLOAT_EQ(label->position().x, tile().position().x + c.dx) << c.price;
-        EXPECT_EQ(label->getComponent<engine::Text>()->text, std::to_string(c.price));
-        EXPECT_EQ(label->getComponent<engine::Text>()->color, c.colour) << c.price << "/" << c.coins;
-    }
+struct PriceLabelOffsetAndColourCase {
+    int price, coins;
+    float dx;
+    engine::Color colour;
+};
+const PriceLabelOffsetAndColourCase kPriceLabelOffsetAndColourCases[] = {
+    {9, 20, -0.35f, {0, 0, 0, 1}}, {10, 20, -0.25f, {0, 0, 0, 1}}, {10, 9, -0.25f, {1, 0, 0, 1}}};
+class PriceLabelOffsetAndColour : public Clearing,
+                                  public ::testing::WithParamInterface<PriceLabelOffsetAndColourCase> {};
+
+TEST_P(PriceLabelOffsetAndColour, Case) {
+    const PriceLabelOffsetAndColourCase& c = GetParam();
+    clearing().creatPrice = c.price;
+    purse().coin = c.coins;
+    pointAt(tile());
+    auto* label = clearing().creatPriceUI.get();
+    ASSERT_TRUE(label->activeSelf());
+    EXPECT_FLOAT_EQ(label->position().x, tile().position().x + c.dx) << c.price;
+    EXPECT_EQ(label->getComponent<engine::Text>()->text, std::to_string(c.price));
+    EXPECT_EQ(label->getComponent<engine::Text>()->color, c.colour) << c.price << "/" << c.coins;
 }
+INSTANTIATE_TEST_SUITE_P(Clearing, PriceLabelOffsetAndColour,
+                         ::testing::ValuesIn(kPriceLabelOffsetAndColourCases));
 
 TEST_F(Clearing, ReleasingDrainsThreeTimesAsFastAndAResumeKeepsWhatIsLeft) {
     pointAt(tile());

@@ -27,32 +27,38 @@ TEST_F(Spawner, NothingBeforeTwentySecondsThenTheFirstEnemyAtOnce) {
     EXPECT_EQ(spawner._enemy.get(), &enemies().front()->gameObject());
 }
 
-TEST_F(Spawner, IntervalsShrinkWithPlayTimeDownToAFloor) {
+struct IntervalsShrinkWithPlayTimeDownToAFloorCase {
+    float timerMin, playTime;
+    float low, high;
+};
+const IntervalsShrinkWithPlayTimeDownToAFloorCase kIntervalsShrinkWithPlayTimeDownToAFloorCases[] = {
+    {5, 20, 4.92f, 9.84f},
+    {5, 1000, 1.0f, 2.0f},
+    {5, 1300, 0.2f, 0.2f},
+    {0.1f, 20, 0.2f, 0.2f},
+};
+class IntervalsShrinkWithPlayTimeDownToAFloor
+    : public Spawner,
+      public ::testing::WithParamInterface<IntervalsShrinkWithPlayTimeDownToAFloorCase> {};
+
+TEST_P(IntervalsShrinkWithPlayTimeDownToAFloor, Case) {
+    const IntervalsShrinkWithPlayTimeDownToAFloorCase& c = GetParam();
     // The interval after a spawn at play time g is random in [v, 2v], v = timerMin - 0.004 g,
     // or 0.2 s once v is no more than 0.2.
-    struct Case {
-        float timerMin, playTime;
-        float low, high;
-    } cases[] = {
-        {5, 20, 4.92f, 9.84f},
-        {5, 1000, 1.0f, 2.0f},
-        {5, 1300, 0.2f, 0.2f},
-        {0.1f, 20, 0.2f, 0.2f},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        auto& spawner = addSpawner();
-        addCrop(true);
-        spawner.timerMin = c.timerMin;
-        spawner.matchTime = c.playTime - 1.0f / 60;
-        t.frame();
-        ASSERT_EQ(enemies().size(), 1u);
-        EXPECT_GE(spawner.timer, c.low - 1e-3f) << c.timerMin << " at " << c.playTime;
-        EXPECT_LE(spawner.timer, c.high + 1e-3f) << c.timerMin << " at " << c.playTime;
-    }
+    auto& spawner = addSpawner();
+    addCrop(true);
+    spawner.timerMin = c.timerMin;
+    spawner.matchTime = c.playTime - 1.0f / 60;
+    t.frame();
+    ASSERT_EQ(enemies().size(), 1u);
+    EXPECT_GE(spawner.timer, c.low - 1e-3f) << c.timerMin << " at " << c.playTime;
+    EXPECT_LE(spawner.timer, c.high + 1e-3f) << c.timerMin << " at " << c.playTime;
+}
+INSTANTIATE_TEST_SUITE_P(Spawner, IntervalsShrinkWithPlayTimeDownToAFloor,
+                         ::testing::ValuesIn(kIntervalsShrinkWithPlayTimeDownToAFloorCases));
 
+TEST_F(Spawner, AnIntervalAtTheFloorIsTheFloorAndTheNextEnemyComesWhenItRunsOut) {
     // v exactly at the floor is not "greater": the interval is the floor, not a draw.
-    SetUp();
     auto& spawner = addSpawner();
     addCrop(true);
     // Play time g where 0.004 g rounds to 0.2 exactly; 0.4 - 0.2 is then exact too.
@@ -95,39 +101,45 @@ TEST_F(Spawner, MoreThanAHundredCountedEnemiesHoldBackTheNext) {
     EXPECT_EQ(enemies().size(), 2u);
 }
 
-TEST_F(Spawner, BossWavesOnTermNineteenWithOneBossPerYear) {
-    struct Case {
-        int terms, year;
-    } cases[] = {{19, 1}, {43, 2}, {67, 3}};
-    for (auto& c : cases) {
-        SetUp();
-        auto& spawner = addSpawner();
-        addCrop(true);
-        calendar().terms = c.terms;
-        calendar().year = c.year;
-        spawner.matchTime = 25;
-        t.frame();
-        EXPECT_EQ(count(true), static_cast<std::size_t>(c.year)) << "term " << c.terms;
-        EXPECT_EQ(count(false), 0u);
-        EXPECT_EQ(spawner._boss.size(), static_cast<std::size_t>(c.year));
-        EXPECT_EQ(spawner.enemyNum, 1) << "a whole wave counts once";
-        EXPECT_FALSE(spawner.isEnd);
+struct BossWavesOnTermNineteenWithOneBossPerYearCase {
+    int terms, year;
+};
+const BossWavesOnTermNineteenWithOneBossPerYearCase kBossWavesOnTermNineteenWithOneBossPerYearCases[] = {
+    {19, 1}, {43, 2}, {67, 3}};
+class BossWavesOnTermNineteenWithOneBossPerYear
+    : public Spawner,
+      public ::testing::WithParamInterface<BossWavesOnTermNineteenWithOneBossPerYearCase> {};
 
-        // Nothing spawns while a boss stands, however long the countdown waits.
-        spawner.timer = 0.01f;
-        calendar().terms = c.terms + 1;
-        t.frames(30);
-        EXPECT_EQ(count(false), 0u);
-        EXPECT_EQ(spawner.timer, 0);
+TEST_P(BossWavesOnTermNineteenWithOneBossPerYear, Case) {
+    const BossWavesOnTermNineteenWithOneBossPerYearCase& c = GetParam();
+    auto& spawner = addSpawner();
+    addCrop(true);
+    calendar().terms = c.terms;
+    calendar().year = c.year;
+    spawner.matchTime = 25;
+    t.frame();
+    EXPECT_EQ(count(true), static_cast<std::size_t>(c.year)) << "term " << c.terms;
+    EXPECT_EQ(count(false), 0u);
+    EXPECT_EQ(spawner._boss.size(), static_cast<std::size_t>(c.year));
+    EXPECT_EQ(spawner.enemyNum, 1) << "a whole wave counts once";
+    EXPECT_FALSE(spawner.isEnd);
 
-        // All bosses go in one frame; the frame after, the list is empty and spawning resumes.
-        for (auto& boss : spawner._boss)
-            scene().remove(boss.get());
-        t.frames(2);
-        EXPECT_TRUE(spawner._boss.empty());
-        EXPECT_EQ(count(false), 1u) << "the waiting spawn follows at once";
-    }
+    // Nothing spawns while a boss stands, however long the countdown waits.
+    spawner.timer = 0.01f;
+    calendar().terms = c.terms + 1;
+    t.frames(30);
+    EXPECT_EQ(count(false), 0u);
+    EXPECT_EQ(spawner.timer, 0);
+
+    // All bosses go in one frame; the frame after, the list is empty and spawning resumes.
+    for (auto& boss : spawner._boss)
+        scene().remove(boss.get());
+    t.frames(2);
+    EXPECT_TRUE(spawner._boss.empty());
+    EXPECT_EQ(count(false), 1u) << "the waiting spawn follows at once";
 }
+INSTANTIATE_TEST_SUITE_P(Spawner, BossWavesOnTermNineteenWithOneBossPerYear,
+                         ::testing::ValuesIn(kBossWavesOnTermNineteenWithOneBossPerYearCases));
 
 TEST_F(Spawner, AWaveGoneWhileTheTermLastsIsFollowedByAnotherOfTheSameSize) {
     auto& spawner = addSpawner();
@@ -144,29 +156,51 @@ TEST_F(Spawner, AWaveGoneWhileTheTermLastsIsFollowedByAnotherOfTheSameSize) {
     EXPECT_EQ(spawner.enemyNum, 2);
 }
 
-TEST_F(Spawner, AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone) {
+class AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone : public Spawner,
+                                                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone, Case) {
+    int year = GetParam();
     // Year 6: the fifth year's wave term passed while a year-4 boss still stood (spawning waits
     // for it), so the next wave, a year later, is the one that ends the match.
-    for (int year : {4, 5, 6}) {
-        SetUp();
-        t.rt().settings().setInt("winNum", 0);
-        auto& spawner = addSpawner();
-        addCrop(true);
-        calendar().terms = 19 + 24 * (year - 1);
-        calendar().year = year;
-        spawner.matchTime = 25;
-        t.frame();
-        EXPECT_EQ(count(true), static_cast<std::size_t>(year));
-        EXPECT_EQ(spawner.isEnd, year >= 5) << "year " << year;
-        t.frame();
-        EXPECT_FALSE(outcome().isOver) << "no win while the bosses stand";
-        for (auto& boss : spawner._boss)
-            scene().remove(boss.get());
-        t.frames(3); // gone, dropped from the list, seen by the hand
-        EXPECT_EQ(outcome().isOver, year >= 5);
-        EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, year >= 5);
-        EXPECT_EQ(t.rt().settings().getInt("winNum"), year >= 5 ? 1 : 0);
-    }
+    t.rt().settings().setInt("winNum", 0);
+    auto& spawner = addSpawner();
+    addCrop(true);
+    calendar().terms = 19 + 24 * (year - 1);
+    calendar().year = year;
+    spawner.matchTime = 25;
+    t.frame();
+    EXPECT_EQ(count(true), static_cast<std::size_t>(year));
+    EXPECT_EQ(spawner.isEnd, year >= 5) << "year " << year;
+    t.frame();
+    EXPECT_FALSE(outcome().isOver) << "no win while the bosses stand";
+    for (auto& boss : spawner._boss)
+        scene().remove(boss.get());
+    t.frames(3); // gone, dropped from the list, seen by the hand
+    EXPECT_EQ(outcome().isOver, year >= 5);
+    EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, year >= 5);
+    EXPECT_EQ(t.rt().settings().getInt("winNum"), year >= 5 ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(Spawner, AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone,
+                         ::testing::Values(4, 5, 6));
+
+TEST_F(Spawner, TheLastWaveGoneWithinItsOwnTermWinsAndIsNotReplaced) {
+    // The bosses fall while term 19 of year 5 still lasts and the next spawn is already due:
+    // the match is won, and no second last wave comes.
+    auto& spawner = addSpawner();
+    addCrop(true);
+    calendar().terms = 19 + 24 * 4;
+    calendar().year = 5;
+    spawner.matchTime = 25;
+    t.frame();
+    ASSERT_EQ(count(true), 5u);
+    for (auto& boss : spawner._boss)
+        scene().remove(boss.get());
+    spawner.timer = 0;
+    t.frames(3);
+    EXPECT_EQ(count(true), 0u) << "no new wave";
+    EXPECT_TRUE(outcome().isOver);
+    EXPECT_TRUE(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts);
 }
 
 TEST_F(Spawner, NothingSpawnsOnceTheMatchIsOver) {

@@ -23,73 +23,91 @@ protected:
     static engine::Vec2 velocity(const game::Enemy& e) { return e.rb.get()->velocity; }
 };
 
-TEST_F(Enemies, HealthAndDamageGrowWithTheCalendarAtCreation) {
-    struct Case {
-        int terms, year, season;
-        float health; // base 10
-        int damage;   // base 2
-    } cases[] = {
+struct HealthAndDamageGrowWithTheCalendarAtCreationCase {
+    int terms, year, season;
+    float health; // base 10
+    int damage;   // base 2
+};
+const HealthAndDamageGrowWithTheCalendarAtCreationCase kHealthAndDamageGrowWithTheCalendarAtCreationCases[] =
+    {
         {0, 1, 0, 10, 2}, {20, 1, 4, 48, 2}, {50, 3, 5, 210, 4}, {0, 1, 9, 10, 4}, {0, 1, 10, 10, 6},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        calendar().terms = c.terms;
-        calendar().year = c.year;
-        calendar().season = c.season;
-        auto& e = addEnemy("enemies/bug", {0, 0, 0});
-        t.frame();
-        EXPECT_NEAR(e.fullHealth, c.health, 1e-3f) << "terms " << c.terms << ", year " << c.year;
-        EXPECT_EQ(e.health, e.fullHealth);
-        EXPECT_EQ(e.damage, c.damage) << "season " << c.season;
-        EXPECT_NE(e.rb.get(), nullptr);
-        t.frames(10);
-        EXPECT_NEAR(e.fullHealth, c.health, 1e-3f) << "scaled once";
-    }
-}
+};
+class HealthAndDamageGrowWithTheCalendarAtCreation
+    : public Enemies,
+      public ::testing::WithParamInterface<HealthAndDamageGrowWithTheCalendarAtCreationCase> {};
 
-TEST_F(Enemies, AttackFromTheirReachAndWalkFromBeyondIt) {
-    struct Case {
-        const char* enemy;
-        float gap;
-        bool attacks;
-    } cases[] = {
-        {"enemies/bug", 0.5f, true},
-        {"enemies/bug", 0.51f, false},
-        {"enemies/boss", 1.0f, true},
-        {"enemies/boss", 1.01f, false},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        auto& crop = cropAt({3, 0, 0});
-        auto& e = addEnemy(c.enemy, {3 + c.gap, 0, 0});
-        e.target = &crop.gameObject();
-        t.frame();
-        EXPECT_EQ(attacking(e), c.attacks) << c.enemy << " at " << c.gap;
-        EXPECT_FLOAT_EQ(crop.health, c.attacks ? 10 - e.damage : 10) << c.enemy << " at " << c.gap;
-        if (c.attacks) {
-            EXPECT_EQ(velocity(e).x, 0);
-        } else {
-            EXPECT_NEAR(velocity(e).x, -e.speed, 1e-5f) << "walks straight at the crop";
-            EXPECT_EQ(e.gameObject().localScale.x, 1) << "walking left keeps the art's facing";
-        }
-    }
+TEST_P(HealthAndDamageGrowWithTheCalendarAtCreation, Case) {
+    const HealthAndDamageGrowWithTheCalendarAtCreationCase& c = GetParam();
+    calendar().terms = c.terms;
+    calendar().year = c.year;
+    calendar().season = c.season;
+    auto& e = addEnemy("enemies/bug", {0, 0, 0});
+    t.frame();
+    EXPECT_NEAR(e.fullHealth, c.health, 1e-3f) << "terms " << c.terms << ", year " << c.year;
+    EXPECT_EQ(e.health, e.fullHealth);
+    EXPECT_EQ(e.damage, c.damage) << "season " << c.season;
+    EXPECT_NE(e.rb.get(), nullptr);
+    t.frames(10);
+    EXPECT_NEAR(e.fullHealth, c.health, 1e-3f) << "scaled once";
 }
+INSTANTIATE_TEST_SUITE_P(Enemies, HealthAndDamageGrowWithTheCalendarAtCreation,
+                         ::testing::ValuesIn(kHealthAndDamageGrowWithTheCalendarAtCreationCases));
 
-TEST_F(Enemies, LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamage) {
-    struct Case {
-        float health;
-        bool keeps;
-    } cases[] = {{5, true}, {4, false}}; // damage 2: 3 left keeps it, 2 left lets go
-    for (auto& c : cases) {
-        SetUp();
-        auto& crop = cropAt({3, 0, 0}, true, c.health);
-        auto& e = addEnemy("enemies/bug", {3.4f, 0, 0});
-        e.target = &crop.gameObject();
-        t.frame();
-        EXPECT_EQ(e.target.get() != nullptr, c.keeps) << c.health;
-        EXPECT_NEAR(e.distance, c.keeps ? 0.4f : game::Enemy::kSearchRadius, 1e-5f) << c.health;
+struct AttackFromTheirReachAndWalkFromBeyondItCase {
+    const char* enemy;
+    float gap;
+    bool attacks;
+};
+const AttackFromTheirReachAndWalkFromBeyondItCase kAttackFromTheirReachAndWalkFromBeyondItCases[] = {
+    {"enemies/bug", 0.5f, true},
+    {"enemies/bug", 0.51f, false},
+    {"enemies/boss", 1.0f, true},
+    {"enemies/boss", 1.01f, false},
+};
+class AttackFromTheirReachAndWalkFromBeyondIt
+    : public Enemies,
+      public ::testing::WithParamInterface<AttackFromTheirReachAndWalkFromBeyondItCase> {};
+
+TEST_P(AttackFromTheirReachAndWalkFromBeyondIt, Case) {
+    const AttackFromTheirReachAndWalkFromBeyondItCase& c = GetParam();
+    auto& crop = cropAt({3, 0, 0});
+    auto& e = addEnemy(c.enemy, {3 + c.gap, 0, 0});
+    e.target = &crop.gameObject();
+    t.frame();
+    EXPECT_EQ(attacking(e), c.attacks) << c.enemy << " at " << c.gap;
+    EXPECT_FLOAT_EQ(crop.health, c.attacks ? 10 - e.damage : 10) << c.enemy << " at " << c.gap;
+    if (c.attacks) {
+        EXPECT_EQ(velocity(e).x, 0);
+    } else {
+        EXPECT_NEAR(velocity(e).x, -e.speed, 1e-5f) << "walks straight at the crop";
+        EXPECT_EQ(e.gameObject().localScale.x, 1) << "walking left keeps the art's facing";
     }
 }
+INSTANTIATE_TEST_SUITE_P(Enemies, AttackFromTheirReachAndWalkFromBeyondIt,
+                         ::testing::ValuesIn(kAttackFromTheirReachAndWalkFromBeyondItCases));
+
+struct LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamageCase {
+    float health;
+    bool keeps;
+};
+const LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamageCase
+    kLetGoOfACropThatTheHitLeftWithNoMoreThanTheDamageCases[] = {
+        {5, true}, {4, false}}; // damage 2: 3 left keeps it, 2 left lets go
+class LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamage
+    : public Enemies,
+      public ::testing::WithParamInterface<LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamageCase> {};
+
+TEST_P(LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamage, Case) {
+    const LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamageCase& c = GetParam();
+    auto& crop = cropAt({3, 0, 0}, true, c.health);
+    auto& e = addEnemy("enemies/bug", {3.4f, 0, 0});
+    e.target = &crop.gameObject();
+    t.frame();
+    EXPECT_EQ(e.target.get() != nullptr, c.keeps) << c.health;
+    EXPECT_NEAR(e.distance, c.keeps ? 0.4f : game::Enemy::kSearchRadius, 1e-5f) << c.health;
+}
+INSTANTIATE_TEST_SUITE_P(Enemies, LetGoOfACropThatTheHitLeftWithNoMoreThanTheDamage,
+                         ::testing::ValuesIn(kLetGoOfACropThatTheHitLeftWithNoMoreThanTheDamageCases));
 
 TEST_F(Enemies, WithoutCropsTheyGatherAtTheMiddleAndStandStill) {
     std::vector<game::Enemy*> crowd{&addEnemy("enemies/bug", {8, 0, 0}), &addEnemy("enemies/bug", {-7, 3, 0}),
@@ -102,6 +120,55 @@ TEST_F(Enemies, WithoutCropsTheyGatherAtTheMiddleAndStandStill) {
         EXPECT_FALSE(e->haveTarget);
         EXPECT_FALSE(attacking(*e));
     }
+}
+
+TEST_F(Enemies, AfterAFewSecondsWithNothingFoundTheyLookOverTheWholeField) {
+    // One crop or sown seed far from the middle, beyond every search radius, and nothing that
+    // would ever walk past it: after standing idle the enemy goes for it anyway.
+    struct Case {
+        const char* enemy;
+        bool seed;
+    } cases[] = {{"enemies/bug", false}, {"enemies/boss", false}, {"enemies/bug", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.enemy) + (c.seed ? " and a seed" : " and a crop"));
+        engine::GameObject* far = nullptr;
+        if (c.seed) {
+            far = spawn("seeds/wheat", {9, -6, 0});
+            auto& seed = *far->getComponent<game::Seed>();
+            seed.isplant = true;
+            seed._growTimer = 100;
+        } else {
+            far = &cropAt({9, -6, 0}).gameObject();
+        }
+        auto& e = addEnemy(c.enemy, {0, 0, 0});
+        play(game::Enemy::kWidenAfter - 0.2f);
+        EXPECT_EQ(e.target.get(), nullptr) << "the usual search does not reach it";
+        EXPECT_LE(e.gameObject().position().length(), game::Enemy::kGatherRadius);
+        play(0.4f);
+        ASSERT_EQ(e.target.get(), far);
+        EXPECT_TRUE(e.haveTarget);
+        EXPECT_GT(velocity(e).x, 0) << "walking to it";
+        engine::Ref<> ref(far);
+        play(12); // 10.8 units at 1 a second
+        float health = !ref     ? 0
+                       : c.seed ? far->getComponent<game::Seed>()->health
+                                : far->getComponent<game::Plant>()->health;
+        EXPECT_LT(health, c.seed ? 5 : 10) << "bitten";
+        scene().remove(&e.gameObject());
+        if (ref) scene().remove(far);
+        t.frame();
+    }
+}
+
+TEST_F(Enemies, AnIdleFieldWithOneFarCropReachesItsOutcome) {
+    // The whole field is one crop out of everyone's way; a boss stands in the middle. The boss
+    // eats the crop and the match is lost, instead of both standing there for ever.
+    auto& crop = cropAt({9, -6, 0}, true, 30);
+    engine::Ref<> ref(&crop.gameObject());
+    addEnemy("enemies/boss", {0, 0, 0});
+    play(game::Outcome::kGracePeriod + 20);
+    EXPECT_FALSE(ref) << "the crop was eaten";
+    EXPECT_TRUE(outcome().isOver);
 }
 
 TEST_F(Enemies, ShoveEachOtherButStepOntoTheCropTheyBite) {
@@ -137,26 +204,34 @@ TEST_F(Enemies, TakeTheNearestPlantedCropAndOnlyAStrictlyNearerOneTakesOver) {
     EXPECT_EQ(e.target.get(), &nearer.gameObject());
 }
 
-TEST_F(Enemies, DropCropsThatArePickedUpOrSold) {
-    struct Case {
-        const char* name;
-        bool isplant, issell;
-    } cases[] = {{"picked up", false, false}, {"being sold", true, true}};
-    for (auto& c : cases) {
-        SetUp();
-        auto& e = addEnemy("enemies/bug", {0, 0, 0});
-        auto& crop = cropAt({2.5f, 0, 0});
-        t.frame();
-        ASSERT_EQ(e.target.get(), &crop.gameObject());
-        crop.isplant = c.isplant;
-        crop.issell = c.issell;
-        t.frame();
-        EXPECT_EQ(e.target.get(), nullptr) << c.name;
-        EXPECT_FALSE(e.haveTarget) << c.name;
-        EXPECT_EQ(e.distance, game::Enemy::kSearchRadius) << c.name;
-    }
+struct DropCropsThatArePickedUpOrSoldCase {
+    const char* name;
+    bool isplant, issell;
+};
+const DropCropsThatArePickedUpOrSoldCase kDropCropsThatArePickedUpOrSoldCases[] = {
+    {"picked up", false, false}, {"being sold", true, true}};
+class DropCropsThatArePickedUpOrSold
+    : public Enemies,
+      public ::testing::WithParamInterface<DropCropsThatArePickedUpOrSoldCase> {};
+
+TEST_P(DropCropsThatArePickedUpOrSold, Case) {
+    const DropCropsThatArePickedUpOrSoldCase& c = GetParam();
+    auto& e = addEnemy("enemies/bug", {0, 0, 0});
+    auto& crop = cropAt({2.5f, 0, 0});
+    t.frame();
+    ASSERT_EQ(e.target.get(), &crop.gameObject());
+    crop.isplant = c.isplant;
+    crop.issell = c.issell;
+    t.frame();
+    EXPECT_EQ(e.target.get(), nullptr) << c.name;
+    EXPECT_FALSE(e.haveTarget) << c.name;
+    EXPECT_EQ(e.distance, game::Enemy::kSearchRadius) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(Enemies, DropCropsThatArePickedUpOrSold,
+                         ::testing::ValuesIn(kDropCropsThatArePickedUpOrSoldCases));
+
+TEST_F(Enemies, NeverWalkToACropThatIsBeingSold) {
     // A sold crop the search picks is dropped again in the same frame, so nobody walks to it.
-    SetUp();
     auto& e = addEnemy("enemies/bug", {0, 0, 0});
     cropAt({2.5f, 0, 0}).issell = true;
     t.frames(3);
@@ -201,26 +276,32 @@ TEST_F(Enemies, BiteASownSeedTheyTouch) {
     EXPECT_EQ(e.target.get(), nullptr);
 }
 
-TEST_F(Enemies, FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDown) {
-    struct Case {
-        engine::Vec3 from;
-        float scaleBefore, scaleAfter;
-    } cases[] = {
+struct FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDownCase {
+    engine::Vec3 from;
+    float scaleBefore, scaleAfter;
+};
+const FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDownCase
+    kFaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDownCases[] = {
         {{-6, 0, 0}, 1, -1}, // walking right mirrors the left-facing art
         {{6, 0, 0}, -1, 1},
         {{0, 6, 0}, -1, -1}, // no sideways step: the facing stays
-    };
-    for (auto& c : cases) {
-        SetUp();
-        auto& e = addEnemy("enemies/bug", c.from);
-        e.gameObject().localScale = {c.scaleBefore, 1, 1};
-        play(0.5f);
-        EXPECT_EQ(e.gameObject().localScale.x, c.scaleAfter) << c.from.x << ", " << c.from.y;
-        play(6);
-        EXPECT_EQ(velocity(e).length(), 0) << "arrived";
-        EXPECT_EQ(e.gameObject().localScale.x, c.scaleAfter) << "standing keeps the facing";
-    }
+};
+class FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDown
+    : public Enemies,
+      public ::testing::WithParamInterface<FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDownCase> {};
+
+TEST_P(FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDown, Case) {
+    const FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDownCase& c = GetParam();
+    auto& e = addEnemy("enemies/bug", c.from);
+    e.gameObject().localScale = {c.scaleBefore, 1, 1};
+    play(0.5f);
+    EXPECT_EQ(e.gameObject().localScale.x, c.scaleAfter) << c.from.x << ", " << c.from.y;
+    play(6);
+    EXPECT_EQ(velocity(e).length(), 0) << "arrived";
+    EXPECT_EQ(e.gameObject().localScale.x, c.scaleAfter) << "standing keeps the facing";
 }
+INSTANTIATE_TEST_SUITE_P(Enemies, FaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDown,
+                         ::testing::ValuesIn(kFaceTheWayTheyWalkAndKeepItWhenGoingStraightUpOrDownCases));
 
 TEST_F(Enemies, NeitherSteerNorAttackWhileKnockedBackButKeepSearching) {
     auto& crop = cropAt({3, 0, 0});

@@ -98,17 +98,22 @@ TEST_F(Carrying, TouchReleaseOverACropOfAnotherKindSendsTheCarriedCropHome) {
 
 // A quick tap lifts the crop in one frame and lets go in the next, while the plot's pick-up
 // is still in flight: the crop must end up standing on a plot that knows it.
-TEST_F(Carrying, ATouchTapOnACropLeavesItStandingOnAPlotThatKnowsIt) {
-    for (const char* crop : {"crops/wheat_1", "crops/potato_1"}) { // with and without a next level
-        SetUp();
-        auto& c = plantOn("plot_start", crop);
-        touchUntilCarrying("plot_start");
-        release();
-        t.frames(3);
-        expectStandingOn("plot_start", c.gameObject());
-        SCOPED_TRACE(crop);
-    }
+class ATouchTapOnACropLeavesItStandingOnAPlotThatKnowsIt : public Carrying,
+                                                           public ::testing::WithParamInterface<const char*> {
+};
+
+TEST_P(ATouchTapOnACropLeavesItStandingOnAPlotThatKnowsIt, Case) {
+    const char* crop = GetParam();
+    SCOPED_TRACE(crop);
+    auto& c = plantOn("plot_start", crop);
+    touchUntilCarrying("plot_start");
+    release();
+    t.frames(3);
+    expectStandingOn("plot_start", c.gameObject());
 }
+// With and without a next level.
+INSTANTIATE_TEST_SUITE_P(Carrying, ATouchTapOnACropLeavesItStandingOnAPlotThatKnowsIt,
+                         ::testing::Values("crops/wheat_1", "crops/potato_1"));
 
 TEST_F(Carrying, ASeedLiftedInTheFrameItsCountdownEndsGrowsOnlyWhereItIsSownAgain) {
     auto& seed = buyAndSow("card_wheat", "plot_start");

@@ -15,30 +15,35 @@ using testing_support::GameScene;
 
 class Hand : public GameScene {};
 
-TEST_F(Hand, LoseCheckAfterTheGracePeriod) {
-    struct Case {
-        const char* name;
-        std::vector<bool> crops; // planted flag per registered crop
-        float seconds;
-        bool lost;
-    } cases[] = {
-        {"empty field before 40 s", {}, 39.9f, false},
-        {"empty field at 40 s", {}, 40.05f, true},
-        {"the only crop is carried", {false}, 40.05f, true},
-        {"one planted crop", {true}, 41, false},
-        {"two crops, one carried", {true, false}, 41, false},
-        {"two crops, both carried", {false, false}, 41, false},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        for (bool planted : c.crops)
-            addCrop(planted);
-        play(c.seconds);
-        EXPECT_EQ(outcome().isOver, c.lost) << c.name;
-        auto* deathGroup = object("Canvas/deathMenu").getComponent<engine::Group>();
-        EXPECT_EQ(deathGroup->blocksRaycasts, c.lost) << c.name;
-    }
+struct LoseCheckAfterTheGracePeriodCase {
+    const char* name;
+    std::vector<bool> crops; // planted flag per registered crop
+    float seconds;
+    bool lost;
+};
+const LoseCheckAfterTheGracePeriodCase kLoseCheckAfterTheGracePeriodCases[] = {
+    {"empty field before 40 s", {}, 39.9f, false},
+    {"empty field at 40 s", {}, 40.05f, true},
+    {"the only crop is carried", {false}, 40.05f, true},
+    {"one planted crop", {true}, 41, false},
+    {"two crops, one carried", {true, false}, 41, false},
+    {"two crops, both carried", {false, false}, 41, false},
+};
+class LoseCheckAfterTheGracePeriod : public Hand,
+                                     public ::testing::WithParamInterface<LoseCheckAfterTheGracePeriodCase> {
+};
+
+TEST_P(LoseCheckAfterTheGracePeriod, Case) {
+    const LoseCheckAfterTheGracePeriodCase& c = GetParam();
+    for (bool planted : c.crops)
+        addCrop(planted);
+    play(c.seconds);
+    EXPECT_EQ(outcome().isOver, c.lost) << c.name;
+    auto* deathGroup = object("Canvas/deathMenu").getComponent<engine::Group>();
+    EXPECT_EQ(deathGroup->blocksRaycasts, c.lost) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(Hand, LoseCheckAfterTheGracePeriod,
+                         ::testing::ValuesIn(kLoseCheckAfterTheGracePeriodCases));
 
 TEST_F(Hand, LosingShowsTheLosePanelStopsTheMusicAndTheHandsContacts) {
     // A bar spawned under the canvas during the match must not draw over the panel.
@@ -58,58 +63,64 @@ TEST_F(Hand, LosingShowsTheLosePanelStopsTheMusicAndTheHandsContacts) {
     EXPECT_GT(panel.siblingIndex(), bar.siblingIndex()) << "the panel draws above the match's bars";
 }
 
-TEST_F(Hand, AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss) {
-    for (bool alsoLosing : {false, true}) {
-        SetUp();
-        t.rt().settings().setInt("winNum", 4);
-        if (!alsoLosing) addCrop(true);
-        auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
-        t.frame();
-        EXPECT_FALSE(outcome().isOver);
-        outcome().matchTime = 45; // both checks hold in the next frame when the field is empty
-        spawner.isEnd = true;
-        t.frame();
-        EXPECT_TRUE(outcome().isOver);
-        EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "alsoLosing=" << alsoLosing;
-        EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, !alsoLosing);
-        EXPECT_EQ(object("Canvas/deathMenu").getComponent<engine::Group>()->blocksRaycasts, alsoLosing);
-        play(1);
-        EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "the outcome is shown once";
-    }
+class AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss
+    : public Hand,
+      public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss, Case) {
+    bool alsoLosing = GetParam();
+    t.rt().settings().setInt("winNum", 4);
+    if (!alsoLosing) addCrop(true);
+    auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
+    t.frame();
+    EXPECT_FALSE(outcome().isOver);
+    outcome().matchTime = 45; // both checks hold in the next frame when the field is empty
+    spawner.isEnd = true;
+    t.frame();
+    EXPECT_TRUE(outcome().isOver);
+    EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "alsoLosing=" << alsoLosing;
+    EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, !alsoLosing);
+    EXPECT_EQ(object("Canvas/deathMenu").getComponent<engine::Group>()->blocksRaycasts, alsoLosing);
+    play(1);
+    EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "the outcome is shown once";
 }
+INSTANTIATE_TEST_SUITE_P(Hand, AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss,
+                         ::testing::Values(false, true));
 
 // A match that ends in summer while the player clears ground: every loop and the summer
 // effect stop with it and stay stopped.
-TEST_F(Hand, TheEndOfAMatchStopsEveryLoopAndSeasonalEffect) {
-    for (bool won : {false, true}) {
-        SetUp();
-        if (won) addCrop(true);
-        auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
-        calendar().terms = 6;
-        calendar().season = 2;
-        play(10.1f); // term 7: the summer loop and its emitter start
-        auto* summer = object("BackGround").child(4)->getComponent<engine::ParticleEmitter>();
-        ASSERT_TRUE(cueSource(game::cue::Summer).playing);
-        ASSERT_TRUE(summer->playing);
-        purse().coin = 100;
-        pointAt(object("AllGround/row0/tile00"));
-        press(); // clearing: its loop runs
-        ASSERT_TRUE(cueSource(game::cue::Clearing).playing);
-        cueSource(game::cue::Watering).Play();
-        if (won)
-            spawner.isEnd = true;
-        else
-            outcome().matchTime = 45;
-        t.frame();
-        ASSERT_TRUE(outcome().isOver);
-        play(30);
-        for (int cue : {game::cue::Summer, game::cue::Clearing, game::cue::Watering})
-            EXPECT_FALSE(cueSource(cue).playing) << "cue " << cue << (won ? " after a win" : " after a loss");
-        EXPECT_FALSE(summer->playing) << (won ? "won" : "lost");
-        EXPECT_TRUE(cueSource(won ? game::cue::Win : game::cue::Lose).playing);
-        release();
-    }
+class TheEndOfAMatchStopsEveryLoopAndSeasonalEffect : public Hand,
+                                                      public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TheEndOfAMatchStopsEveryLoopAndSeasonalEffect, Case) {
+    bool won = GetParam();
+    if (won) addCrop(true);
+    auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
+    calendar().terms = 6;
+    calendar().season = 2;
+    play(10.1f); // term 7: the summer loop and its emitter start
+    auto* summer = object("BackGround").child(4)->getComponent<engine::ParticleEmitter>();
+    ASSERT_TRUE(cueSource(game::cue::Summer).playing);
+    ASSERT_TRUE(summer->playing);
+    purse().coin = 100;
+    pointAt(object("AllGround/row0/tile00"));
+    press(); // clearing: its loop runs
+    ASSERT_TRUE(cueSource(game::cue::Clearing).playing);
+    cueSource(game::cue::Watering).Play();
+    if (won)
+        spawner.isEnd = true;
+    else
+        outcome().matchTime = 45;
+    t.frame();
+    ASSERT_TRUE(outcome().isOver);
+    play(30);
+    for (int cue : {game::cue::Summer, game::cue::Clearing, game::cue::Watering})
+        EXPECT_FALSE(cueSource(cue).playing) << "cue " << cue << (won ? " after a win" : " after a loss");
+    EXPECT_FALSE(summer->playing) << (won ? "won" : "lost");
+    EXPECT_TRUE(cueSource(won ? game::cue::Win : game::cue::Lose).playing);
+    release();
 }
+INSTANTIATE_TEST_SUITE_P(Hand, TheEndOfAMatchStopsEveryLoopAndSeasonalEffect, ::testing::Values(false, true));
 
 TEST_F(Hand, NoWinWhileABossStands) {
     addCrop(true);
@@ -128,10 +139,15 @@ TEST_F(Hand, ThreeHundredCoinsRequestShangyeOncePerMatch) {
     EXPECT_TRUE(t.rt().achievements().unlocked("shangye"));
     purse().coin = 10;
     t.frame();
+    // From here every request would log "连接失败", so a second one shows in the log.
+    goOffline();
     testing_support::LogCapture log;
     purse().coin = 400;
     t.frames(3);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(log.has("连接失败")) << "no second request";
+    steam().isRich = false; // as in a new match
+    t.frame();
+    EXPECT_TRUE(log.has("连接失败")) << "the check above sees a request";
 }
 
 TEST_F(Hand, WateringStopsWheneverThePrimaryButtonIsNotHeld) {

@@ -11,6 +11,8 @@
 
 #include "game/abilities/crop_kinds.h"
 
+#include <climits>
+
 namespace {
 
 using testing_support::GameScene;
@@ -66,6 +68,13 @@ TEST_F(Calendar, TheFirstTermsPayTenAndIncomeGrowsTwoPerSeason) {
         EXPECT_EQ(purse().coin - before, c.pays) << "season " << c.season;
         EXPECT_EQ(text("Canvas/termsRecord/income"), c.shows);
     }
+}
+
+TEST_F(Calendar, IncomeStopsAtTheIntegerLimitInsteadOfWrapping) {
+    purse().coin = INT_MAX - 4;
+    play(10.1f);
+    EXPECT_EQ(calendar().terms, 1);
+    EXPECT_EQ(purse().coin, INT_MAX) << "a purse never turns negative from income";
 }
 
 TEST_F(Calendar, TermOneOfAYearOpensTheSeasonFirstThenTheYear) {
@@ -164,31 +173,33 @@ TEST_F(Calendar, EnglishYearsReadAsOrdinals) {
 }
 
 // Sugarcane crops raise the number of per-term passes; each pass plays the pass cue.
-TEST_F(Calendar, SugarcanePassCounts) {
-    struct Case {
-        const char* name;
-        std::vector<int> sugarcaneLevels;
-        int passes;
-    } cases[] = {
-        {"no sugarcane", {}, 1},
-        {"two level-2 sugarcanes", {2, 2}, 2},
-        {"one level-3 among level 2s", {2, 3, 2}, 3},
-    };
-    for (auto& c : cases) {
-        SetUp();
-        for (int level : c.sugarcaneLevels) {
-            auto& crop = addCrop(true, "sugarcane");
-            crop.getComponent<game::Plant>()->level = level;
-            crop.addComponent<game::Sugarcane>();
-        }
-        auto& cue = cueSource(game::cue::TermPass);
-        int before = cue.playCount;
-        tick();
-        play(4); // passes start at 0, 1.2 and 2.4 s; the count resets at 3.6 s
-        EXPECT_EQ(cue.playCount - before, c.passes) << c.name;
-        EXPECT_EQ(calendar().startNum, 1) << c.name << ": reset after the last pass";
+struct SugarcanePassCountsCase {
+    const char* name;
+    std::vector<int> sugarcaneLevels;
+    int passes;
+};
+const SugarcanePassCountsCase kSugarcanePassCountsCases[] = {
+    {"no sugarcane", {}, 1},
+    {"two level-2 sugarcanes", {2, 2}, 2},
+    {"one level-3 among level 2s", {2, 3, 2}, 3},
+};
+class SugarcanePassCounts : public Calendar, public ::testing::WithParamInterface<SugarcanePassCountsCase> {};
+
+TEST_P(SugarcanePassCounts, Case) {
+    const SugarcanePassCountsCase& c = GetParam();
+    for (int level : c.sugarcaneLevels) {
+        auto& crop = addCrop(true, "sugarcane");
+        crop.getComponent<game::Plant>()->level = level;
+        crop.addComponent<game::Sugarcane>();
     }
+    auto& cue = cueSource(game::cue::TermPass);
+    int before = cue.playCount;
+    tick();
+    play(4); // passes start at 0, 1.2 and 2.4 s; the count resets at 3.6 s
+    EXPECT_EQ(cue.playCount - before, c.passes) << c.name;
+    EXPECT_EQ(calendar().startNum, 1) << c.name << ": reset after the last pass";
 }
+INSTANTIATE_TEST_SUITE_P(Calendar, SugarcanePassCounts, ::testing::ValuesIn(kSugarcanePassCountsCases));
 
 TEST_F(Calendar, LevelOneSugarcaneDrawsEveryTerm) {
     auto& crop = addCrop(true, "sugarcane");

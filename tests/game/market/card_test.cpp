@@ -73,28 +73,34 @@ TEST_F(Cards, TwoCardsUnderTheHandSellOnlyOnce) {
     EXPECT_NE(card("card_twin_a").isGet, card("card_twin_b").isGet);
 }
 
-TEST_F(Cards, CancellingRefundsWhatWasPaidAndFreesTheCard) {
-    struct Case {
-        const char* name;
-        bool halved;
-    } cases[] = {{"full price", false}, {"sale price", true}};
-    for (auto& c : cases) {
-        SetUp();
-        auto& wheat = card("card_wheat");
-        if (c.halved) wheat.price /= 2;
-        int before = purse().coin;
-        pointAt(object("Canvas/card_wheat"));
-        click();
-        t.frame();
-        ASSERT_EQ(purse().coin, before - wheat.price) << c.name;
-        click(engine::Button::Secondary);
-        t.frame();
-        EXPECT_EQ(purse().coin, before) << c.name;
-        EXPECT_EQ(seeds(), 0u) << c.name;
-        EXPECT_FALSE(wheat.isGet) << c.name;
-        EXPECT_FALSE(hand().havePlant) << c.name;
-    }
+struct CancellingRefundsWhatWasPaidAndFreesTheCardCase {
+    const char* name;
+    bool halved;
+};
+const CancellingRefundsWhatWasPaidAndFreesTheCardCase kCancellingRefundsWhatWasPaidAndFreesTheCardCases[] = {
+    {"full price", false}, {"sale price", true}};
+class CancellingRefundsWhatWasPaidAndFreesTheCard
+    : public Cards,
+      public ::testing::WithParamInterface<CancellingRefundsWhatWasPaidAndFreesTheCardCase> {};
+
+TEST_P(CancellingRefundsWhatWasPaidAndFreesTheCard, Case) {
+    const CancellingRefundsWhatWasPaidAndFreesTheCardCase& c = GetParam();
+    auto& wheat = card("card_wheat");
+    if (c.halved) wheat.price /= 2;
+    int before = purse().coin;
+    pointAt(object("Canvas/card_wheat"));
+    click();
+    t.frame();
+    ASSERT_EQ(purse().coin, before - wheat.price) << c.name;
+    click(engine::Button::Secondary);
+    t.frame();
+    EXPECT_EQ(purse().coin, before) << c.name;
+    EXPECT_EQ(seeds(), 0u) << c.name;
+    EXPECT_FALSE(wheat.isGet) << c.name;
+    EXPECT_FALSE(hand().havePlant) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(Cards, CancellingRefundsWhatWasPaidAndFreesTheCard,
+                         ::testing::ValuesIn(kCancellingRefundsWhatWasPaidAndFreesTheCardCases));
 
 TEST_F(Cards, ASeedFromARemovedCardGetsNoRefundAndStaysOnTheHand) {
     pointAt(object("Canvas/card_wheat"));

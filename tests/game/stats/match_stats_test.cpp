@@ -77,7 +77,12 @@ protected:
     }
 };
 
-TEST_F(Stats, EachEventRaisesItsOwnCounterAndNoOther) {
+// Each event in a fresh scene of its own; the cases name the fixture's helpers, so they are
+// listed inside the test and picked by number.
+constexpr int kEvents = 14;
+class StatsEvents : public Stats, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StatsEvents, EachEventRaisesItsOwnCounterAndNoOther) {
     struct Case {
         const char* event;
         std::function<void()> act;
@@ -159,17 +164,17 @@ TEST_F(Stats, EachEventRaisesItsOwnCounterAndNoOther) {
          },
          {{"coinsEarned", 10}, {"timeline", 1}, {"yearsSurvived", 1}}},
     };
-    for (auto& c : cases) {
-        SetUp();
-        Counters before = counters();
-        c.act();
-        Counters expected = before;
-        for (auto& [name, n] : c.raised)
-            expected[name] += n;
-        EXPECT_EQ(counters(), expected) << c.event;
-        EXPECT_EQ(stats().outcome, "") << c.event;
-    }
+    static_assert(sizeof(cases) / sizeof(cases[0]) == kEvents, "one instance per event");
+    const Case& c = cases[GetParam()];
+    Counters before = counters();
+    c.act();
+    Counters expected = before;
+    for (auto& [name, n] : c.raised)
+        expected[name] += n;
+    EXPECT_EQ(counters(), expected) << c.event;
+    EXPECT_EQ(stats().outcome, "") << c.event;
 }
+INSTANTIATE_TEST_SUITE_P(Stats, StatsEvents, ::testing::Range(0, kEvents));
 
 TEST_F(Stats, EveryTermTakesASampleOfTheMatch) {
     auto& living = addEnemy("enemies/bug", {6, 4, 0});
@@ -192,40 +197,46 @@ TEST_F(Stats, EveryTermTakesASampleOfTheMatch) {
     EXPECT_NEAR(line[1].time - line[0].time, game::SeasonCtrl::kTermLength, 1.0f / 30);
 }
 
-TEST_F(Stats, TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterIt) {
-    struct Case {
-        bool win;
-        const char* outcome;
-        int yearsSurvived;
-    } cases[] = {{false, "lost", 0}, {true, "won", 5}};
-    for (auto& c : cases) {
-        SetUp();
-        if (c.win) {
-            calendar().year = 5;
-            addSpawner().isEnd = true;
-        } else {
-            scene().remove(scene().find("keeper"));
-            play(41);
-        }
-        t.frame();
-        ASSERT_TRUE(outcome().isOver) << c.outcome;
-        EXPECT_EQ(stats().outcome, c.outcome);
-        EXPECT_EQ(stats().yearsSurvived, c.yearsSurvived) << c.outcome;
-        ASSERT_FALSE(stats().timeline.empty());
-        EXPECT_EQ(stats().timeline.back().time, stats().outcomeTime) << "the last sample is the outcome";
-        if (!c.win) {
-            EXPECT_GE(stats().outcomeTime, game::Outcome::kGracePeriod);
-            EXPECT_LT(stats().outcomeTime, game::Outcome::kGracePeriod + 1);
-        }
-        Counters at = counters();
-        float when = stats().outcomeTime;
-        fell("enemies/boss");
-        game::MatchStats::earned(5);
-        play(11);
-        EXPECT_EQ(counters(), at) << c.outcome;
-        EXPECT_EQ(stats().outcomeTime, when) << c.outcome;
+struct TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterItCase {
+    bool win;
+    const char* outcome;
+    int yearsSurvived;
+};
+const TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterItCase
+    kTheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterItCases[] = {{false, "lost", 0}, {true, "won", 5}};
+class TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterIt
+    : public Stats,
+      public ::testing::WithParamInterface<TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterItCase> {};
+
+TEST_P(TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterIt, Case) {
+    const TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterItCase& c = GetParam();
+    if (c.win) {
+        calendar().year = 5;
+        addSpawner().isEnd = true;
+    } else {
+        scene().remove(scene().find("keeper"));
+        play(41);
     }
+    t.frame();
+    ASSERT_TRUE(outcome().isOver) << c.outcome;
+    EXPECT_EQ(stats().outcome, c.outcome);
+    EXPECT_EQ(stats().yearsSurvived, c.yearsSurvived) << c.outcome;
+    ASSERT_FALSE(stats().timeline.empty());
+    EXPECT_EQ(stats().timeline.back().time, stats().outcomeTime) << "the last sample is the outcome";
+    if (!c.win) {
+        EXPECT_GE(stats().outcomeTime, game::Outcome::kGracePeriod);
+        EXPECT_LT(stats().outcomeTime, game::Outcome::kGracePeriod + 1);
+    }
+    Counters at = counters();
+    float when = stats().outcomeTime;
+    fell("enemies/boss");
+    game::MatchStats::earned(5);
+    play(11);
+    EXPECT_EQ(counters(), at) << c.outcome;
+    EXPECT_EQ(stats().outcomeTime, when) << c.outcome;
 }
+INSTANTIATE_TEST_SUITE_P(Stats, TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterIt,
+                         ::testing::ValuesIn(kTheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterItCases));
 
 TEST(StatsDump, ABotMatchDumpsEveryFigureAndThePurseAddsUp) {
     std::string file = testing_support::tempPath("stats.json");
