@@ -37,15 +37,15 @@ void Match::onComponentAdded(engine::Component&) {
         slot.missed = false;
 }
 
-void Match::reportMissing(std::size_t index, const char* what, const std::source_location& where) {
+void Match::reportMissing(std::size_t index, const char* what, const Asker& where) {
     Slot& slot = slots_[index];
     if (slot.reported) return;
     slot.reported = true;
     // The source path from the game's own folder on, as a reader finds it in the tree.
-    std::string_view file = where.file_name();
+    std::string_view file = where.file;
     if (auto at = file.rfind("game/"); at != std::string_view::npos) file.remove_prefix(at);
     engine::log::error("scene \"" + scene_.name() + "\" has no " + what + ", needed by " + std::string(file) +
-                       ":" + std::to_string(where.line()) + " (" + where.function_name() + ")");
+                       ":" + std::to_string(where.line) + " (" + where.function + ")");
 }
 
 } // namespace game

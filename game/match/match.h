@@ -16,7 +16,6 @@
 #include "engine/core/scene_system.h"
 
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -47,9 +46,11 @@ public:
 
     // The service of type T; when there is none, says so once (what, and who asked) and
     // returns null.
-    template <class T> T* get(std::source_location where = std::source_location::current()) {
+    template <class T>
+    T* get(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+           const char* function = __builtin_FUNCTION()) {
         T* found = find<T>();
-        if (!found) reportMissing(slotIndex<T>(), T::kTypeName, where);
+        if (!found) reportMissing(slotIndex<T>(), T::kTypeName, {file, line, function});
         return found;
     }
 
@@ -73,7 +74,13 @@ private:
         if (i >= slots_.size()) slots_.resize(i + 1);
         return slots_[i];
     }
-    void reportMissing(std::size_t slot, const char* what, const std::source_location& where);
+    // Where a service was asked for (the caller's file, line and function).
+    struct Asker {
+        const char* file;
+        int line;
+        const char* function;
+    };
+    void reportMissing(std::size_t slot, const char* what, const Asker& where);
 
     engine::Scene& scene_;
     std::vector<Slot> slots_;
@@ -85,9 +92,11 @@ inline Match* match() {
 }
 
 // The service T of the running match, reported once when missing.
-template <class T> T* service(std::source_location where = std::source_location::current()) {
+template <class T>
+T* service(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+           const char* function = __builtin_FUNCTION()) {
     Match* m = Match::current();
-    return m ? m->get<T>(where) : nullptr;
+    return m ? m->get<T>(file, line, function) : nullptr;
 }
 
 // The service T of the running match, or null without a word (for code that also runs in
