@@ -18,7 +18,6 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
-#include "game/flow/mouse_ctrl.h"
 #include "game/register_game.h"
 
 #include <atomic>

@@ -3,6 +3,7 @@
 #include "engine/content/registry.h"
 #include "engine/physics/collision_layers.h"
 
+#include "game/abilities/ability_rules.h"
 #include "game/abilities/ability_text.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/achievements/steam_ctrl.h"
@@ -13,6 +14,8 @@
 #include "game/combat/shoot.h"
 #include "game/combat/turret_figures.h"
 #include "game/crops/ground.h"
+#include "game/crops/hand_targets.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
@@ -22,16 +25,23 @@
 #include "game/enemies/enemy_finder.h"
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
+#include "game/flow/match_sample.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
+#include "game/market/price.h"
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
+#include "game/match/phases.h"
 #include "game/menus/register_menus.h"
 #include "game/stats/match_stats.h"
 #include "game/stats/stat_number.h"
@@ -40,27 +50,43 @@ namespace game {
 
 void registerGameComponents() {
     using engine::ComponentRegistry;
-    // Execution order (lower runs first within a frame):
+    // Phases of the frame step (game/match/phases.h). What a press means is decided once, by
+    // the hand's action resolver (HandActions) before the rules run; each rule then carries
+    // out its granted action in its own phase:
     // - the registry's clean-up runs before every reader, so an entry whose crop went away
     //   last frame is never seen;
-    // - plots run before the hand, so a pick-up (MouseCtrl::PickUp) holds in the frame of the
-    //   press and the hand clears nothing with it;
-    // - seeds and crops run before FollowMouse: a release or press that sows, plants or merges
-    //   sets the object down first, and only what is still carried turns the cancel input into
-    //   MouseCtrl::Cancel;
-    // - the first card that buys marks the hand busy, so a second card under the hand in the
-    //   same frame does not sell;
-    // - the hand runs before the calendar, so a match that ended this frame pays no income.
-    ComponentRegistry::add<PlantCtrl>(-100);
-    ComponentRegistry::add<PlantGround>(-80);
-    ComponentRegistry::add<MouseCtrl>(-50);
-    // The stall takes a sale before the crop's touch put-back and the carried object's cancel
-    // see the same release.
-    ComponentRegistry::add<Selling>(-46);
-    ComponentRegistry::add<Seed>(-45);
-    ComponentRegistry::add<Plant>(-45);
-    ComponentRegistry::add<FollowMouse>(-44);
-    ComponentRegistry::add<MoveObj>(-40);
+    // - plots run before the hand, so a lift (Hand::PickUp) holds in the frame of the press;
+    // - the outcome runs before the calendar, so a match that ended this frame pays no income.
+    ComponentRegistry::add<PlantCtrl>(phase::Registry);
+    ComponentRegistry::add<HandActions>(phase::Resolve);
+    ComponentRegistry::add<PlantGround>(phase::Plots);
+    ComponentRegistry::add<Outcome>(phase::Outcome);
+    ComponentRegistry::add<Purse>(phase::Purse);
+    ComponentRegistry::add<Hand>(phase::Hand);
+    ComponentRegistry::add<LandClearing>(phase::Clearing);
+    ComponentRegistry::add<Selling>(phase::Stall);
+    ComponentRegistry::add<Seed>(phase::Carried);
+    ComponentRegistry::add<Plant>(phase::Carried);
+    ComponentRegistry::add<FollowMouse>(phase::Following);
+    ComponentRegistry::add<MoveObj>(phase::Cards);
+    // What the hand meets, for the resolver of its actions: registered by the folders that
+    // own plots, tiles, cards and the stall.
+    registerFieldTargets();
+    registerMarketTargets();
+    // What lower folders ask of higher ones, answered by the folders that know.
+    Outcome::fieldLost = &PlantCtrl::fieldLost;
+    Outcome::lastWaveGone = &EnemyIns::lastWaveGone;
+    SeasonMusic::bossesStanding = &EnemyIns::bossesStand;
+    setMatchSampler(&EnemyIns::sampleMatch);
+    Shoot::winterNow = &SeasonCtrl::winterNow;
+    Shoot::cropStands = &Plant::standsOnPlot;
+    Plant::pricing = &priceNow;
+    // The match's events reach their subscribers in this order: the statistics, the
+    // achievements, the crop abilities (which also answer the gourd's rescue), the enemies.
+    MatchStats::subscribe();
+    SteamCtrl::subscribe();
+    abilities::subscribe();
+    Enemy::subscribe();
     ComponentRegistry::add<PlantChoose>();
     ComponentRegistry::add<Refresh>();
     ComponentRegistry::add<ShowPlant>();
@@ -72,15 +98,15 @@ void registerGameComponents() {
     ComponentRegistry::method<Refresh>("ScaleChange", &Refresh::ScaleChange);
     ComponentRegistry::method<ShowPlant>("ChangePos", &ShowPlant::ChangePos);
     ComponentRegistry::add<Ground>();
-    ComponentRegistry::add<SeasonCtrl>(0);
+    ComponentRegistry::add<SeasonCtrl>(phase::Field);
     ComponentRegistry::add<Mouse>();
-    ComponentRegistry::add<Music>(50);
-    ComponentRegistry::add<SeasonMusic>(60); // after Music: it shares out the volume Music sets
+    ComponentRegistry::add<Music>(phase::Music);
+    ComponentRegistry::add<SeasonMusic>(phase::SeasonMusic);
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();
     ComponentRegistry::add<MatchStats>();
     ComponentRegistry::add<StatNumber>();
-    ComponentRegistry::add<LanguageCtrl>(-200);
+    ComponentRegistry::add<LanguageCtrl>(phase::Language);
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();
     ComponentRegistry::add<Enemy>();
@@ -88,7 +114,7 @@ void registerGameComponents() {
     ComponentRegistry::add<Shoot>();
     ComponentRegistry::add<ObjectPool>();
     ComponentRegistry::add<Bullet>();
-    ComponentRegistry::add<伤害数字>();
+    ComponentRegistry::add<DamageNumber>();
     ComponentRegistry::add<RangeRing>();
     ComponentRegistry::add<TurretFigures>();
     registerMenuComponents();

@@ -3,7 +3,9 @@
 #   - engine/ includes nothing from game/ or demos/, and game/ nothing from demos/;
 #   - every game/<folder>/ has a README.md whose "Uses:" line names exactly the other game
 #     folders its files include ("Uses: none" for a folder that stands on the engine alone);
-#   - the game folders include each other without a cycle.
+#   - the game folders include each other without a cycle;
+#   - docs/architecture.md lists every game folder in its folder table ("| `game/x/` | what
+#     it holds | what it uses |") with the same uses as the folder's README.md.
 # Usage: tools/check_layers.sh [ROOT]   (ROOT defaults to the repository holding this script)
 # Exits 0 when all holds, 1 with one line per fault otherwise.
 set -euo pipefail
@@ -64,6 +66,29 @@ for dir in "$root"/game/*/; do
         case " $used " in *" $n "*) ;; *) fault "game/$folder/README.md names $n, but nothing in game/$folder includes it" ;; esac
     done
 done
+
+# The architecture page's folder table agrees with the folders and their READMEs.
+page="$root/docs/architecture.md"
+if [ ! -f "$page" ]; then
+    fault "docs/architecture.md is missing: it lists the game folders and what each uses"
+else
+    for dir in "$root"/game/*/; do
+        folder="$(basename "$dir")"
+        row="$(grep -m1 "^| \`game/$folder/\` |" "$page" || true)"
+        if [ -z "$row" ]; then
+            fault "docs/architecture.md does not list game/$folder/ in its folder table"
+            continue
+        fi
+        listed="$(echo "$row" | awk -F'|' '{print $(NF-1)}' | tr ',' ' ' | tr ' ' '\n' | sed '/^$/d; /^none$/d' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+        line="$(grep -m1 '^Uses:' "$dir/README.md" 2>/dev/null || true)"
+        named="$(echo "${line#Uses:}" | tr ',' ' ' | tr ' ' '\n' | sed '/^$/d; /^none$/d' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+        [ "$listed" = "$named" ] ||
+            fault "docs/architecture.md says game/$folder/ uses \"${listed:-none}\", its README.md says \"${named:-none}\""
+    done
+    while read -r folder; do
+        [ -d "$root/game/$folder" ] || fault "docs/architecture.md lists game/$folder/, which does not exist"
+    done < <(sed -n 's#^| `game/\([^/]*\)/` |.*#\1#p' "$page")
+fi
 
 # tsort prints the members of any cycle it finds on stderr.
 if ! cycle="$(sort -u "$edges" | tsort 2>&1 >/dev/null)"; then

@@ -7,7 +7,11 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/crops/land_clearing.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
+#include "game/match/match.h"
 #include "game/menus/button.h"
 
 namespace app {
@@ -20,7 +24,7 @@ constexpr double kTitleLookSeconds = 0.5;
 // On a menu scene (no hand), the button that switches to the match: the one that carries
 // ChangeScene, shown and not covered by an open panel. Nothing elsewhere.
 std::optional<engine::Vec3> startButton(engine::Scene* scene) {
-    if (!scene || scene->findObjectOfType<game::MouseCtrl>(true)) return std::nullopt;
+    if (!scene || scene->findObjectOfType<game::Hand>(true)) return std::nullopt;
     for (game::ChangeScene* c : scene->findObjectsOfType<game::ChangeScene>())
         if (!c->gameObject().removing()) return c->gameObject().position();
     return std::nullopt;

@@ -3,9 +3,9 @@
 #include "app/autoplay/field_view.h"
 
 #include "game/crops/ground.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
-#include "game/flow/mouse_ctrl.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/refresh.h"
@@ -23,7 +23,7 @@ std::optional<Gesture> Careless::next(const FieldView& view, bool touch, double)
     std::vector<game::MoveObj*> affordable;
     for (auto* card : view.offers)
         if (card->price <= view.coin()) affordable.push_back(card);
-    const bool canClear = !view.tiles.empty() && view.coin() >= view.hand->creatPrice;
+    const bool canClear = !view.tiles.empty() && view.coin() >= view.clearing->creatPrice;
     const bool canBuy = !view.free.empty() && !affordable.empty();
     if (canBuy && (!canClear || std::bernoulli_distribution(0.5)(random_)))
         return carry(at(any(affordable)), at(any(view.free)), touch);
@@ -33,7 +33,7 @@ std::optional<Gesture> Careless::next(const FieldView& view, bool touch, double)
                             !view.row->filling() && view.coin() >= view.row->reFreshPrice;
     if (canRefresh && (!canClear || std::bernoulli_distribution(0.5)(random_)))
         return Gesture{at(view.refresh)};
-    if (canClear) return holdOn(at(any(view.tiles)), view.hand->creatGroundTimer);
+    if (canClear) return holdOn(at(any(view.tiles)), view.clearing->clearingTime);
     return std::nullopt;
 }
 

@@ -3,17 +3,21 @@
 #include "engine/core/scene.h"
 
 #include "game/crops/ground.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/price.h"
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 
@@ -57,8 +61,14 @@ engine::Vec3 at(const engine::Component* c) {
 FieldView FieldView::of(engine::Scene* scene) {
     FieldView v;
     if (!scene) return v;
-    v.hand = game::MouseCtrl::Instance();
-    if (!v.hand) return v;
+    v.hand = game::findService<game::Hand>();
+    v.purse = game::findService<game::Purse>();
+    v.outcome = game::findService<game::Outcome>();
+    v.clearing = game::findService<game::LandClearing>();
+    if (!v.hand || !v.purse || !v.outcome || !v.clearing) {
+        v.hand = nullptr;
+        return v;
+    }
     v.calendar = game::SeasonCtrl::Instance();
     v.carried = v.hand->plant.get();
     v.tiles = tagged<game::Ground>(*scene, "ground");
@@ -87,11 +97,11 @@ FieldView FieldView::of(engine::Scene* scene) {
 }
 
 bool FieldView::playing() const {
-    return hand && !hand->isOver;
+    return hand && outcome && !outcome->isOver;
 }
 
 int FieldView::coin() const {
-    return hand ? hand->coin : 0;
+    return purse ? purse->coin : 0;
 }
 
 engine::Vec3 FieldView::centre() const {

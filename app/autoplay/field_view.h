@@ -16,7 +16,10 @@ class Scene;
 namespace game {
 class Enemy;
 class Ground;
-class MouseCtrl;
+class Hand;
+class LandClearing;
+class Outcome;
+class Purse;
 class MoveObj;
 class Plant;
 class PlantChoose;
@@ -32,7 +35,10 @@ namespace app {
 engine::Vec3 at(const engine::Component* c);
 
 struct FieldView {
-    game::MouseCtrl* hand = nullptr;
+    game::Hand* hand = nullptr;
+    game::Purse* purse = nullptr;
+    game::Outcome* outcome = nullptr;
+    game::LandClearing* clearing = nullptr;
     game::SeasonCtrl* calendar = nullptr; // may be missing in a bare scene
     engine::GameObject* carried = nullptr;
     std::vector<game::Ground*> tiles;      // wild ground
@@ -47,7 +53,7 @@ struct FieldView {
     game::Refresh* refresh = nullptr;
     game::PlantChoose* row = nullptr;
 
-    // Nothing to look at: no hand, or the match is over.
+    // Nothing to look at: no hand (or no purse, outcome or clearing on it), or the match is over.
     static FieldView of(engine::Scene* scene);
     bool playing() const;
     int coin() const;

@@ -5,11 +5,11 @@
 
 #include "game/abilities/crop_kinds.h"
 #include "game/crops/ground.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
 #include "game/flow/season_ctrl.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
@@ -193,7 +193,7 @@ std::optional<Gesture> Sensible::sell(const FieldView& view, bool touch, double 
     if (!view.stall || !view.free.empty()) return std::nullopt;
     // Ground is full when no tile is left or clearing one costs more than a few terms' income.
     const int income = view.calendar ? game::SeasonCtrl::income(view.calendar->season) : 10;
-    if (!view.tiles.empty() && view.hand->creatPrice <= kClearTerms * income) return std::nullopt;
+    if (!view.tiles.empty() && view.clearing->creatPrice <= kClearTerms * income) return std::nullopt;
     if (view.crops.size() < 4) return std::nullopt; // too few to spare one
     const int terms = termsLeft(view);
     Holdings h = holdingsOf(view);
@@ -240,12 +240,13 @@ std::optional<Gesture> Sensible::rescue(const FieldView& view, bool touch, doubl
 }
 
 std::optional<Gesture> Sensible::clear(const FieldView& view, double now) {
-    if (view.tiles.empty() || !view.free.empty() || view.coin() < view.hand->creatPrice) return std::nullopt;
+    if (view.tiles.empty() || !view.free.empty() || view.coin() < view.clearing->creatPrice)
+        return std::nullopt;
     // Worth it only when a card can still be bought after paying for the ground.
     int cheapest = 0;
     for (auto* card : view.offers)
         if (cheapest == 0 || card->price < cheapest) cheapest = card->price;
-    const int left = view.coin() - view.hand->creatPrice;
+    const int left = view.coin() - view.clearing->creatPrice;
     if (cheapest > 0 && left < cheapest &&
         left < (view.row ? view.row->reFreshPrice : 0) + view.typicalPrice())
         return std::nullopt;
@@ -263,7 +264,7 @@ std::optional<Gesture> Sensible::clear(const FieldView& view, double now) {
         }
     }
     if (!best || !memory_.attempt({Action::Clear, serial(best), 0}, now)) return std::nullopt;
-    return holdOn(at(best), view.hand->creatGroundTimer);
+    return holdOn(at(best), view.clearing->clearingTime);
 }
 
 std::optional<Gesture> Sensible::refresh(const FieldView& view, double now) {

@@ -9,7 +9,10 @@
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
+#include "game/match/match.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +25,9 @@ namespace app {
 // What one walk over the scene finds for the checks: the parts they read and the refs that
 // name what they should not.
 struct Survey {
-    game::MouseCtrl* hand = nullptr;
+    game::Hand* hand = nullptr;
+    game::Purse* purse = nullptr;
+    game::Outcome* outcome = nullptr;
     game::PlantCtrl* registry = nullptr;
     std::vector<game::Plant*> crops;
     std::vector<game::Seed*> seeds;
@@ -44,13 +49,13 @@ std::string named(const engine::GameObject& o) {
     return "\"" + o.path() + "\" (id " + std::to_string(o.serial()) + ")";
 }
 
-game::MouseCtrl* handOf(const engine::Scene& scene) {
-    return scene.findObjectOfType<game::MouseCtrl>(true);
+game::Outcome* outcomePartOf(const engine::Scene& scene) {
+    return scene.findObjectOfType<game::Outcome>(true);
 }
 
 // What the survey makes of a component type: which part it is, and whether its fields hold
 // refs (most types hold none; their fields are not walked every frame).
-enum class Part { Other, Crop, Seed, Plot, Follower, Hand, Registry };
+enum class Part { Other, Crop, Seed, Plot, Follower, Hand, Purse, Outcome, Registry };
 struct TypeNotes {
     Part part = Part::Other;
     bool holdsRefs = true; // until its first walk says otherwise
@@ -78,7 +83,8 @@ TypeNotes& notesOn(const engine::Component& c) {
         const std::pair<const char*, Part> parts[] = {
             {game::Plant::kTypeName, Part::Crop},       {game::Seed::kTypeName, Part::Seed},
             {game::PlantGround::kTypeName, Part::Plot}, {game::FollowMouse::kTypeName, Part::Follower},
-            {game::MouseCtrl::kTypeName, Part::Hand},   {game::PlantCtrl::kTypeName, Part::Registry}};
+            {game::Hand::kTypeName, Part::Hand},        {game::PlantCtrl::kTypeName, Part::Registry},
+            {game::Purse::kTypeName, Part::Purse},      {game::Outcome::kTypeName, Part::Outcome}};
         for (auto [name, part] : parts)
             if (std::strcmp(type, name) == 0) e.notes.part = part;
     }
@@ -152,11 +158,17 @@ Survey survey(const engine::Scene& scene, bool refs) {
                 s.plots.push_back(static_cast<game::PlantGround*>(&c));
                 break;
             case Part::Follower:
-                if (o->activeInHierarchy() && static_cast<game::FollowMouse&>(c).isFollowMouse)
+                if (o->activeInHierarchy() && static_cast<game::FollowMouse&>(c).isCarried)
                     s.following.push_back(o);
                 break;
             case Part::Hand:
-                if (!s.hand) s.hand = static_cast<game::MouseCtrl*>(&c);
+                if (!s.hand) s.hand = static_cast<game::Hand*>(&c);
+                break;
+            case Part::Purse:
+                if (!s.purse) s.purse = static_cast<game::Purse*>(&c);
+                break;
+            case Part::Outcome:
+                if (!s.outcome) s.outcome = static_cast<game::Outcome*>(&c);
                 break;
             case Part::Registry:
                 if (!s.registry) s.registry = static_cast<game::PlantCtrl*>(&c);
@@ -181,21 +193,21 @@ bool panelShows(const engine::GameObject* panel) {
     return group && group->blocksRaycasts;
 }
 
-std::string outcomeOf(const game::MouseCtrl* hand) {
-    if (!hand || !hand->isOver) return "";
-    if (panelShows(hand->winMenu.get())) return "won";
-    if (panelShows(hand->deathMenu.get())) return "lost";
+std::string outcomeOf(const game::Outcome* outcome) {
+    if (!outcome || !outcome->isOver) return "";
+    if (panelShows(outcome->winMenu.get())) return "won";
+    if (panelShows(outcome->deathMenu.get())) return "lost";
     return "over";
 }
 
 } // namespace
 
 std::string outcome(const engine::Scene& scene) {
-    // Asked after every frame: the hand's own cached lookup first, the scene search only
-    // when it has none for this scene (a hand that is inactive, or another scene).
-    game::MouseCtrl* hand = game::MouseCtrl::Instance();
-    if (!hand || hand->gameObject().scene() != &scene) hand = handOf(scene);
-    return outcomeOf(hand);
+    // Asked after every frame: the match's cached lookup first, the scene search only when it
+    // has none for this scene (an outcome that is inactive, or another scene).
+    game::Outcome* outcome = game::findService<game::Outcome>();
+    if (!outcome || outcome->gameObject().scene() != &scene) outcome = outcomePartOf(scene);
+    return outcomeOf(outcome);
 }
 
 namespace {
@@ -222,7 +234,7 @@ Broken carryOf(const Survey& s) {
 }
 
 Broken purseOf(const Survey& s) {
-    if (s.hand && s.hand->coin < 0) return {"the purse holds " + std::to_string(s.hand->coin) + " coins"};
+    if (s.purse && s.purse->coin < 0) return {"the purse holds " + std::to_string(s.purse->coin) + " coins"};
     return {};
 }
 
@@ -257,7 +269,7 @@ Broken Invariants::registryOf(const Survey& s) {
     }
     std::set<const engine::GameObject*> held;
     decltype(staleEntries_) stale;
-    for (const auto& entry : s.registry->plantPool) {
+    for (const auto& entry : s.registry->crops) {
         engine::GameObject* o = entry.get();
         if (!o) {
             auto key = std::make_pair(entry.handle().slot, entry.handle().generation);
@@ -326,7 +338,7 @@ Broken Invariants::plotsOf(const Survey& s) {
 
 Broken Invariants::check(const engine::Scene& scene) {
     Survey s = survey(scene, true);
-    outcome_ = outcomeOf(s.hand);
+    outcome_ = outcomeOf(s.outcome);
     Broken all;
     for (Broken part : {carryOf(s), registryOf(s), plotsOf(s), purseOf(s), std::move(s.refs)})
         all.insert(all.end(), part.begin(), part.end());

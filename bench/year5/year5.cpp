@@ -60,7 +60,7 @@ int main() {
         rt.input().beginFrame();
         if (f % kPart == kPart - 1)
             std::printf("year5 part=%d ms_per_frame=%.4f crops_left=%zu bullets=%zu\n", f / kPart,
-                        part.seconds() * 1000.0 / kPart, game::PlantCtrl::Instance()->plantPool.size(),
+                        part.seconds() * 1000.0 / kPart, game::PlantCtrl::Instance()->crops.size(),
                         t.scene().findObjectsOfType<game::Bullet>().size());
     }
     double wall = watch.seconds();
@@ -81,6 +81,6 @@ int main() {
     std::printf("year5 impl=game frames=%d wall_s=%.4f ms_per_frame=%.4f kills=%d crops=%d crops_left=%zu "
                 "pooled=%zu objects=%zu state=%016llx\n",
                 siege::kFrames, wall, wall * 1000.0 / siege::kFrames, game::SteamCtrl::Instance()->killNum,
-                crops, game::PlantCtrl::Instance()->plantPool.size(), waiting, t.scene().objectCount(),
+                crops, game::PlantCtrl::Instance()->crops.size(), waiting, t.scene().objectCount(),
                 static_cast<unsigned long long>(state));
 }

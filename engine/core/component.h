@@ -104,9 +104,13 @@ private:
 } // namespace engine
 
 // Declares the type plumbing of a component class: its registered name and blank factory.
-#define ENGINE_COMPONENT(Type)                                                                               \
+#define ENGINE_COMPONENT(Type) ENGINE_COMPONENT_NAMED(Type, #Type)
+
+// The same for a class whose content name differs from its name in code (a name that stored
+// scenes and dumps keep using).
+#define ENGINE_COMPONENT_NAMED(Type, Name)                                                                   \
 public:                                                                                                      \
-    static constexpr const char* kTypeName = #Type;                                                          \
+    static constexpr const char* kTypeName = Name;                                                           \
     const char* typeName() const override {                                                                  \
         return kTypeName;                                                                                    \
     }                                                                                                        \

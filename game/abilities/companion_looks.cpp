@@ -4,10 +4,12 @@
 #include "engine/core/scene.h"
 
 #include "game/abilities/crop_kinds.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ground.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -19,8 +21,9 @@ constexpr int kWinter = 3; // seasonNum
 constexpr float kOwnCoverScale = 0.45f;
 
 bool handRestsOn(const engine::GameObject& crop) {
-    auto* hand = MouseCtrl::Instance();
-    engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
+    auto* hand = service<Hand>();
+    auto* clearing = service<LandClearing>();
+    engine::GameObject* touched = hand && clearing ? clearing->_ground.get() : nullptr;
     auto* plot = touched ? touched->getComponent<PlantGround>() : nullptr;
     return plot && plot->plant.get() == &crop && !hand->havePlant;
 }
@@ -63,7 +66,7 @@ void NearCrops::drawLinks() {
 
 void Pepper::showCover() {
     const Plant* self = gameObject().getComponent<Plant>();
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     bool show = cover && self && self->isplant && calendar && calendar->seasonNum == kWinter;
     engine::GameObject* glow = _cover.get();
     if (!show) {

@@ -9,6 +9,7 @@
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +42,9 @@ void NearCrops::cleanUp() {
 }
 
 void NearCrops::gather() {
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry || !planted(&gameObject())) return;
-    for (const auto& entry : registry->plantPool) {
+    for (const auto& entry : registry->crops) {
         engine::GameObject* o = entry.get();
         if (!o || o == &gameObject() || !planted(o) || distance(*o, gameObject()) > kReach) continue;
         if (std::none_of(NearPlant.begin(), NearPlant.end(),

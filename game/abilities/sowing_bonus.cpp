@@ -1,29 +1,30 @@
-// The sowing bonus between carrots and moolis: a seed hosts it and runs it at its first
-// sowing; the rule lives here with the crop kinds.
+// The sowing bonus between carrots and moolis, at the first sowing of a bought seed.
+#include "game/abilities/ability_rules.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/seed.h"
+#include "game/match/match.h"
 
 namespace game {
 
-void Seed::sowingBonus() {
-    const engine::GameObject* crop = plant.get();
+void abilities::sowingBonus(const Seed& seed) {
+    const engine::GameObject* crop = seed.plant.get();
     if (!crop) return;
     bool carrot = crop->getComponent<Carrot>() != nullptr;
     bool mooli = crop->getComponent<Mooli>() != nullptr;
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry || (!carrot && !mooli)) return;
-    auto entries = registry->plantPool; // the bonus must not disturb the walk
+    auto entries = registry->crops; // the bonus must not disturb the walk
     auto everyCrop = [&](auto&& fn) {
-        for (auto& r : registry->plantPool)
+        for (auto& r : registry->crops)
             if (auto* o = r.get())
                 if (auto* p = o->getComponent<Plant>()) fn(*p);
     };
     auto boost = [](Plant& p, float damage) {
-        p.AddAbblity(0);
+        p.AddAbility(0);
         if (auto* turret = p.gameObject().getComponent<Shoot>()) turret->extraDamage += damage;
     };
     for (auto& ref : entries) {

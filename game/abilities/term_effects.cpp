@@ -1,44 +1,47 @@
 // The calendar's crop abilities: the sugarcane passes, the gourd refill and the per-term
-// effects (bamboo, ginseng, rice). The calendar hosts their fields (startNum) and calls these
-// members at the start of a term and of a season; the rules live here with the crop kinds.
+// effects (bamboo, ginseng, rice), run when the calendar's events say a term or a season
+// begins. The passes of a term are counted in the calendar's startNum.
 #include "engine/core/runtime.h"
 #include "engine/media/particle_emitter.h"
 
+#include "game/abilities/ability_rules.h"
 #include "game/abilities/burst.h"
 #include "game/abilities/crop_kinds.h"
 #include "game/abilities/kind_numbers.h"
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
-#include "game/stats/match_stats.h"
+#include "game/match/match.h"
 
 namespace game {
 
-void SeasonCtrl::refillGourds() {
-    auto* registry = PlantCtrl::Instance();
+void abilities::refillGourds() {
+    auto* registry = service<PlantCtrl>();
     if (!registry) return;
-    auto crops = registry->plantPool; // a copy: boosts must not disturb the walk
+    auto crops = registry->crops; // a copy: boosts must not disturb the walk
     for (auto& ref : crops) {
         auto* crop = ref.get();
         auto* gourd = crop ? crop->getComponent<Gourd>() : nullptr;
         if (!gourd) continue;
         gourd->Repair();
-        if (auto* p = crop->getComponent<Plant>()) p->AddAbblity(0);
+        if (auto* p = crop->getComponent<Plant>()) p->AddAbility(0);
     }
 }
 
-void SeasonCtrl::sugarcaneRule() {
-    auto* registry = PlantCtrl::Instance();
-    if (!registry) return;
-    for (auto& ref : registry->plantPool) {
+void abilities::sugarcanePasses() {
+    auto* registry = service<PlantCtrl>();
+    auto* calendar = service<SeasonCtrl>();
+    if (!registry || !calendar) return;
+    int& startNum = calendar->startNum;
+    for (auto& ref : registry->crops) {
         auto* crop = ref.get();
         if (!crop || !crop->getComponent<Sugarcane>()) continue;
         auto* p = crop->getComponent<Plant>();
         int level = p ? p->level : 0;
-        if (level == 1) level = runtime().random().range(0, 2) == 0 ? 2 : 0;
+        if (level == 1) level = engine::Runtime::current()->random().range(0, 2) == 0 ? 2 : 0;
         if (level == 2 && startNum <= 1)
             startNum = kinds::kSugarcanePasses[1];
         else if (level == 3)
@@ -73,30 +76,29 @@ void bambooPush(engine::GameObject& crop, float speedUp) {
     auto* p = crop.getComponent<Plant>();
     if (!p) return;
     p->Hurt(kinds::kBambooHurt);
-    p->AddAbblity(1);
+    p->AddAbility(1);
     if (auto* turret = crop.getComponent<Shoot>()) turret->extraShootCD += speedUp;
 }
 
 } // namespace
 
-void SeasonCtrl::onePass() {
+void abilities::termEffectsPass() {
     playCue(cue::TermPass);
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry) return;
-    forEachKind<Bamboo>(registry->plantPool, [&](engine::GameObject&, Bamboo& bamboo, Plant& p) {
+    forEachKind<Bamboo>(registry->crops, [&](engine::GameObject&, Bamboo& bamboo, Plant& p) {
         if (p.level == 1 || p.level == 2) {
             float speedUp = kinds::kBambooSpeedUp[p.level - 1];
             for (auto& n : existing(bamboo.NearPlant))
                 if (auto* o = n.get()) bambooPush(*o, speedUp);
         } else if (p.level == 3) {
-            auto all = registry->plantPool;
+            auto all = registry->crops;
             for (auto& n : all)
                 if (auto* o = n.get()) bambooPush(*o, kinds::kBambooSpeedUp[2]);
         }
     });
-    forEachKind<Peanut>(registry->plantPool,
-                        [](engine::GameObject&, Peanut& peanut, Plant&) { peanut.Fire(); });
-    forEachKind<Ginseng>(registry->plantPool, [&](engine::GameObject&, Ginseng& ginseng, Plant& p) {
+    forEachKind<Peanut>(registry->crops, [](engine::GameObject&, Peanut& peanut, Plant&) { peanut.Fire(); });
+    forEachKind<Ginseng>(registry->crops, [&](engine::GameObject&, Ginseng& ginseng, Plant& p) {
         float F = p.fullHealth;
         if (p.level == 1 || p.level == 2) p.AddHealth(F, 0);
         if (p.level == 3) p.AddHealth(F + 1, 1);
@@ -106,13 +108,12 @@ void SeasonCtrl::onePass() {
             if (auto* o = n.get())
                 if (auto* q = o->getComponent<Plant>()) q->AddHealth(q->fullHealth + raise, raise);
     });
-    forEachKind<Rice>(registry->plantPool, [&](engine::GameObject& crop, Rice&, Plant& p) {
+    forEachKind<Rice>(registry->crops, [&](engine::GameObject& crop, Rice&, Plant& p) {
         if (p.level < 1 || p.level > 3) return;
         if (auto* fx = crop.child(2))
             if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
-        if (auto* hand = MouseCtrl::Instance())
-            hand->coin = engine::saturatingAdd(hand->coin, kinds::kRiceCoins[p.level - 1]);
-        MatchStats::earned(kinds::kRiceCoins[p.level - 1]);
+        if (auto* purse = service<Purse>())
+            purse->earn(kinds::kRiceCoins[p.level - 1], Purse::Reason::RiceIncome);
     });
 }
 

@@ -1,6 +1,6 @@
 // The achievement tracker of a match: the counters and once-only flags behind the eight
-// achievements, and the one unlock request. Callers update a counter or flag and then call
-// UnlockAchievement; the tracker itself only forwards the request.
+// achievements, and the one unlock request. The conditions follow the match's events
+// (subscribe); the purse's own check calls UnlockAchievement itself.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -24,13 +24,21 @@ public:
     // Without a platform connection the request is dropped after the log line "连接失败".
     void UnlockAchievement(const std::string& ID);
 
+    // Subscribes the achievement conditions to the match's events.
+    static void subscribe();
+
+    static constexpr int kKaikenPlots = 28;
+    static constexpr int kNongmangSowings = 30;
+    static constexpr int kHuangzaiKills = 1000;
+    static constexpr float kQiongjiangHealth = 150;
+    static constexpr int kShiguangYear = 5;
+
     void fields(engine::Fields& f) override {
         f("isSanji", isSanji)("isNianshou", isNianshou)("isRich", isRich)("isTime", isTime)(
             "killNum", killNum)("plantNum", plantNum)("groundNum", groundNum)("AddHealthNum", AddHealthNum);
     }
 
 private:
-    static engine::Ref<SteamCtrl> instance;
 };
 
 } // namespace game

@@ -1,14 +1,14 @@
 #include "game/combat/attack_sense.h"
 
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/media/camera.h"
+
+#include "game/match/match.h"
 
 namespace game {
 
-engine::Ref<AttackSense> AttackSense::instance;
-
 AttackSense* AttackSense::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<AttackSense>();
 }
 
 engine::Sequence AttackSense::hitPause(int duration) {
@@ -34,7 +34,7 @@ engine::Sequence AttackSense::shake(float duration, float strength) {
 }
 
 void refusalShake() {
-    if (auto* a = AttackSense::Instance()) a->CameraShake(0.12f, 0.11f);
+    if (auto* a = service<AttackSense>()) a->CameraShake(0.12f, 0.11f);
 }
 
 } // namespace game

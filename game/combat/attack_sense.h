@@ -29,7 +29,6 @@ public:
 private:
     engine::Sequence hitPause(int duration);
     engine::Sequence shake(float duration, float strength);
-    static engine::Ref<AttackSense> instance;
 };
 
 // The refusal shake (not enough coins), skipped in scenes without hit feedback.

@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 
 #include "game/combat/object_pool.h"
+#include "game/match/events.h"
 
 #include <cmath>
 
@@ -62,7 +63,8 @@ void Bullet::OnTriggerEnter(engine::GameObject& other) {
     } else {
         across -= 1;
     }
-    hurtEnemy(other, engine::towards(gameObject().position(), other.position()));
+    publish(event::BulletHit{other, engine::towards(gameObject().position(), other.position()), force, damage,
+                             numberColor});
 }
 
 void Bullet::vanish() {
@@ -70,11 +72,11 @@ void Bullet::vanish() {
     returning_ = true;
     std::uint32_t flight = flight_;
     invoke(kVanishTime, [this, flight] {
-        if (flight == flight_) DestroyBull();
+        if (flight == flight_) recycle();
     });
 }
 
-void Bullet::DestroyBull() {
+void Bullet::recycle() {
     if (!inFlight_) return;
     inFlight_ = false;
     if (auto* body = rb.get()) body->constraints = engine::RigidBodyConstraints::None;

@@ -44,7 +44,7 @@ public:
     // Launches the bullet from where it stands.
     void Move(engine::Vec2 dir, float _damage, int _across, float _distance, float _speed, float _force);
     // Ends the flight: back to the pool at its start scale, full alpha and free to move.
-    void DestroyBull();
+    void recycle();
 
     void fields(engine::Fields& f) override {
         f("rb", rb)("direction", direction)("startPos", startPos)("numberColor", numberColor)(
@@ -56,8 +56,6 @@ public:
 private:
     // Schedules this flight's return, once.
     void vanish();
-    // Hurts the enemy the bullet touched (defined with enemy damage in game/enemies/enemy_hurt.cpp).
-    void hurtEnemy(engine::GameObject& enemy, engine::Vec3 dir);
 
     std::uint32_t flight_ = 0; // counts activations: each hand-out is a new flight
     bool inFlight_ = false;    // out of the pool and not yet returned

@@ -23,7 +23,7 @@ void handBack(engine::GameObject& popup) {
 }
 } // namespace
 
-void 伤害数字::validate(engine::Validator& v) const {
+void DamageNumber::validate(engine::Validator& v) const {
     const engine::GameObject& self = gameObject();
     v.require(self.getComponent<engine::Text>() != nullptr, "a damage popup carries a Text for the number");
     v.require(self.getComponent<engine::Group>() != nullptr, "a damage popup carries a Group for its fade");
@@ -31,25 +31,25 @@ void 伤害数字::validate(engine::Validator& v) const {
               "a damage popup carries a RigidBody for its flight");
 }
 
-std::string 伤害数字::format(float damage) {
+std::string DamageNumber::format(float damage) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(damage));
     return text;
 }
 
-void 伤害数字::OnEnable() {
+void DamageNumber::OnEnable() {
     if (auto* tweens = scene().system<engine::Tweens>()) tweens->killAll(gameObject());
     if (auto* group = gameObject().getComponent<engine::Group>()) group->alpha = 1;
     gameObject().localScale = {0, 0, 0};
     destroy();
 }
 
-engine::Sequence 伤害数字::destroy() {
+engine::Sequence DamageNumber::destroy() {
     co_await engine::seconds(kLifetime);
     handBack(gameObject());
 }
 
-engine::Sequence 伤害数字::Show(engine::Component& owner, engine::Ref<伤害数字> popup, float damage) {
+engine::Sequence DamageNumber::Show(engine::Component& owner, engine::Ref<DamageNumber> popup, float damage) {
     engine::GameObject* self = popup.object();
     if (!self) co_return;
     if (auto* text = self->getComponent<engine::Text>()) text->text = format(damage);

@@ -15,8 +15,8 @@
 
 namespace game {
 
-class 伤害数字 : public engine::Component {
-    ENGINE_COMPONENT(伤害数字)
+class DamageNumber : public engine::Component {
+    ENGINE_COMPONENT_NAMED(DamageNumber, "伤害数字")
 public:
     static constexpr float kScale = 0.015f;
     static constexpr float kLifetime = 1.5f;
@@ -25,7 +25,7 @@ public:
     void validate(engine::Validator& v) const override;
 
     // The show of one hit, run as a sequence of `owner` (the hit enemy), so it ends with it.
-    static engine::Sequence Show(engine::Component& owner, engine::Ref<伤害数字> popup, float damage);
+    static engine::Sequence Show(engine::Component& owner, engine::Ref<DamageNumber> popup, float damage);
     // Hands the popup back 1.5 s after its activation.
     engine::Sequence destroy();
 
@@ -34,6 +34,5 @@ public:
 };
 
 // The same component under a plain name for code that prefers ASCII.
-using DamageNumber = 伤害数字;
 
 } // namespace game

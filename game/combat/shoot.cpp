@@ -14,6 +14,9 @@
 
 namespace game {
 
+bool (*Shoot::winterNow)() = nullptr;
+bool (*Shoot::cropStands)(const engine::GameObject&) = nullptr;
+
 namespace {
 
 // Bounds of the turret's designer numbers beyond the shared ones: a volley's bullets (each is

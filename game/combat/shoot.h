@@ -79,9 +79,15 @@ public:
 private:
     engine::Sequence burst();
     void winterMarker();
-    // Rules of other folders the turret hosts:
-    bool isWinter() const; // the calendar stands in winter (game/flow/turret_calendar.cpp)
-    bool planted() const;  // the crop stands on a plot (game/crops/turret_crop.cpp)
+    bool isWinter() const { return winterNow && winterNow(); }
+    bool planted() const { return cropStands && cropStands(gameObject()); }
+
+public:
+    // What the turret asks of folders above it, set when the game registers its rules:
+    // whether the calendar stands in winter, and whether the turret's crop stands on a plot.
+    // Unset, it is never winter and the turret never fires.
+    static bool (*winterNow)();
+    static bool (*cropStands)(const engine::GameObject& crop);
 };
 
 // Launches one pooled bullet of `tmpl` from `at` along `v` with the given flight.

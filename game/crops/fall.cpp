@@ -4,6 +4,8 @@
 #include "engine/media/sprite.h"
 #include "engine/tween/tween.h"
 
+#include "game/crops/flash.h"
+
 namespace game {
 
 namespace {
@@ -20,6 +22,14 @@ void fadeAndRemove(engine::GameObject& fallen) {
         if (parts[i]->getComponent<engine::Sprite>()) engine::tween::fadeSprite(*parts[i], 0, kFadeTime);
     }
     fallen.scene()->remove(&fallen, kRemoveAfter);
+}
+
+engine::Sequence hitFlashAndGrace(engine::Component& owner, bool& hurt, float grace) {
+    setFlash(owner.gameObject(), kHitFlash);
+    co_await engine::seconds(kHitFlashTime);
+    setFlash(owner.gameObject(), 0);
+    co_await engine::seconds(grace);
+    hurt = false;
 }
 
 } // namespace game

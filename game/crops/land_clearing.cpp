@@ -1,29 +1,56 @@
+#include "game/crops/land_clearing.h"
+
+#include "engine/content/validator.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/media/sprite.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 #include "engine/ui/text.h"
 
+#include "game/combat/attack_sense.h"
 #include "game/crops/ground.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
+#include "game/flow/purse.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
-#include "game/stats/match_stats.h"
-
-// Land clearing: the hand's clearing step and its contacts with tiles and plots. The hand
-// hosts the fields and calls these members; the rule lives here, beside the tiles.
+#include "game/match/match.h"
 
 namespace game {
 
-void MouseCtrl::landStep() {
-    if (!havePlant) CreatGround();                      // 7
-    if (auto* ground = _ground.get(); ground && anim) { // 8
+LandClearing* LandClearing::Instance() {
+    return findService<LandClearing>();
+}
+
+void LandClearing::Awake() {
+    anim = gameObject().getComponent<engine::Animator>();
+}
+
+void LandClearing::validate(engine::Validator& v) const {
+    v.require(gameObject().getComponent<engine::Animator>() != nullptr, "the hand needs an Animator");
+    // The clearing bar's fill is the hold time so far divided by this.
+    v.field("creatGroundTimer").require(clearingTime > 0, "expected a positive number of seconds");
+    v.range("creatGroundTimer", clearingTime, 0.0f, v.kLongestTimer);
+    v.range("creatPrice", creatPrice, 0, v.kMostAmount);
+    if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
+}
+
+void LandClearing::Update() {
+    auto* hand = service<Hand>();
+    if (hand && !hand->havePlant) CreatGround();
+    if (auto* ground = _ground.get(); ground && anim) {
         // Watering happens only over plots, clearing only over wild tiles.
         if (ground->getComponent<Ground>())
-            anim->SetBool("isWater", false);
+            setWatering(false);
         else
-            anim->SetBool("isCreat", false);
+            setClearing(false);
+    }
+    // Watering ends with the press.
+    if (auto* actions = service<HandActions>(); actions && !actions->holding()) {
+        setWatering(false);
+        stopCue(cue::Watering);
     }
 }
 
@@ -37,7 +64,7 @@ engine::Sprite* edgeSprite(engine::Scene& scene) {
 }
 } // namespace
 
-void MouseCtrl::OnTriggerStay(engine::GameObject& other) {
+void LandClearing::OnTriggerStay(engine::GameObject& other) {
     if (!isTile(other)) return;
     if (auto* edge = scene().find("edge")) {
         edge->setPosition(other.position());
@@ -45,38 +72,43 @@ void MouseCtrl::OnTriggerStay(engine::GameObject& other) {
     }
     isOnGround = true;
     _ground = &other;
-    if (other.tag != "ground" || havePlant || plant.get()) return;
+    auto* hand = service<Hand>();
+    if (other.tag != "ground" || !hand || !hand->empty()) return;
     if (auto* label = creatPriceUI.get()) {
         label->setActive(true);
         float dx = creatPrice > 9 ? -0.25f : -0.35f;
         label->setPosition(other.position() + engine::Vec3{dx, 0, 0});
         if (auto* text = label->getComponent<engine::Text>()) {
             // (174, 0, 0, 255) as a colour saturates to opaque red.
-            text->color = coin < creatPrice ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+            auto* purse = service<Purse>();
+            text->color =
+                purse && !purse->canPay(creatPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
             text->text = std::to_string(creatPrice);
         }
     }
-    if (anim) {
-        anim->SetBool("isCreat", false);
-        anim->SetBool("isWater", false);
-    }
+    setClearing(false);
+    setWatering(false);
 }
 
-void MouseCtrl::OnTriggerExit(engine::GameObject& other) {
+void LandClearing::OnTriggerExit(engine::GameObject& other) {
     if (!isTile(other)) return;
     if (auto* sprite = edgeSprite(scene())) sprite->visible = false;
     if (auto* bar = ProgressBar.get()) bar->setActive(false);
     _ground.reset();
     isOnGround = false;
-    _creatGroundTimer = 0;
+    heldTime = 0;
     if (auto* label = creatPriceUI.get()) label->setActive(false);
 }
 
-void MouseCtrl::CreatGround() {
+void LandClearing::CreatGround() {
     const float dt = time().deltaTime;
     engine::GameObject* ground = _ground.get();
-    bool counts =
-        isOnGround && engine::worldInput().held() && !(anim && anim->GetBool("isWater")) && !plant.get();
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
+    auto* actions = service<HandActions>();
+    // A hold of the empty hand over a tile or a plot keeps the clearing's progress; only a
+    // tile the hand's action this frame is to clear makes it grow.
+    bool counts = isOnGround && actions && actions->holding() && !watering() && hand && !hand->plant.get();
     engine::GameObject* bar = ProgressBar.get();
     if (!counts) {
         isError = false;
@@ -84,41 +116,56 @@ void MouseCtrl::CreatGround() {
             isPlay = false;
             stopCue(cue::Clearing);
         }
-        if (anim) anim->SetBool("isCreat", false);
+        setClearing(false);
         if (isOnGround && ground) {
             // Released: the bar drains three times as fast as it fills.
-            if (_creatGroundTimer > 0)
-                _creatGroundTimer -= 3 * dt;
+            if (heldTime > 0)
+                heldTime -= 3 * dt;
             else
-                _creatGroundTimer = 0;
+                heldTime = 0;
         }
-        if (bar && bar->activeSelf() && (!isOnGround || _creatGroundTimer <= 0)) HideBar();
-    } else if (auto* tile = ground ? ground->getComponent<Ground>() : nullptr) {
-        if (coin >= creatPrice) {
+        if (bar && bar->activeSelf() && (!isOnGround || heldTime <= 0)) HideBar();
+    } else if (auto* tile = ground && actions->granted(hand::Action::Clear, *ground)
+                                ? ground->getComponent<Ground>()
+                                : nullptr) {
+        if (purse && purse->canPay(creatPrice)) {
             if (!isPlay) {
                 isPlay = true;
                 playCue(cue::Clearing);
             }
-            if (anim) anim->SetBool("isCreat", true);
+            setClearing(true);
             if (bar && !bar->activeSelf()) {
                 bar->setPosition(ground->position() + engine::Vec3{0, 1, 0});
                 engine::tween::fadeGroup(*bar, 1, 0.15f);
                 bar->setActive(true);
             }
-            _creatGroundTimer += dt;
-            if (_creatGroundTimer >= creatGroundTimer) {
-                _creatGroundTimer = 0;
-                coin -= creatPrice;
-                MatchStats::spent(creatPrice);
+            heldTime += dt;
+            if (heldTime >= clearingTime) {
+                heldTime = 0;
+                purse->spend(creatPrice, Purse::Reason::Clearing);
                 creatPrice = std::min(creatPrice + 5, kMaxCreatPrice);
                 HideBar();
                 tile->CreatNewGround();
             }
-        } else if (!isError) {
+        } else if (purse && !isError) {
             Error();
         }
     }
-    if (bar && bar->activeSelf()) setBarFill(bar, _creatGroundTimer / creatGroundTimer);
+    if (bar && bar->activeSelf()) setBarFill(bar, heldTime / clearingTime);
+}
+
+engine::Sequence LandClearing::Error() {
+    isError = true;
+    playCue(cue::Refused);
+    refusalShake();
+    co_await engine::seconds(0.11f);
+}
+
+engine::Sequence LandClearing::HideBar() {
+    if (auto* bar = ProgressBar.get()) engine::tween::fadeGroup(*bar, 0, 0.3f);
+    co_await engine::seconds(0.3f);
+    if (auto* bar = ProgressBar.get()) bar->setActive(false);
+    heldTime = 0;
 }
 
 } // namespace game

@@ -10,20 +10,26 @@
 #include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/combat/shoot.h"
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
 #include "game/frontend/ui_bar.h"
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
+
+int (*Plant::pricing)(int) = nullptr;
+bool (*Plant::rescue)(Plant&) = nullptr;
 
 namespace {
 constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
@@ -36,8 +42,10 @@ void Plant::validate(engine::Validator& v) const {
     v.range("fullHealth", fullHealth, 0.0f, float(v.kMostAmount));
     v.range("startHealth", startHealth, 0.0f, float(v.kMostAmount));
     v.range("price", price, 0, v.kMostAmount);
-    for (int i = 1; i <= 4; ++i)
-        v.requireChild(gameObject(), static_cast<std::size_t>(i));
+    requirePart(v, "mergeHint", mergeHint, gameObject(), 1);
+    v.requireChild(gameObject(), 2);
+    requirePart(v, "healEffect", healEffect, gameObject(), 3);
+    requirePart(v, "boostEffect", boostEffect, gameObject(), 4);
     // The health bar shows the health left in the image of child 1.
     if (const engine::GameObject* bar = healthBar.get())
         v.field("healthBar").requireChild<engine::Image>(*bar, 1);
@@ -54,13 +62,9 @@ void Plant::validate(engine::Validator& v) const {
 void Plant::Start() {
     playCue(cue::CropGrown);
     fullHealth = startHealth = health;
-    priceSelf();
-    if (auto* registry = PlantCtrl::Instance()) registry->plantPool.emplace_back(&gameObject());
-    if (level == 3)
-        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isSanji) {
-            steam->isSanji = true;
-            steam->UnlockAchievement("sanji");
-        }
+    if (pricing) price = pricing(price);
+    if (auto* registry = service<PlantCtrl>()) registry->crops.emplace_back(&gameObject());
+    publish(event::CropMade{gameObject(), level});
 }
 
 void Plant::OnDestroy() {
@@ -72,21 +76,17 @@ void Plant::OnDestroy() {
 void Plant::Update() {
     if (health > fullHealth) health = fullHealth;
     if (isplant) removeAndForget(scene(), _plantEffect);
-    if (auto* collider = gameObject().getComponent<engine::Collider>();
-        collider && collider->enabled != isplant)
-        collider->setEnabled(isplant);
+    touchableWhileStanding(gameObject(), isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
     tryPlantOrMerge();
-    mergeHint();
+    showMergeHint();
     healthBarStep();
 }
 
 void Plant::preview() {
-    auto* hand = MouseCtrl::Instance();
-    auto* follow = gameObject().getComponent<FollowMouse>();
-    engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
-    if (!(follow && follow->isFollowMouse && touched && !isplant)) {
+    engine::GameObject* touched = touchedWhileCarried(gameObject());
+    if (!(touched && !isplant)) {
         removeAndForget(scene(), _shadow);
         return;
     }
@@ -110,33 +110,33 @@ void Plant::preview() {
 }
 
 bool Plant::tryPlantOrMerge() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
-    engine::GameObject* touched = hand->_ground.get();
+    auto* hand = service<Hand>();
+    auto* clearing = service<LandClearing>();
+    auto* actions = service<HandActions>();
+    if (!hand || !clearing || !actions || !_shadow.get() || isplant) return false;
+    engine::GameObject* touched = clearing->_ground.get();
     PlantGround* plot = plotOf(touched);
-    if (!press || !plot) return false;
+    if (!plot) return false;
     engine::GameObject* held = plot->plant.get();
     engine::Vec3 at = PlantGround::standPosition(*touched);
 
     if (!held) {
+        if (!actions->granted(hand::Action::Place, *touched)) return false;
         playCue(cue::Plant);
         isplant = true;
         timer = kPickUpGuard;
-        hand->ParkHand();
-        plot->Hold(&gameObject());
         hand->PutDown(gameObject());
-        gameObject().setPosition(at);
+        standOnPlot(*plot, gameObject());
         removeAndForget(scene(), _shadow);
         return true;
     }
     Plant* q = held->getComponent<Plant>();
-    if (!q || !nextLevel || level == 3 || q->cardID != cardID || q == this) return false;
+    if (!q || !mergesWith(*q) || !actions->granted(hand::Action::Merge, *touched)) return false;
 
     engine::GameObject* merged = engine::instantiate(scene(), nextLevel, at);
     Plant* n = merged ? merged->getComponent<Plant>() : nullptr;
     if (n) n->isplant = true;
-    MatchStats::cropMerged();
+    publish(event::CropsMerged{});
     hand->ParkHand();
     scene().remove(&gameObject());
     scene().remove(held);
@@ -146,7 +146,7 @@ bool Plant::tryPlantOrMerge() {
         turret->extraDamage = (mine ? mine->extraDamage : 0) + (theirs ? theirs->extraDamage : 0);
         turret->extraShootCD = (mine ? mine->extraShootCD : 0) + (theirs ? theirs->extraShootCD : 0);
         if (n) n->health += (fullHealth - startHealth) + (q->fullHealth - q->startHealth);
-        if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
+        if (auto* registry = service<PlantCtrl>()) registry->removeCrop(gameObject());
     }
     plot->Hold(merged);
     hand->PutDown(gameObject());
@@ -154,10 +154,10 @@ bool Plant::tryPlantOrMerge() {
     return true;
 }
 
-void Plant::mergeHint() {
-    auto* hint = gameObject().child(1);
+void Plant::showMergeHint() {
+    auto* hint = partOf(mergeHint, gameObject(), 1);
     if (!hint) return;
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     engine::GameObject* carried = hand ? hand->plant.get() : nullptr;
     Plant* other = carried ? carried->getComponent<Plant>() : nullptr;
     bool show = other && other != this && other->cardID == cardID && nextLevel;
@@ -184,39 +184,33 @@ void Plant::healthBarStep() {
 
 void Plant::PutBack(PlantGround& plot) {
     isplant = true;
-    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot.Hold(&gameObject());
-    gameObject().setPosition(PlantGround::standPosition(plot.gameObject()));
+    standOnPlot(plot, gameObject());
     startGround.reset();
 }
 
 engine::Sequence Plant::addHealth(float amount, float maximum) {
     fullHealth += maximum;
     health += amount;
-    if (auto* effect = gameObject().child(3)) {
+    if (auto* effect = partOf(healEffect, gameObject(), 3)) {
         effect->setActive(true);
         if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
     }
     playCue(cue::Heal);
-    if (auto* steam = SteamCtrl::Instance()) {
-        steam->AddHealthNum += amount;
-        if (steam->AddHealthNum == 150) steam->UnlockAchievement("qiongjiang");
-    }
-    cottonBoost(amount);
+    publish(event::CropHealed{gameObject(), amount});
     co_await engine::seconds(1.1f);
-    if (auto* effect = gameObject().child(3)) effect->setActive(false);
+    if (auto* effect = partOf(healEffect, gameObject(), 3)) effect->setActive(false);
 }
 
-engine::Sequence Plant::_AddAblity(float wait) {
+engine::Sequence Plant::showBoost(float wait) {
     co_await engine::seconds(wait);
     playCue(cue::Boost);
-    if (auto* effect = gameObject().child(4)) {
+    if (auto* effect = partOf(boostEffect, gameObject(), 4)) {
         effect->setActive(true);
         if (auto* anim = effect->getComponent<engine::Animator>()) anim->SetTrigger("grow");
     }
     co_await engine::seconds(1.1f);
-    if (auto* effect = gameObject().child(4)) effect->setActive(false);
+    if (auto* effect = partOf(boostEffect, gameObject(), 4)) effect->setActive(false);
 }
 
 } // namespace game

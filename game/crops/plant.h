@@ -30,6 +30,10 @@ public:
     engine::TemplateRef nextLevel;
     engine::TemplateRef plantEffect;
     bool isHurt = false;
+    // Parts of the crop (child 1, 3 and 4 where content names none).
+    engine::Ref<> mergeHint;   // shown while a crop it merges with is carried
+    engine::Ref<> healEffect;  // plays on a heal
+    engine::Ref<> boostEffect; // plays on a boost
 
     static constexpr float kPickUpGuard = 0.2f;
 
@@ -48,34 +52,47 @@ public:
     // Raises health by `_health` and the maximum by `_fullHealth`, with the heal effect.
     void AddHealth(float _health, float _fullHealth) { addHealth(_health, _fullHealth); }
     // Shows the boost effect after `wait` seconds.
-    void AddAbblity(float wait) { _AddAblity(wait); }
+    void AddAbility(float wait) { showBoost(wait); }
     // The put-back of a crop lifted off `plot`: it stands there again, without sound. Called
     // by the plot when the hand gives the crop back.
     void PutBack(PlantGround& plot);
     // True from the fatal hit until the crop is gone: it fades out, out of the registry, and
     // cannot be picked up.
     bool dying() const { return dead_; }
+    // Dropped on `other`, the two become one crop of the next level: same kind, neither at
+    // the top level, and a next level to become.
+    bool mergesWith(const Plant& other) const {
+        return &other != this && other.cardID == cardID && nextLevel && level != 3 && other.level != 3;
+    }
+
+    // Rules of other folders that a crop asks, set when the game registers its rules: what
+    // its template price is worth this season and year (the market), and whether something
+    // keeps it alive as it would fall (a gourd's charge). Unset, the price stays and nothing
+    // saves it.
+    static int (*pricing)(int templatePrice);
+    static bool (*rescue)(Plant& falling);
+    // Whether `crop` is a crop standing on a plot (what its turret asks before it fires).
+    static bool standsOnPlot(const engine::GameObject& crop) {
+        auto* p = crop.getComponent<Plant>();
+        return p && p->isplant;
+    }
 
     void fields(engine::Fields& f) override {
         f("isplant", isplant)("issell", issell)("_shadow", _shadow)("timer", timer)("healthBar", healthBar)(
             "_healthBar", _healthBar)("fullHealth", fullHealth)("startHealth", startHealth)("shadow", shadow)(
             "startGround", startGround)("_plantEffect", _plantEffect)("price", price)("level", level)(
-            "cardID", cardID)("health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)("isHurt",
-                                                                                                    isHurt);
+            "cardID", cardID)("health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)(
+            "isHurt", isHurt)("mergeHint", mergeHint)("healEffect", healEffect)("boostEffect", boostEffect);
     }
 
 private:
     void preview();
     bool tryPlantOrMerge();
-    void mergeHint();
+    void showMergeHint();
     void healthBarStep();
     engine::Sequence addHealth(float amount, float maximum);
-    // Rules of other subsystems the crop hosts, defined in their folders:
-    void priceSelf();               // its value this season and year (game/market/price.cpp)
-    void cottonBoost(float amount); // the cotton companion on healing (game/abilities/companions.cpp)
-    engine::Sequence _AddAblity(float wait);
+    engine::Sequence showBoost(float wait);
     engine::Sequence _Hurt(float _damage);
-    bool savedByGourd(); // a gourd's charge keeps it alive (game/abilities/gourd_save.cpp)
     void die();
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun

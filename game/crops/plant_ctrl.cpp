@@ -1,17 +1,16 @@
 #include "game/crops/plant_ctrl.h"
 
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 
 #include "game/crops/plant.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
+#include "game/match/match.h"
 
 namespace game {
 
-engine::Ref<PlantCtrl> PlantCtrl::instance;
-
 PlantCtrl* PlantCtrl::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<PlantCtrl>();
 }
 
 void PlantCtrl::validate(engine::Validator& v) const {
@@ -27,18 +26,17 @@ void PlantCtrl::validate(engine::Validator& v) const {
 }
 
 void PlantCtrl::Update() {
-    std::erase_if(plantPool, [](const engine::Ref<>& r) { return !r.get(); });
+    std::erase_if(crops, [](const engine::Ref<>& r) { return !r.get(); });
 }
 
 void PlantCtrl::removeCrop(const engine::GameObject& crop) {
-    std::erase_if(plantPool, [&](const engine::Ref<>& r) { return r.get() == &crop; });
+    std::erase_if(crops, [&](const engine::Ref<>& r) { return r.get() == &crop; });
 }
 
-// The hand's lose check reads the registry, so it is defined here beside it.
-bool MouseCtrl::lost() const {
-    auto* registry = PlantCtrl::Instance();
+bool PlantCtrl::fieldLost() {
+    auto* registry = service<PlantCtrl>();
     if (!registry) return false;
-    const auto& pool = registry->plantPool;
+    const auto& pool = registry->crops;
     if (pool.empty()) return true;
     if (pool.size() != 1) return false;
     // A lone crop in the hand is no field at all; a removed entry counts as none.

@@ -13,17 +13,19 @@ public:
     static PlantCtrl* Instance();
 
     std::vector<engine::TemplateRef> card;
-    std::vector<engine::Ref<>> plantPool;
+    std::vector<engine::Ref<>> crops;
 
     void Update() override;
     void validate(engine::Validator& v) const override;
     // Drops the entry of one crop at once (a crop that dies, merges or is sold).
     void removeCrop(const engine::GameObject& crop);
+    // The match's lose condition: the field holds no crop of its own (none, or one lone crop
+    // that the hand carries; a removed entry counts as none).
+    static bool fieldLost();
 
-    void fields(engine::Fields& f) override { f("card", card)("plantPool", plantPool); }
+    void fields(engine::Fields& f) override { f("card", card)("plantPool", crops); }
 
 private:
-    static engine::Ref<PlantCtrl> instance;
 };
 
 } // namespace game

@@ -4,30 +4,30 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/press_router.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
 
 namespace {
 bool summer() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     return calendar && calendar->season % 4 == 2;
 }
 } // namespace
 
 void PlantGround::Awake() {
     playCue(cue::NewPlot);
-    if (auto* steam = SteamCtrl::Instance()) {
-        steam->groundNum = engine::saturatingAdd(steam->groundNum, 1);
-        if (steam->groundNum == 28) steam->UnlockAchievement("kaiken");
-    }
+    publish(event::PlotMade{});
 }
 
 void PlantGround::setHeldFlash(float amount) {
@@ -36,26 +36,27 @@ void PlantGround::setHeldFlash(float amount) {
 
 void PlantGround::OnTriggerStay(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !plant.get() || hand->havePlant || hand->plant.get()) return;
+    auto* hand = service<Hand>();
+    if (!hand || !plant.get() || !hand->empty()) return;
     if (!hand->isMobile) setHeldFlash(kHoverFlash);
     isMouseOn = true;
 }
 
 void PlantGround::OnTriggerExit(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    if (auto* hand = MouseCtrl::Instance(); hand && hand->anim) {
-        hand->anim->SetBool("isWater", false);
-        hand->anim->SetBool("isCreat", false);
+    if (auto* clearing = service<LandClearing>()) {
+        clearing->setWatering(false);
+        clearing->setClearing(false);
     }
     setHeldFlash(0);
     isMouseOn = false;
 }
 
 void PlantGround::Update() {
-    reGet();
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
+    pickUpStep();
+    auto* hand = service<Hand>();
+    auto* tools = service<LandClearing>();
+    if (!hand || !tools) return;
     engine::GameObject* held = plant.get();
     Seed* seed = held ? held->getComponent<Seed>() : nullptr;
     Plant* crop = held ? held->getComponent<Plant>() : nullptr;
@@ -75,13 +76,13 @@ void PlantGround::Update() {
 
     if (isMouseOn && held) {
         if (seed) {
-            bool creating = hand->anim && hand->anim->GetBool("isCreat");
+            bool creating = tools->clearing();
             if (!seed->canWater || !seed->isplant || creating) {
                 isPlay = false;
                 stopCue(cue::Watering);
-                if (hand->anim) hand->anim->SetBool("isWater", false);
-            } else if (engine::worldInput().held()) {
-                if (hand->anim) hand->anim->SetBool("isWater", true);
+                tools->setWatering(false);
+            } else if (watered()) {
+                tools->setWatering(true);
                 seed->_waterTimer -= dt;
                 if (!isPlay) {
                     isPlay = true;
@@ -110,34 +111,32 @@ void PlantGround::Update() {
     }
 }
 
-void PlantGround::reGet() {
-    auto* hand = MouseCtrl::Instance();
-    engine::GameObject* held = plant.get();
-    bool press = hand && (hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed());
-    if (!isMouseOn || !held || !press || hand->havePlant || hand->plant.get()) {
-        isGet = false;
-        return;
-    }
-    isGet = true;
-    // A seed or crop that has fallen fades where it stands: the hand would carry it only until
-    // it is gone, so it is not picked up.
-    if (auto* seed = held->getComponent<Seed>();
-        seed && seed->timer <= 0 && !seed->canWater && !seed->dying()) {
-        playCue(cue::PickUp);
-        _reGet();
-        seed->startGround = &gameObject();
-    } else if (auto* crop = held->getComponent<Plant>(); crop && crop->timer <= 0 && !crop->dying()) {
-        playCue(cue::PickUp);
-        _reGet();
-        crop->startGround = &gameObject();
-    }
+bool PlantGround::watered() const {
+    auto* actions = service<HandActions>();
+    return actions && actions->granted(hand::Action::Water, gameObject());
 }
 
-engine::Sequence PlantGround::_reGet() {
+void PlantGround::pickUpStep() {
+    auto* actions = service<HandActions>();
+    engine::GameObject* held = plant.get();
+    // A take gesture of the empty hand resting here concerns this plot, whether or not its
+    // object can be lifted now.
+    isGet = actions && isMouseOn && held && actions->taking() &&
+            actions->frame().carried == hand::Carried::Nothing;
+    if (!isGet || !actions->granted(hand::Action::Lift, gameObject())) return;
+    playCue(cue::PickUp);
+    handOver();
+    if (auto* seed = held->getComponent<Seed>())
+        seed->startGround = &gameObject();
+    else if (auto* crop = held->getComponent<Plant>())
+        crop->startGround = &gameObject();
+}
+
+engine::Sequence PlantGround::handOver() {
     engine::Ref<> picked = plant;
     unsigned ticket = holds_;
     if (auto* held = plant.get()) {
-        if (auto* hand = MouseCtrl::Instance()) hand->PickUp(*held, &gameObject());
+        if (auto* hand = service<Hand>()) hand->PickUp(*held, &gameObject());
         if (auto* seed = held->getComponent<Seed>(); seed && seed->isplant) {
             seed->isplant = false;
             removeAndForget(scene(), seed->_growBar);

@@ -25,11 +25,12 @@ public:
     void OnTriggerStay(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
 
-    // The pick-up check, run at the start of every frame's step.
-    void reGet();
+    // The pick-up, run at the start of every frame's step: lifts the seed or crop when the
+    // hand's action this frame is to lift it from here.
+    void pickUpStep();
     // Hands the held object to the hand, then frees the plot a frame later, unless something
     // has been set on the plot in between (the object put back, another one sown).
-    engine::Sequence _reGet();
+    engine::Sequence handOver();
 
     // Sets `object` standing on the plot (sown, planted, grown, merged, put back).
     void Hold(engine::GameObject* object);
@@ -48,7 +49,8 @@ public:
 
 private:
     void setHeldFlash(float amount);
-    unsigned holds_ = 0; // counts Hold calls, so a pending pick-up sees a newer holder
+    bool watered() const; // the hand's action this frame is to water here
+    unsigned holds_ = 0;  // counts Hold calls, so a pending pick-up sees a newer holder
 };
 
 } // namespace game

@@ -7,8 +7,9 @@
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -22,12 +23,8 @@ engine::Sequence Plant::_Hurt(float _damage) {
     health -= _damage;
     playCue(cue::CropHit);
     // Not "at 0": a crop whose health left is no more than this hit falls now.
-    if (health <= _damage && !savedByGourd()) die();
-    setFlash(gameObject(), kHitFlash);
-    co_await engine::seconds(kHitFlashTime);
-    setFlash(gameObject(), 0);
-    co_await engine::seconds(kGraceAfterFlash);
-    isHurt = false;
+    if (health <= _damage && !(rescue && !dead_ && rescue(*this))) die();
+    co_await hitFlashAndGrace(*this, isHurt, kGraceAfterFlash);
     // A crop still hurt gets a fresh bar on its next frame.
     removeAndForget(scene(), _healthBar);
 }
@@ -36,9 +33,9 @@ void Plant::die() {
     if (dead_) return; // a second hit during the fade changes nothing more
     dead_ = true;
     // A crop that falls in the hand leaves it: nobody sets down a dead crop.
-    if (auto* hand = MouseCtrl::Instance()) hand->PutDown(gameObject());
+    if (auto* hand = service<Hand>()) hand->PutDown(gameObject());
     fadeAndRemove(gameObject());
-    if (auto* registry = PlantCtrl::Instance()) registry->removeCrop(gameObject());
+    if (auto* registry = service<PlantCtrl>()) registry->removeCrop(gameObject());
     playCue(cue::CropLost);
 }
 

@@ -3,10 +3,12 @@
 #include "engine/media/sprite.h"
 
 #include "game/combat/shoot.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ground.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/match/match.h"
 
 #include <cmath>
 
@@ -23,13 +25,14 @@ float rangeOf(const engine::GameObject& crop) {
 
 RangeRing::Look RangeRing::lookFor(const engine::GameObject& crop) {
     auto* p = crop.getComponent<Plant>();
-    auto* hand = MouseCtrl::Instance();
-    if (!p || !hand) return {};
-    engine::GameObject* under = hand->_ground.get();
+    auto* hand = service<Hand>();
+    auto* clearing = service<LandClearing>();
+    if (!p || !hand || !clearing) return {};
+    engine::GameObject* under = clearing->_ground.get();
     auto* plot = under ? under->getComponent<PlantGround>() : nullptr;
     engine::GameObject* held = plot ? plot->plant.get() : nullptr;
     auto* follow = crop.getComponent<FollowMouse>();
-    if (follow && follow->isFollowMouse) {
+    if (follow && follow->isCarried) {
         engine::GameObject* preview = p->_shadow.get();
         if (!preview) return {rangeOf(crop), crop.position()};
         auto* q = held ? held->getComponent<Plant>() : nullptr;

@@ -10,18 +10,20 @@
 #include "engine/ui/image.h"
 #include "engine/ui/press_router.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/crops/flash.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/placement.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ui_bar.h"
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -43,7 +45,7 @@ void Seed::validate(engine::Validator& v) const {
 }
 
 void Seed::Awake() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     if (calendar && calendar->season % 4 == 3) growTimer /= 2; // autumn: seeds grow in half the time
     _growTimer = growTimer;
     int draw = runtime().random().range(1, 101);
@@ -57,9 +59,7 @@ void Seed::OnDestroy() {
 }
 
 void Seed::Update() {
-    if (auto* collider = gameObject().getComponent<engine::Collider>();
-        collider && collider->enabled != isplant)
-        collider->setEnabled(isplant);
+    touchableWhileStanding(gameObject(), isplant);
     preview();
     timer = timer > 0 ? timer - time().deltaTime : 0;
     trySow();
@@ -70,11 +70,9 @@ void Seed::Update() {
 }
 
 void Seed::preview() {
-    auto* hand = MouseCtrl::Instance();
-    auto* follow = gameObject().getComponent<FollowMouse>();
-    engine::GameObject* touched = hand ? hand->_ground.get() : nullptr;
+    engine::GameObject* touched = touchedWhileCarried(gameObject());
     PlantGround* plot = plotOf(touched);
-    if (!(follow && follow->isFollowMouse && touched && !isplant && plot)) {
+    if (!(touched && !isplant && plot)) {
         removeAndForget(scene(), _shadow);
         return;
     }
@@ -82,40 +80,31 @@ void Seed::preview() {
     placePreview(_shadow, shadow, PlantGround::standPosition(*touched), gameObject());
 }
 
-void Seed::standOn(engine::GameObject& plot) {
-    gameObject().setPosition(PlantGround::standPosition(plot));
-}
-
 bool Seed::trySow() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !_shadow.get() || isplant) return false;
-    bool press = hand->isMobile ? engine::worldInput().released() : engine::worldInput().pressed();
-    engine::GameObject* touched = hand->_ground.get();
+    auto* hand = service<Hand>();
+    auto* clearing = service<LandClearing>();
+    auto* actions = service<HandActions>();
+    if (!hand || !clearing || !actions || !_shadow.get() || isplant) return false;
+    engine::GameObject* touched = clearing->_ground.get();
     PlantGround* plot = plotOf(touched);
-    if (!press || !plot || plot->plant.get()) return false;
+    if (!plot || plot->plant.get() || !actions->granted(hand::Action::Place, *touched)) return false;
 
     isplant = true;
     playCue(cue::Plant);
     if (auto* anim = gameObject().getComponent<engine::Animator>()) anim->SetTrigger("attack");
     timer = kPickUpGuard;
-    plot->Hold(&gameObject());
     _ground = touched;
-    hand->ParkHand();
     auto* follow = gameObject().getComponent<FollowMouse>();
     if (auto* card = follow ? follow->card.get() : nullptr) {
         // The card of a first sowing floats up and fades; it is spent.
         engine::tween::moveY(*card, card->position().y + 1.5f, 0.6f);
         engine::tween::fadeGroup(*card, 0, 0.6f);
         if (auto* collider = card->getComponent<engine::Collider>()) collider->setEnabled(false);
-        if (auto* steam = SteamCtrl::Instance()) {
-            steam->plantNum = engine::saturatingAdd(steam->plantNum, 1);
-            if (steam->plantNum == 30) steam->UnlockAchievement("nongmang");
-        }
-        sowingBonus();
+        publish(event::SeedSownFromCard{gameObject()});
         follow->card.reset();
     }
     hand->PutDown(gameObject());
-    standOn(*touched);
+    standOnPlot(*plot, gameObject());
     removeAndForget(scene(), _shadow);
     showGrowBar();
     return true;
@@ -123,11 +112,9 @@ bool Seed::trySow() {
 
 void Seed::PutBack(PlantGround& plot) {
     isplant = true;
-    if (auto* hand = MouseCtrl::Instance()) hand->ParkHand();
     timer = kPickUpGuard;
-    plot.Hold(&gameObject());
+    standOnPlot(plot, gameObject());
     _ground = &plot.gameObject();
-    standOn(plot.gameObject());
     startGround.reset();
     showGrowBar();
 }
@@ -142,8 +129,8 @@ void Seed::grow() {
     // Only a sown seed grows: one lifted off its plot in the frame its countdown ended grows
     // once it is sown again, never at the pointer. A seed that fell grows no more.
     if (dead_ || !(_growTimer <= 0 && !isGrow && !needWater && isplant)) return;
-    auto* hand = MouseCtrl::Instance();
-    if (hand && hand->anim) hand->anim->SetBool("isWater", false);
+    auto* hand = service<Hand>();
+    if (auto* clearing = service<LandClearing>()) clearing->setWatering(false);
     isGrow = true;
     _growTimer = growTimer;
     if (auto* sprite = mainSprite(gameObject())) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f);
@@ -151,7 +138,7 @@ void Seed::grow() {
     if (hand) hand->ParkHand();
     _plant = engine::instantiate(scene(), plant, gameObject().position());
     if (auto* crop = _plant.get()) {
-        MatchStats::cropGrown();
+        publish(event::CropPlanted{});
         if (auto* sprite = mainSprite(*crop)) engine::tween::fadeSprite(sprite->gameObject(), 0, 0.8f).from();
         if (auto* plot = plotOf(_ground.get())) plot->Hold(crop);
         if (auto* p = crop->getComponent<Plant>()) p->isplant = true;

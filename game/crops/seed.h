@@ -65,12 +65,9 @@ public:
 private:
     void preview();
     bool trySow();
-    void standOn(engine::GameObject& plot);
     void showGrowBar();
     void grow();
     void countDown();
-    // Hosted ability, defined in game/abilities/sowing_bonus.cpp.
-    void sowingBonus();
     engine::Sequence _Hurt(float damage);
 
     bool dead_ = false; // fading out: it neither grows nor dies again

@@ -5,8 +5,9 @@
 #include "game/crops/fall.h"
 #include "game/crops/flash.h"
 #include "game/crops/seed.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -20,16 +21,12 @@ engine::Sequence Seed::_Hurt(float damage) {
     health -= damage;
     if (health <= damage && !dead_) {
         dead_ = true;
-        if (auto* hand = MouseCtrl::Instance()) hand->PutDown(gameObject());
+        if (auto* hand = service<Hand>()) hand->PutDown(gameObject());
         fadeAndRemove(gameObject());
         playCue(cue::CropLost);
         stopCue(cue::Watering); // the player may have been watering it
     }
-    setFlash(gameObject(), kHitFlash);
-    co_await engine::seconds(kHitFlashTime);
-    setFlash(gameObject(), 0);
-    co_await engine::seconds(kGraceAfterFlash);
-    isHurt = false;
+    co_await hitFlashAndGrace(*this, isHurt, kGraceAfterFlash);
 }
 
 } // namespace game

@@ -11,7 +11,8 @@
 #include "game/crops/seed.h"
 #include "game/enemies/enemy_finder.h"
 #include "game/flow/season_ctrl.h"
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void Enemy::validate(engine::Validator& v) const {
 }
 
 void Enemy::Start() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     int terms = calendar ? calendar->terms : 0;
     int year = calendar ? calendar->year : 1;
     int season = calendar ? calendar->season : 0;
@@ -118,7 +119,7 @@ void Enemy::attack(engine::GameObject& prey) {
     if (auto* crop = prey.getComponent<Plant>()) {
         bool standing = !crop->dying();
         crop->Hurt(hit);
-        if (standing && crop->dying()) MatchStats::cropLost();
+        if (standing && crop->dying()) publish(event::CropDied{});
         // The hit has landed by now; a crop about to fall is left for the next one.
         if (crop->health <= hit) {
             target.reset();
@@ -128,10 +129,10 @@ void Enemy::attack(engine::GameObject& prey) {
 }
 
 void Enemy::search() {
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (!registry) return;
     engine::Vec3 at = gameObject().position();
-    for (auto& entry : registry->plantPool) {
+    for (auto& entry : registry->crops) {
         engine::GameObject* crop = entry.get();
         if (!crop) continue;
         float d = engine::distance(at, crop->position());
@@ -156,7 +157,7 @@ void Enemy::searchWholeField() {
         }
     };
     if (auto* registry = PlantCtrl::Instance())
-        for (auto& entry : registry->plantPool)
+        for (auto& entry : registry->crops)
             if (engine::GameObject* crop = entry.get())
                 if (auto* p = crop->getComponent<Plant>(); p && p->isplant && !p->issell) consider(*crop);
     for (auto* seed : scene().findObjectsOfType<Seed>())

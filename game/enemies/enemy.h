@@ -64,8 +64,10 @@ public:
     // plays the hit cue; then a living enemy flashes and is pushed back, and one left at 0
     // health or less dies: kill counters, fade, frozen body, removed 1 s later.
     void Hurt(engine::Vec3 dir, float force, float damage, engine::Color color);
+    // Subscribes enemies to the bullets' hits.
+    static void subscribe();
     // The hit flash, started by Hurt.
-    engine::Sequence ScaleChange();
+    engine::Sequence hitFlash();
     // The knockback, started by Hurt: steering off and the body pushed for 0.3 s.
     engine::Sequence HurtBack(engine::Vec3 dir, float force);
 

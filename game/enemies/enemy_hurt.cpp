@@ -7,7 +7,6 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/combat/bullet.h"
 #include "game/combat/damage_number.h"
 #include "game/combat/object_pool.h"
@@ -15,7 +14,8 @@
 #include "game/enemies/enemy_ins.h"
 #include "game/frontend/music.h"
 #include "game/frontend/options.h"
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -25,12 +25,14 @@ constexpr float kFlash = 0.8f;
 constexpr float kFlashTime = 0.15f;
 constexpr float kFadeTime = 0.8f;
 constexpr float kRemoveAfter = 1.0f;
-constexpr int kHuangzaiKills = 1000;
 constexpr float kSparkTime = 0.06f; // a puff of sparks per hit
 } // namespace
 
-void Bullet::hurtEnemy(engine::GameObject& other, engine::Vec3 d) {
-    if (auto* e = other.getComponent<Enemy>()) e->Hurt(d, force, damage, numberColor);
+void Enemy::subscribe() {
+    Events<event::BulletHit>::subscribe([](const event::BulletHit& hit) {
+        if (auto* e = hit.enemy.getComponent<Enemy>())
+            e->Hurt(hit.direction, hit.force, hit.damage, hit.color);
+    });
 }
 
 void Enemy::Hurt(engine::Vec3 dir, float force, float damage, engine::Color color) {
@@ -39,7 +41,7 @@ void Enemy::Hurt(engine::Vec3 dir, float force, float damage, engine::Color colo
     playCue(cue::EnemyHit);
     sparks();
     if (health > 0 || isDeath) {
-        ScaleChange();
+        hitFlash();
         HurtBack(dir, force);
         return;
     }
@@ -55,7 +57,7 @@ void Enemy::showDamage(float damage, engine::Color color) {
     float a = random.range(-kPopupScatter, kPopupScatter);
     float b = random.range(-kPopupScatter, kPopupScatter);
     popup->setPosition(gameObject().position() + engine::Vec3{a, b, 0});
-    if (auto* number = popup->getComponent<伤害数字>()) 伤害数字::Show(*this, number, damage);
+    if (auto* number = popup->getComponent<DamageNumber>()) DamageNumber::Show(*this, number, damage);
     if (auto* text = popup->getComponent<engine::Text>()) text->color = color;
 }
 
@@ -72,25 +74,17 @@ void Enemy::sparks() {
 
 void Enemy::die() {
     isDeath = true;
-    MatchStats::enemyDefeated(isBoss);
-    if (auto* steam = SteamCtrl::Instance()) {
-        if (!steam->isNianshou && isBoss) {
-            steam->isNianshou = true;
-            steam->UnlockAchievement("nianshou");
-        }
-        steam->killNum = engine::saturatingAdd(steam->killNum, 1);
-        if (steam->killNum == kHuangzaiKills) steam->UnlockAchievement("huangzai");
-    }
+    publish(event::EnemyDied{isBoss});
     if (auto* body = gameObject().getComponent<engine::Collider>()) body->setEnabled(false);
     for (std::size_t i : {0u, 1u})
         if (engine::GameObject* look = gameObject().child(i); look && look->getComponent<engine::Sprite>())
             engine::tween::fadeSprite(*look, 0, kFadeTime);
     if (auto* body = rb.get()) body->constraints = engine::RigidBodyConstraints::FreezeAll;
     scene().remove(&gameObject(), kRemoveAfter);
-    if (auto* spawner = EnemyIns::Instance()) spawner->enemyNum -= 1;
+    if (auto* spawner = findService<EnemyIns>()) spawner->enemyNum -= 1; // enemies may stand without one
 }
 
-engine::Sequence Enemy::ScaleChange() {
+engine::Sequence Enemy::hitFlash() {
     engine::GameObject* look = gameObject().child(0);
     auto* sprite = look ? look->getComponent<engine::Sprite>() : nullptr;
     if (!(health > 0) || !sprite) co_return;

@@ -2,13 +2,13 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
 
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -30,10 +30,8 @@ void requireEnemy(engine::Validator& v, const engine::TemplateRef& tmpl, const c
 
 } // namespace
 
-engine::Ref<EnemyIns> EnemyIns::instance;
-
 EnemyIns* EnemyIns::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<EnemyIns>();
 }
 
 void EnemyIns::validate(engine::Validator& v) const {
@@ -47,12 +45,12 @@ void EnemyIns::validate(engine::Validator& v) const {
 
 void EnemyIns::Update() {
     const float dt = time().deltaTime;
-    GameTimer += dt;                                                 // 1
+    matchTime += dt;                                                 // 1
     std::erase_if(_boss, [](const engine::Ref<>& r) { return !r; }); // 2
-    if (GameTimer < kStartDelay) return;                             // 3
+    if (matchTime < kStartDelay) return;                             // 3
     if (!countDown(dt) || blocked()) return;                         // 4, 5
     enemyNum = engine::saturatingAdd(enemyNum, 1);                   // 6
-    auto* calendar = SeasonCtrl::Instance();                         // 7
+    auto* calendar = service<SeasonCtrl>();                          // 7
     // Once the last wave has come, the wave term brings no other: the match is won when that
     // wave is gone, even while its term still lasts.
     if (calendar && calendar->terms % 24 == kBossTerm && !isEnd) {
@@ -67,7 +65,7 @@ void EnemyIns::Update() {
     } else {
         spawn(enemy);
     }
-    float v = timerMin - kIntervalShrink * GameTimer; // 8
+    float v = timerMin - kIntervalShrink * matchTime; // 8
     timer = v > kMinInterval ? runtime().random().range(v, 2 * v) : kMinInterval;
 }
 
@@ -80,8 +78,8 @@ bool EnemyIns::countDown(float dt) {
 }
 
 bool EnemyIns::blocked() const {
-    auto* hand = MouseCtrl::Instance();
-    return enemyNum > kMaxEnemies || !_boss.empty() || (hand && hand->isOver);
+    auto* outcome = service<Outcome>();
+    return enemyNum > kMaxEnemies || !_boss.empty() || (outcome && outcome->isOver);
 }
 
 void EnemyIns::spawn(const engine::TemplateRef& tmpl) {

@@ -7,12 +7,20 @@
 
 #include "engine/content/fields.h"
 
+#include "game/match/events.h"
+
 namespace game {
 
 class EnemyIns : public engine::Component {
     ENGINE_COMPONENT(EnemyIns)
 public:
     static EnemyIns* Instance();
+    // The match's win condition: the last wave has come and its bosses are gone.
+    static bool lastWaveGone();
+    // Whether a boss of the wave still stands.
+    static bool bossesStand();
+    // The match now, for the statistics: time, year, term, purse, living enemies, crops.
+    static TermSample sampleMatch();
 
     engine::TemplateRef enemy;
     engine::TemplateRef boss;
@@ -20,7 +28,7 @@ public:
     int enemyNum = 0;
     float timerMin = 5;
     float timer = 0;
-    float GameTimer = 0;
+    float matchTime = 0;
     bool isEnd = false;
     engine::Ref<> _enemy;
 
@@ -36,7 +44,7 @@ public:
 
     void fields(engine::Fields& f) override {
         f("enemy", enemy)("boss", boss)("_boss", _boss)("enemyNum", enemyNum)("timerMin", timerMin)(
-            "timer", timer)("GameTimer", GameTimer)("isEnd", isEnd)("_enemy", _enemy);
+            "timer", timer)("GameTimer", matchTime)("isEnd", isEnd)("_enemy", _enemy);
     }
 
 private:
@@ -45,7 +53,6 @@ private:
     void spawn(const engine::TemplateRef& tmpl);
     void place(engine::GameObject& copy);
     float viewHalfHeight() const;
-    static engine::Ref<EnemyIns> instance;
 };
 
 } // namespace game

@@ -1,5 +1,5 @@
-// The statistics' view of the whole match, defined here where the spawner, the registry and
-// the calendar are all in reach (declared in game/flow/match_sample.h).
+// The statistics' view of the whole match, taken here where the spawner, the registry and
+// the calendar are all in reach; registered as the match's sampler.
 #include "game/flow/match_sample.h"
 
 #include "engine/core/runtime.h"
@@ -7,23 +7,24 @@
 
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/enemies/enemy_ins.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
-TermSample matchSample() {
+TermSample EnemyIns::sampleMatch() {
     TermSample s;
-    if (auto* hand = MouseCtrl::Instance()) {
-        s.time = hand->gametimer;
-        s.coin = hand->coin;
-    }
-    if (auto* calendar = SeasonCtrl::Instance()) {
+    if (auto* outcome = service<Outcome>()) s.time = outcome->matchTime;
+    if (auto* purse = service<Purse>()) s.coin = purse->coin;
+    if (auto* calendar = service<SeasonCtrl>()) {
         s.year = calendar->year;
         s.term = calendar->terms;
     }
-    if (auto* registry = PlantCtrl::Instance())
-        for (const auto& crop : registry->plantPool)
+    if (auto* registry = service<PlantCtrl>())
+        for (const auto& crop : registry->crops)
             if (crop.get()) ++s.crops;
     auto* rt = engine::Runtime::current();
     if (auto* scene = rt ? rt->scene() : nullptr)

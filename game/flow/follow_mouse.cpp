@@ -4,7 +4,9 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/press_router.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -16,21 +18,21 @@ void FollowMouse::lift(bool up) {
 }
 
 void FollowMouse::Update() {
-    lift(isFollowMouse);
-    if (!isFollowMouse) return;
+    lift(isCarried);
+    if (!isCarried) return;
     engine::Vec3 p = input().pointerWorld;
     gameObject().setPosition({p.x, p.y, 0});
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     if (!hand) return;
-    // Seeds and crops run first: a release or press that sows, plants or merges has already
-    // set the object down, so what reaches here is a cancel.
-    bool cancel = hand->isMobile ? engine::worldInput().released()
-                                 : engine::worldInput().pressed(engine::Button::Secondary);
-    if (cancel) Cancel();
+    // The hand's action this frame is to give this object back (a cancel, or in touch mode a
+    // finger lifted where nothing takes it).
+    if (auto* actions = service<HandActions>();
+        actions && actions->granted(hand::Action::GiveBack, gameObject()))
+        Cancel();
 }
 
 void FollowMouse::Cancel() {
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     if (hand && hand->plant.get() == &gameObject()) hand->Cancel();
 }
 

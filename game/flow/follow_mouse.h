@@ -1,6 +1,6 @@
-// The carried object's side of carrying: while isFollowMouse is set the object follows the
+// The carried object's side of carrying: while isCarried is set the object follows the
 // pointer and is what the hand carries. Only the hand's carry operations set or clear the
-// flag (MouseCtrl::PickUp, PutDown, GiveBack). A bought object remembers its shop card until
+// flag (Hand::PickUp, PutDown, GiveBack). A bought object remembers its shop card until
 // its first sowing.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace game {
 class FollowMouse : public engine::Component {
     ENGINE_COMPONENT(FollowMouse)
 public:
-    bool isFollowMouse = false;
+    bool isCarried = false;
     engine::Ref<> card;
 
     // Follows the pointer while carried and turns the cancel input into the hand's Cancel.
@@ -19,7 +19,7 @@ public:
     // The player's cancel of this object: the hand gives it back to where it came from.
     void Cancel();
 
-    void fields(engine::Fields& f) override { f("isFollowMouse", isFollowMouse)("card", card); }
+    void fields(engine::Fields& f) override { f("isFollowMouse", isCarried)("card", card); }
 
     // How far above the field a carried object is drawn, so it shows over the crops it passes.
     static constexpr int kCarryLift = 40;

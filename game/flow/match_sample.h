@@ -1,12 +1,15 @@
 // The state of the match for the statistics' timeline, taken by the calendar at every term and
-// by the hand at the outcome. It counts the living enemies and the registered crops, so it is
-// defined beside the spawner (game/enemies/match_sample.cpp), which stands above both.
+// by the outcome at the end. It counts the living enemies and the registered crops, so the
+// spawner's folder, which stands above both, registers the sampler.
 #pragma once
 
-#include "game/stats/match_stats.h"
+#include "game/match/events.h"
 
 namespace game {
 
+using MatchSampler = TermSample (*)();
+void setMatchSampler(MatchSampler sampler);
+// The sampler's view of the match now (empty until one is registered).
 TermSample matchSample();
 
 } // namespace game

@@ -1,7 +1,7 @@
 #include "game/flow/season_ctrl.h"
 
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/media/animator.h"
 #include "engine/media/particle_emitter.h"
 #include "engine/media/sprite.h"
@@ -9,22 +9,22 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-#include "game/achievements/steam_ctrl.h"
 #include "game/flow/match_sample.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/frontend/ordinal.h"
-#include "game/stats/match_stats.h"
+#include "game/frontend/part.h"
+#include "game/match/events.h"
+#include "game/match/match.h"
 
 #include <cmath>
 
 namespace game {
 
-engine::Ref<SeasonCtrl> SeasonCtrl::instance;
-
 SeasonCtrl* SeasonCtrl::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<SeasonCtrl>();
 }
 
 namespace {
@@ -83,8 +83,13 @@ void SeasonCtrl::validate(engine::Validator& v) const {
         for (auto* tile : group->children())
             for (int i = 0; i < 4; ++i)
                 v.requireChild<engine::Sprite>(*tile, i);
-    v.requireChild<engine::ParticleEmitter>(gameObject(), 4);
-    v.requireChild<engine::ParticleEmitter>(gameObject(), 5);
+    requirePart<engine::ParticleEmitter>(v, "summerMotes", summerMotes, gameObject(), 4);
+    requirePart<engine::ParticleEmitter>(v, "winterSnow", winterSnow, gameObject(), 5);
+}
+
+bool SeasonCtrl::winterNow() {
+    auto* calendar = Instance();
+    return calendar && calendar->season % 4 == 0;
 }
 
 void SeasonCtrl::Awake() {
@@ -96,23 +101,23 @@ void SeasonCtrl::Awake() {
 }
 
 void SeasonCtrl::Update() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !hand->isOver) {
-        gameTimer += time().deltaTime;
+    auto* outcome = service<Outcome>();
+    if (!outcome || !outcome->isOver) {
+        matchTime += time().deltaTime;
         timer -= time().deltaTime;
     } else if (isPlay) {
         // The match is over and the calendar stands still: its summer or winter effect ends
         // here, as no later term would end it.
         isPlay = false;
-        for (int child : {4, 5})
-            if (auto* e = emitter(gameObject().child(static_cast<std::size_t>(child)))) e->Stop();
+        for (auto* effect : {partOf(summerMotes, gameObject(), 4), partOf(winterSnow, gameObject(), 5)})
+            if (auto* e = emitter(effect)) e->Stop();
     }
     auto* record = termsRecord.get();
     if (auto* progress = record ? record->child(1) : nullptr)
         if (auto* image = progress->getComponent<engine::Image>())
             image->fillAmount = 1 - timer / kTermLength;
     if (auto* slider = yearProgress ? yearProgress->getComponent<engine::Slider>() : nullptr)
-        slider->value = std::fmod(gameTimer, kYearLength) / kYearLength;
+        slider->value = std::fmod(matchTime, kYearLength) / kYearLength;
     if (timer > 0) return;
     beginTerm();
 }
@@ -128,8 +133,7 @@ void SeasonCtrl::beginTerm() {
         burst->Play();
     }
     int pay = income(season);
-    if (auto* hand = MouseCtrl::Instance()) hand->coin = engine::saturatingAdd(hand->coin, pay);
-    MatchStats::earned(pay);
+    if (auto* purse = service<Purse>()) purse->earn(pay, Purse::Reason::Income);
     setText(record ? record->child(4) : nullptr, "+" + std::to_string(pay));
     setText(record ? record->child(2) : nullptr, termName(englishNow()));
 
@@ -140,35 +144,30 @@ void SeasonCtrl::beginTerm() {
     case 7:
         if (!isPlay) {
             isPlay = true;
-            if (auto* e = emitter(gameObject().child(4))) e->Play();
+            if (auto* e = emitter(partOf(summerMotes, gameObject(), 4))) e->Play();
             playCue(cue::Summer);
         }
         break;
     case 13:
         if (isPlay) {
             isPlay = false;
-            if (auto* e = emitter(gameObject().child(4))) e->Stop();
+            if (auto* e = emitter(partOf(summerMotes, gameObject(), 4))) e->Stop();
             stopCue(cue::Summer);
         }
         break;
     case 19:
         if (!isPlay) {
             isPlay = true;
-            if (auto* e = emitter(gameObject().child(5))) e->Play();
+            if (auto* e = emitter(partOf(winterSnow, gameObject(), 5))) e->Play();
         }
         break;
     default:
         break;
     }
 
-    if (year == 5)
-        if (auto* steam = SteamCtrl::Instance(); steam && !steam->isTime) {
-            steam->isTime = true;
-            steam->UnlockAchievement("shiguang");
-        }
-    sugarcaneRule();
+    publish(event::TermBegun{terms, year});
     StartTerms();
-    MatchStats::termBegun(matchSample());
+    publish(event::TermPassed{matchSample()});
 }
 
 void SeasonCtrl::beginSeason() {
@@ -181,7 +180,7 @@ void SeasonCtrl::beginSeason() {
                 if (auto* image = child->getComponent<engine::Image>(); image && icon)
                     image->sprite = icon->sprite;
     }
-    refillGourds();
+    publish(event::SeasonChanged{season});
     int previous = seasonNum == 0 ? 3 : seasonNum - 1;
     fadeLayer(backGround.get(), previous, 0);
     fadeLayer(guideboard.get(), previous, 0);
@@ -193,12 +192,12 @@ void SeasonCtrl::beginSeason() {
 
 void SeasonCtrl::beginYear() {
     year += 1;
-    MatchStats::yearBegun(year);
+    publish(event::YearBegun{year});
     setText(yearNumUI.get(), yearText(year, englishNow()));
     trigger(newYearUI.get(), "new");
     if (isPlay) {
         isPlay = false;
-        if (auto* e = emitter(gameObject().child(5))) e->Stop();
+        if (auto* e = emitter(partOf(winterSnow, gameObject(), 5))) e->Stop();
     }
 }
 
@@ -212,7 +211,7 @@ void SeasonCtrl::SeasonChange(int changeNum, float scale) {
 
 engine::Sequence SeasonCtrl::StartTerms() {
     for (int passes = 0; passes < startNum; ++passes) {
-        onePass();
+        publish(event::TermEffectsPass{});
         co_await engine::seconds(1.2f);
     }
     startNum = 1;

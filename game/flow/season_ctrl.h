@@ -14,11 +14,15 @@ class SeasonCtrl : public engine::Component {
     ENGINE_COMPONENT(SeasonCtrl)
 public:
     static SeasonCtrl* Instance();
+    // Whether the calendar of the running match stands in winter.
+    static bool winterNow();
 
     static constexpr float kTermLength = 10;
     static constexpr float kYearLength = 240;
 
     engine::Ref<> termsRecord;
+    engine::Ref<> summerMotes; // summer's effect (child 4 where content names none)
+    engine::Ref<> winterSnow;  // winter's effect (child 5 where content names none)
     engine::Ref<> yearProgress;
     engine::Ref<> yearNumUI;
     engine::Ref<> newYearUI;
@@ -48,27 +52,23 @@ public:
     static std::string yearText(int year, bool english);
 
     void fields(engine::Fields& f) override {
-        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)(
-            "newYearUI", newYearUI)("backGround", backGround)("guideboard", guideboard)(
-            "AllGround", AllGround)("year", year)("season", season)("terms", terms)("seasonNum", seasonNum)(
-            "timer", timer)("gameTimer", gameTimer)("termsName", termsName)("termsName1", termsName1)(
-            "seasonImage", seasonImage)("startNum", startNum)("isPlay", isPlay);
+        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)("newYearUI",
+                                                                                            newYearUI)(
+            "backGround", backGround)("guideboard", guideboard)("AllGround", AllGround)("year", year)(
+            "season", season)("terms", terms)("seasonNum", seasonNum)("timer", timer)("gameTimer", matchTime)(
+            "termsName", termsName)("termsName1", termsName1)("seasonImage", seasonImage)(
+            "startNum", startNum)("isPlay", isPlay)("summerMotes", summerMotes)("winterSnow", winterSnow);
     }
 
 private:
     void beginTerm();
     void beginSeason();
     void beginYear();
-    // Crop abilities the calendar hosts, defined in game/abilities/term_effects.cpp:
-    void refillGourds();  // a new season refills every gourd
-    void sugarcaneRule(); // sugarcane raises the passes of this term
-    void onePass();       // one pass of the per-term crop effects
     const std::string& termName(bool english) const;
 
     float timer = kTermLength;
-    float gameTimer = 0;
+    float matchTime = 0;
     bool isPlay = false;
-    static engine::Ref<SeasonCtrl> instance;
 };
 
 } // namespace game

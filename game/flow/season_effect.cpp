@@ -7,6 +7,7 @@
 
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void SeasonEffect::validate(engine::Validator& v) const {
 void SeasonEffect::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     if (!seasonEffectShow.empty()) {
-        auto* calendar = SeasonCtrl::Instance();
+        auto* calendar = service<SeasonCtrl>();
         int n = calendar ? calendar->seasonNum : 0;
         if (n >= 0 && n < static_cast<int>(seasonEffectShow.size())) {
             removePanel(); // a touch that began again before the last one ended

@@ -4,11 +4,14 @@
 
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace game {
+
+bool (*SeasonMusic::bossesStanding)() = nullptr;
 
 namespace {
 
@@ -81,7 +84,7 @@ void SeasonMusic::Update() {
     if (!music) return;
     float dt = time().deltaTime;
 
-    if (auto* calendar = SeasonCtrl::Instance()) {
+    if (auto* calendar = service<SeasonCtrl>()) {
         int season = calendar->seasonNum;
         int known = static_cast<int>(std::min(seasonClips.size(), _seasonTime.size()));
         if (season >= 0 && season < known && season != _seasonNum) changeTo(*music, season);
@@ -104,7 +107,7 @@ void SeasonMusic::Update() {
 
     // The sound manager has set "bgm" to the master volume times its designed volume this
     // frame (it runs first); the cross-fade and the boss layer share that out.
-    auto* manager = Music::Instance();
+    auto* manager = service<Music>();
     float base = manager ? manager->bgmVolume() : designedVolume;
     float duck = 1 - bossDuck * _bossLevel;
     music->volume = base * duck * std::sin(_fade * kHalfPi);

@@ -53,8 +53,13 @@ public:
 private:
     float designedVolume = 1; // of "bgm", for a scene without a sound manager
 
-    // Whether a boss of the wave still stands (game/enemies/spawner_readers.cpp).
-    static bool bossesStand();
+    static bool bossesStand() { return bossesStanding && bossesStanding(); }
+
+public:
+    // Whether a boss of the wave still stands: asked of the spawner, which registers it.
+    static bool (*bossesStanding)();
+
+private:
     void changeTo(engine::AudioSource& music, int season);
     void follow(engine::AudioSource& music, engine::AudioSource& helper) const;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 
 #include "game/frontend/language_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ namespace {
 // The language as the scene's LanguageCtrl holds it, read afresh so objects woken before it
 // in a scene's file see the stored value too.
 bool englishFresh() {
-    if (auto* l = LanguageCtrl::Instance()) {
+    if (auto* l = findService<LanguageCtrl>()) {
         l->read();
         return l->isEnglish;
     }
@@ -30,7 +31,7 @@ void Language::Awake() {
 }
 
 void Language::Update() {
-    auto* l = LanguageCtrl::Instance();
+    auto* l = findService<LanguageCtrl>();
     bool en = l ? l->isEnglish : englishNow();
     auto* text = gameObject().getComponent<engine::Text>();
     if (isNumber) {

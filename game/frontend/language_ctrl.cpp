@@ -1,14 +1,14 @@
 #include "game/frontend/language_ctrl.h"
 
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
+
+#include "game/match/match.h"
 
 namespace game {
 
-engine::Ref<LanguageCtrl> LanguageCtrl::instance;
-
 LanguageCtrl* LanguageCtrl::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<LanguageCtrl>();
 }
 
 void LanguageCtrl::read() {
@@ -26,7 +26,7 @@ engine::Sequence LanguageCtrl::scaleChange() {
 }
 
 bool englishNow() {
-    if (auto* l = LanguageCtrl::Instance()) return l->isEnglish;
+    if (auto* l = findService<LanguageCtrl>()) return l->isEnglish;
     auto* rt = engine::Runtime::current();
     return rt && rt->settings().getInt("isEnglish") != 0;
 }

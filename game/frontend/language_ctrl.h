@@ -27,7 +27,6 @@ public:
 
 private:
     engine::Sequence scaleChange();
-    static engine::Ref<LanguageCtrl> instance;
 };
 
 // The language now: the scene's LanguageCtrl, or the stored setting when there is none.

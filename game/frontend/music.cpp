@@ -1,15 +1,15 @@
 #include "game/frontend/music.h"
 
 #include "engine/content/validator.h"
-#include "engine/core/instance.h"
+#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
+
+#include "game/match/match.h"
 
 namespace game {
 
-engine::Ref<Music> Music::instance;
-
 Music* Music::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<Music>();
 }
 
 void Music::Awake() {
@@ -59,11 +59,11 @@ void Music::stopLoops() {
 }
 
 void playCue(cue::Id id) {
-    if (auto* m = Music::Instance()) m->play(id);
+    if (auto* m = findService<Music>()) m->play(id);
 }
 
 void stopCue(cue::Id id) {
-    if (auto* m = Music::Instance()) m->stop(id);
+    if (auto* m = findService<Music>()) m->stop(id);
 }
 
 } // namespace game

@@ -73,7 +73,6 @@ public:
 
 private:
     float bgmSound = 1;
-    static engine::Ref<Music> instance;
 };
 
 // Cue helpers for the rest of the game: a scene without a sound manager stays silent.

@@ -11,10 +11,14 @@
 #include "game/crops/plant.h"
 #include "game/crops/seed.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
 #include "game/market/price.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 namespace game {
@@ -28,25 +32,29 @@ int MoveObj::basePrice(const engine::TemplateRef& seedTemplate) {
 }
 
 void MoveObj::validate(engine::Validator& v) const {
-    v.requireChild<engine::Text>(gameObject(), 2);
+    requirePart<engine::Text>(v, "priceLabel", priceLabel, gameObject(), 2);
     v.require(static_cast<bool>(obj), "a shop card needs \"obj\", the seed template it sells");
     const engine::GameObject* seed = obj.get();
     v.field("obj").require(seed && seed->getComponent<Seed>(),
                            "expected a seed template (one with a Seed), got \"" + obj.name() + "\"");
 }
 
+engine::GameObject* MoveObj::priceLabelObject() const {
+    return partOf(priceLabel, gameObject(), 2);
+}
+
 void MoveObj::Awake() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     price = seasonalPrice(basePrice(obj), calendar ? calendar->season : 0, calendar ? calendar->year : 0);
 }
 
 void MoveObj::Update() {
-    if (auto* label = gameObject().child(2))
+    if (auto* label = priceLabelObject())
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     if (!hand) return;
-    bool buyInput = hand->isMobile ? engine::worldInput().held() : engine::worldInput().pressed();
-    if (buyInput) Buy();
+    if (auto* actions = service<HandActions>(); actions && actions->granted(hand::Action::Buy, gameObject()))
+        Buy();
     if (hand->isMobile && isMouseOn && !engine::worldInput().held()) {
         hand->ParkHand();
         leave();
@@ -66,7 +74,7 @@ void MoveObj::leave() {
 
 void MoveObj::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     bool touch = hand && hand->isMobile;
     if (touch && !engine::worldInput().held()) return;
     if (auto* old = _plantEffect.get()) scene().remove(old);
@@ -91,15 +99,15 @@ void MoveObj::OnTriggerExit(engine::GameObject& other) {
 }
 
 void MoveObj::Buy() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand || !isMouseOn || isGet || hand->havePlant || hand->plant.get()) return;
-    if (hand->coin < price) {
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
+    if (!hand || !purse || !isMouseOn || isGet || !hand->empty()) return;
+    if (!purse->canPay(price)) {
         playCue(cue::Refused);
         refusalShake();
         return;
     }
-    hand->coin -= price;
-    MatchStats::bought(MatchStats::kindName(obj.name()), price);
+    purse->spend(price, Purse::Reason::Purchase, MatchStats::kindName(obj.name()));
     playCue(cue::PickUp);
     isGet = true;
     _obj = engine::instantiate(scene(), obj, gameObject().position());
@@ -111,8 +119,8 @@ void MoveObj::Buy() {
 }
 
 bool MoveObj::TakeBack(engine::GameObject& carried) {
-    if (auto* hand = MouseCtrl::Instance()) hand->coin = engine::saturatingAdd(hand->coin, price);
-    MatchStats::refunded(MatchStats::kindName(obj.name()), price);
+    if (auto* purse = service<Purse>())
+        purse->earn(price, Purse::Reason::Refund, MatchStats::kindName(obj.name()));
     isGet = false;
     scene().remove(&carried);
     return true;

@@ -16,6 +16,7 @@ public:
     bool isGet = false;
     int price = 0;
     bool isOnsale = false;
+    engine::Ref<> priceLabel; // shows the price (child 2 where content names none)
 
     void Awake() override;
     void Update() override;
@@ -25,6 +26,10 @@ public:
     void OnTriggerExit(engine::GameObject& other) override;
     void validate(engine::Validator& v) const override;
     void Buy();
+    // The label that shows the price.
+    engine::GameObject* priceLabelObject() const;
+    // On offer to the hand over it: hovered and not bought.
+    bool offered() const { return isMouseOn && !isGet; }
     // A cancelled purchase: refunds the price paid and removes the seed; the card can be
     // bought again.
     bool TakeBack(engine::GameObject& carried) override;
@@ -34,7 +39,7 @@ public:
 
     void fields(engine::Fields& f) override {
         f("obj", obj)("plantEffect", plantEffect)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)(
-            "isGet", isGet)("price", price)("isOnsale", isOnsale)("_obj", _obj);
+            "isGet", isGet)("price", price)("isOnsale", isOnsale)("_obj", _obj)("priceLabel", priceLabel);
     }
 
 private:

@@ -8,11 +8,11 @@
 
 #include "game/combat/attack_sense.h"
 #include "game/crops/plant_ctrl.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/move_obj.h"
-#include "game/stats/match_stats.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,8 @@ constexpr float kRevealGap = 0.25f; // real seconds between two cards of a deal
 constexpr float kRevealRise = 0.5f;
 
 engine::Text* priceText(engine::GameObject& card) {
-    engine::GameObject* label = card.child(2);
+    auto* offer = card.getComponent<MoveObj>();
+    engine::GameObject* label = offer ? offer->priceLabelObject() : card.child(2);
     return label ? label->getComponent<engine::Text>() : nullptr;
 }
 } // namespace
@@ -39,7 +40,7 @@ void PlantChoose::validate(engine::Validator& v) const {
 
 void PlantChoose::Awake() {
     // The row deals from the registry's own catalogue, so content edits to it show up here.
-    if (auto* registry = PlantCtrl::Instance()) buildList = registry->card;
+    if (auto* registry = service<PlantCtrl>()) buildList = registry->card;
     fill();
 }
 
@@ -84,7 +85,7 @@ engine::Sequence PlantChoose::fill() {
         engine::tween::moveY(*card, card->position().y - kRevealRise, kRevealTime).from().realTime();
         playCue(cue::CardReveal);
         auto* offer = card->getComponent<MoveObj>();
-        auto* calendar = SeasonCtrl::Instance();
+        auto* calendar = service<SeasonCtrl>();
         if (offer && calendar && calendar->seasonNum == 0 && runtime().random().range(0, 4) == 0) {
             offer->price = static_cast<int>(std::trunc(static_cast<float>(offer->price) * 0.5f));
             offer->isOnsale = true;
@@ -101,28 +102,27 @@ void PlantChoose::deal(int index, int slot) {
 }
 
 void PlantChoose::Update() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
+    auto* purse = service<Purse>();
+    if (!purse) return;
     for (auto* card : gameObject().children()) {
         auto* offer = card->getComponent<MoveObj>();
         auto* text = priceText(*card);
         if (!offer || !text) continue;
-        text->color = hand->coin < offer->price ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
+        text->color = !purse->canPay(offer->price) ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
     }
 }
 
 void PlantChoose::Refresh() {
     if (isCheck) return;
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
-    if (hand->coin < reFreshPrice) {
+    auto* purse = service<Purse>();
+    if (!purse) return;
+    if (!purse->canPay(reFreshPrice)) {
         playCue(cue::Refused);
         refusalShake();
         return;
     }
     playCue(cue::Refresh);
-    hand->coin -= reFreshPrice;
-    MatchStats::spent(reFreshPrice);
+    purse->spend(reFreshPrice, Purse::Reason::ShopRefresh);
     fill();
     if (reFreshPrice < kMaxRefreshPrice) ++reFreshPrice;
 }

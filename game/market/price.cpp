@@ -1,7 +1,7 @@
 #include "game/market/price.h"
 
-#include "game/crops/plant.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -13,10 +13,9 @@ int seasonalPrice(int base, int season, int year) {
     return season + static_cast<int>(value);
 }
 
-// A new crop prices itself once, on its first frame; the crop hosts this, the rule is here.
-void Plant::priceSelf() {
-    auto* calendar = SeasonCtrl::Instance();
-    price = seasonalPrice(price, calendar ? calendar->season : 0, calendar ? calendar->year : 0);
+int priceNow(int base) {
+    auto* calendar = service<SeasonCtrl>();
+    return seasonalPrice(base, calendar ? calendar->season : 0, calendar ? calendar->year : 0);
 }
 
 } // namespace game

@@ -7,5 +7,7 @@ namespace game {
 // trunc((0.1 x season + 1 + 0.2 x year) x base), in single precision and in that order. Shop
 // cards price themselves the same way.
 int seasonalPrice(int base, int season, int year);
+// A crop template price `base` in the calendar's season and year now.
+int priceNow(int base);
 
 } // namespace game

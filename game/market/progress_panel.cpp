@@ -5,6 +5,7 @@
 
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/season_ctrl.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ std::string ProgressPanel::bossLine(int year, int terms) {
 }
 
 void ProgressPanel::Update() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     if (!calendar) return;
     write(yearText, yearLine(calendar->year, calendar->terms));
     write(bossText, bossLine(calendar->year, calendar->terms));

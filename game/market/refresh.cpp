@@ -5,9 +5,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/purse.h"
 #include "game/frontend/music.h"
 #include "game/market/plant_choose.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -44,9 +45,10 @@ void Refresh::OnTriggerEnter(engine::GameObject& other) {
     engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
     if (auto* c = gameObject().child(0)) c->setActive(true);
     auto* row = rowOf(plantShop);
-    auto* hand = MouseCtrl::Instance();
-    if (auto* text = label(gameObject()); text && row && hand)
-        text->color = hand->coin < row->reFreshPrice ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+    auto* purse = service<Purse>();
+    if (auto* text = label(gameObject()); text && row && purse)
+        text->color =
+            !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
 }
 
 void Refresh::OnTriggerExit(engine::GameObject& other) {

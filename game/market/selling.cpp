@@ -15,9 +15,13 @@
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/seed.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/hand_actions.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 #include <cmath>
@@ -27,7 +31,7 @@ namespace game {
 namespace {
 
 int currentSeason() {
-    auto* calendar = SeasonCtrl::Instance();
+    auto* calendar = service<SeasonCtrl>();
     return calendar ? calendar->season : 0;
 }
 
@@ -43,7 +47,7 @@ void wheatBoost(engine::GameObject* crop) {
         turret->extraShootCD += kinds::kWheatBoost;
         turret->extraDamage += kinds::kWheatBoost;
     }
-    p->AddAbblity(0);
+    p->AddAbility(0);
 }
 
 void potatoEffect(int level, const std::vector<engine::Ref<>>& registry) {
@@ -61,7 +65,7 @@ void potatoEffect(int level, const std::vector<engine::Ref<>>& registry) {
             if (level == 3 && turret) {
                 turret->shootCD += kinds::kPotatoShootCD;
                 turret->extraDamage += kinds::kPotatoDamage;
-                p->AddAbblity(0.8f);
+                p->AddAbility(0.8f);
             }
         }
     }
@@ -74,8 +78,8 @@ int Selling::saleValue(int price, int season) {
 }
 
 void Selling::validate(engine::Validator& v) const {
-    v.requireChild<engine::Text>(gameObject(), 0);
-    v.requireChild<engine::ParticleEmitter>(gameObject(), 1);
+    requirePart<engine::Text>(v, "pricePanel", pricePanel, gameObject(), 0);
+    requirePart<engine::ParticleEmitter>(v, "coinBurst", coinBurst, gameObject(), 1);
     if (engine::GameObject* label = coinText.get())
         v.field("coinText")
             .require(label->getComponent<engine::Text>() != nullptr,
@@ -84,12 +88,12 @@ void Selling::validate(engine::Validator& v) const {
 
 void Selling::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
     engine::GameObject* carried = hand ? hand->plant.get() : nullptr;
     if (!carried) return;
     canSell = true;
     _shop = carried;
-    engine::GameObject* panel = gameObject().child(0);
+    engine::GameObject* panel = partOf(pricePanel, gameObject(), 0);
     if (panel) panel->setActive(true);
     auto* crop = carried->getComponent<Plant>();
     if (!crop) {
@@ -110,59 +114,63 @@ void Selling::OnTriggerExit(engine::GameObject& other) {
     canSell = false;
     if (auto* crop = shop->getComponent<Plant>()) crop->issell = false;
     _shop.reset();
-    if (auto* panel = gameObject().child(0)) panel->setActive(false);
-    if (auto* hand = MouseCtrl::Instance())
+    if (auto* panel = partOf(pricePanel, gameObject(), 0)) panel->setActive(false);
+    if (auto* hand = service<Hand>())
         if (auto* carried = hand->plant.get()) setFlash(*carried, 0);
     setFlash(gameObject(), 0);
 }
 
 void Selling::Update() {
-    auto* hand = MouseCtrl::Instance();
-    if (!hand) return;
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
+    if (!hand || !purse) return;
     if (auto* text = coinText.get() ? coinText.get()->getComponent<engine::Text>() : nullptr)
-        text->text = std::to_string(hand->coin);
-    const auto& in = engine::worldInput();
-    bool sellInput = hand->isMobile ? in.released() : in.pressed();
+        text->text = std::to_string(purse->coin);
+    auto* actions = service<HandActions>();
     engine::GameObject* shop = _shop.get();
-    if (!canSell || !sellInput || !shop || isSell || shop->getComponent<Seed>()) return;
+    if (!actions || !shop || !actions->granted(hand::Action::Sell, gameObject())) return;
     // Only a crop the hand still carries is sold, once: a crop set down or given back in the
     // meantime stays on the field.
-    if (hand->plant.get() != shop || !shop->getComponent<Plant>()) return;
+    if (hand->plant.get() != shop || !armedWith(*shop)) return;
     sell(*shop);
 }
 
+bool Selling::armedWith(const engine::GameObject& carried) const {
+    return canSell && !isSell && _shop.get() == &carried && carried.getComponent<Plant>() &&
+           !carried.getComponent<Seed>();
+}
+
 void Selling::sell(engine::GameObject& crop) {
-    auto* hand = MouseCtrl::Instance();
+    auto* hand = service<Hand>();
+    auto* purse = service<Purse>();
     auto* p = crop.getComponent<Plant>();
     int season = currentSeason();
     p->issell = true;
     cooldown();
     const int value = saleValue(p->price, season);
-    hand->coin = engine::saturatingAdd(hand->coin, value);
-    MatchStats::earned(value);
+    purse->earn(value, Purse::Reason::Sale);
     hand->PutDown(crop);
-    if (auto* panel = gameObject().child(0)) panel->setActive(false);
+    if (auto* panel = partOf(pricePanel, gameObject(), 0)) panel->setActive(false);
     playCue(cue::Sold);
-    if (auto* fx = gameObject().child(1))
+    if (auto* fx = partOf(coinBurst, gameObject(), 1))
         if (auto* burst = fx->getComponent<engine::ParticleEmitter>()) {
             burst->emissionRate = static_cast<float>(2 * (p->price + season));
             game::burst(*burst);
         }
     engine::tween::fadeSprite(crop, 0, 0.2f);
-    auto* registry = PlantCtrl::Instance();
+    auto* registry = service<PlantCtrl>();
     if (registry) registry->removeCrop(crop);
     scene().remove(&crop);
     _shop.reset();
     if (!registry) return;
     // The sold crop has left the registry, so a sold corn pays no bonus for itself.
-    if (crop.getComponent<Potato>()) potatoEffect(p->level, registry->plantPool);
-    auto crops = registry->plantPool;
+    if (crop.getComponent<Potato>()) potatoEffect(p->level, registry->crops);
+    auto crops = registry->crops;
     for (auto& ref : crops) {
         engine::GameObject* corn = ref.get();
         Plant* cp = corn && corn->getComponent<Corn>() ? corn->getComponent<Plant>() : nullptr;
         if (!cp || cp->level < 1 || cp->level > 3) continue;
-        hand->coin = engine::saturatingAdd(hand->coin, kinds::kCornCoins[cp->level - 1]);
-        MatchStats::earned(kinds::kCornCoins[cp->level - 1]);
+        purse->earn(kinds::kCornCoins[cp->level - 1], Purse::Reason::CornBonus);
         if (auto* fx = corn->child(2))
             if (auto* e = fx->getComponent<engine::ParticleEmitter>()) {
                 e->emissionRate = kinds::kCornBurst[cp->level - 1];
@@ -181,7 +189,7 @@ void Selling::sell(engine::GameObject& crop) {
                 wheatBoost(n.get());
         }
         if (wp->level == 3) {
-            auto all = registry->plantPool;
+            auto all = registry->crops;
             for (auto& n : all)
                 wheatBoost(n.get());
         }

@@ -13,6 +13,8 @@ class Selling : public engine::Component {
     ENGINE_COMPONENT(Selling)
 public:
     engine::Ref<> coinText;
+    engine::Ref<> pricePanel; // "+N" over the stall (child 0 where content names none)
+    engine::Ref<> coinBurst;  // the coins of a sale (child 1 where content names none)
 
     static constexpr float kCooldown = 1;
 
@@ -23,9 +25,13 @@ public:
     void OnTriggerEnter(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
     void validate(engine::Validator& v) const override;
+    // The stall would buy `carried` now: the hand came in with this crop and no sale is
+    // cooling down.
+    bool armedWith(const engine::GameObject& carried) const;
 
     void fields(engine::Fields& f) override {
-        f("coinText", coinText)("canSell", canSell)("isSell", isSell)("_shop", _shop);
+        f("coinText", coinText)("pricePanel", pricePanel)("coinBurst", coinBurst)("canSell", canSell)(
+            "isSell", isSell)("_shop", _shop);
     }
 
 private:

@@ -8,8 +8,10 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -20,8 +22,13 @@ engine::AudioSource* sourceNamed(engine::Scene& scene, const char* name) {
     return o ? o->getComponent<engine::AudioSource>() : nullptr;
 }
 
-void setHandTouches(MouseCtrl& hand, bool on) {
+void setHandTouches(Hand& hand, bool on) {
     if (auto* collider = hand.gameObject().getComponent<engine::Collider>()) collider->setEnabled(on);
+}
+
+bool matchOver() {
+    auto* outcome = findService<Outcome>();
+    return outcome && outcome->isOver;
 }
 
 void setBlocking(engine::GameObject* menu, bool on) {
@@ -59,7 +66,7 @@ void Button::Quit() {
 }
 
 void Button::OnTriggerEnter(engine::GameObject& other) {
-    if (other.tag == "mouse" && Music::Instance()) playCue(cue::Hover);
+    if (other.tag == "mouse" && findService<Music>()) playCue(cue::Hover);
 }
 
 engine::Sequence Button::scaleChange() {
@@ -91,7 +98,7 @@ engine::Sequence Button::back1() {
 engine::Sequence Button::pause() {
     if (isCheck) co_return;
     isCheck = true;
-    if (auto* hand = MouseCtrl::Instance())
+    if (auto* hand = findService<Hand>())
         setHandTouches(*hand, false); // the hand touches nothing while the menu is open
     else
         click();
@@ -103,7 +110,7 @@ engine::Sequence Button::pause() {
     setBlocking(stopMenu.get(), true);
     co_await engine::seconds(0.4f);
     isCheck = false;
-    if (MouseCtrl::Instance()) {
+    if (findService<Hand>()) {
         runtime().time().timeScale = 0;
         if (auto* bgm = sourceNamed(scene(), "bgm")) bgm->Pause();
     }
@@ -112,11 +119,11 @@ engine::Sequence Button::pause() {
 engine::Sequence Button::resume() {
     if (isCheck) co_return;
     isCheck = true;
-    if (auto* hand = MouseCtrl::Instance()) {
+    if (auto* hand = findService<Hand>()) {
         runtime().time().timeScale = 1;
         setHandTouches(*hand, true);
         // Carry on where the music paused; a match that has ended keeps it stopped.
-        if (auto* bgm = sourceNamed(scene(), "bgm"); bgm && !hand->isOver) {
+        if (auto* bgm = sourceNamed(scene(), "bgm"); bgm && !matchOver()) {
             if (bgm->paused)
                 bgm->UnPause();
             else if (!bgm->playing)

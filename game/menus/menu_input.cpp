@@ -2,7 +2,8 @@
 
 #include "engine/core/runtime.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/outcome.h"
+#include "game/match/match.h"
 #include "game/menus/menu_panel.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void MenuInput::Update() {
     Button* pause = pauseButton.get();
     if (in.escapePressed && !closeTopPanel() && pause) pause->OpenMenu();
     if (in.focusLost && pause && !pause->menuOpen() && !pause->busy())
-        if (auto* hand = MouseCtrl::Instance(); hand && !hand->isOver) pause->OpenMenu();
+        if (auto* outcome = findService<Outcome>(); outcome && !outcome->isOver) pause->OpenMenu();
     if (!overlays.empty()) {
         bool covered = pause && pause->menuOpen();
         for (auto& o : overlays)

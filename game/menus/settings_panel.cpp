@@ -4,6 +4,7 @@
 
 #include "game/frontend/music.h"
 #include "game/frontend/options.h"
+#include "game/match/match.h"
 #include "game/menus/menu_panel.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ void GameSettings::Awake() {
     for (auto& s : masterVolume)
         if (auto* slider = s.get()) slider->setValue(master);
     if (auto* slider = musicVolume.get()) slider->setValue(music);
-    if (auto* m = Music::Instance()) m->musicVolume = music;
+    if (auto* m = findService<Music>()) m->musicVolume = music;
 }
 
 void GameSettings::storeWhenSettled(const char* key, float value) {
@@ -38,7 +39,7 @@ void GameSettings::Update() {
     if (auto* slider = musicVolume.get()) music = slider->value;
     storeWhenSettled(options::kVolume, master);
     storeWhenSettled(options::kMusicVolume, music);
-    if (auto* m = Music::Instance()) m->musicVolume = music;
+    if (auto* m = findService<Music>()) m->musicVolume = music;
 }
 
 void OptionToggle::Update() {

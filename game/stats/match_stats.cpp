@@ -1,15 +1,13 @@
 #include "game/stats/match_stats.h"
 
-#include "engine/core/instance.h"
+#include "game/match/match.h"
 
 #include <algorithm>
 
 namespace game {
 
-engine::Ref<MatchStats> MatchStats::instance;
-
 MatchStats* MatchStats::Instance() {
-    return engine::sceneInstance(instance);
+    return findService<MatchStats>();
 }
 
 MatchStats* MatchStats::running() {
@@ -89,6 +87,28 @@ const int* MatchStats::counter(std::string_view name) const {
 std::string MatchStats::kindName(const std::string& templateName) {
     auto slash = templateName.rfind('/');
     return slash == std::string::npos ? templateName : templateName.substr(slash + 1);
+}
+
+void MatchStats::subscribe() {
+    Events<event::CoinsChanged>::subscribe([](const event::CoinsChanged& e) {
+        if (e.counted) {
+            if (e.amount > 0)
+                earned(e.amount);
+            else
+                spent(-e.amount);
+        } else if (e.amount < 0) {
+            bought(e.kind, -e.amount);
+        } else {
+            refunded(e.kind, e.amount);
+        }
+    });
+    Events<event::EnemyDied>::subscribe([](const event::EnemyDied& e) { enemyDefeated(e.boss); });
+    Events<event::CropPlanted>::subscribe([](const event::CropPlanted&) { cropGrown(); });
+    Events<event::CropsMerged>::subscribe([](const event::CropsMerged&) { cropMerged(); });
+    Events<event::CropDied>::subscribe([](const event::CropDied&) { cropLost(); });
+    Events<event::YearBegun>::subscribe([](const event::YearBegun& e) { yearBegun(e.year); });
+    Events<event::TermPassed>::subscribe([](const event::TermPassed& e) { termBegun(e.now); });
+    Events<event::MatchOver>::subscribe([](const event::MatchOver& e) { ended(e.won, e.now); });
 }
 
 } // namespace game

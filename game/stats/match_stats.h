@@ -1,9 +1,11 @@
 // The statistics of one match, for the outcome panel, the balance figures and the dump. The
-// rules raise the counters where their events happen, through the static recorders below
-// (each does nothing in a scene without a MatchStats). From the outcome on nothing changes.
+// recorders below follow the match's events (subscribe); each does nothing in a scene without
+// a MatchStats. From the outcome on nothing changes.
 #pragma once
 
 #include "engine/content/fields.h"
+
+#include "game/match/events.h"
 
 #include <map>
 #include <string>
@@ -11,16 +13,6 @@
 #include <vector>
 
 namespace game {
-
-// The state of the match at one moment: at the start of every term and at the outcome.
-struct TermSample {
-    float time = 0; // game seconds of play
-    int year = 0;
-    int term = 0;    // terms begun
-    int coin = 0;    // the purse
-    int enemies = 0; // enemies and bosses alive
-    int crops = 0;   // crops in the registry
-};
 
 class MatchStats : public engine::Component {
     ENGINE_COMPONENT(MatchStats)
@@ -41,6 +33,9 @@ public:
     std::vector<TermSample> timeline;
 
     // Recorders, one per event; negative or zero amounts are ignored.
+    // Subscribes the recorders to the match's events (coins, deaths, crops, terms, the end).
+    static void subscribe();
+
     static void earned(int coins);
     static void spent(int coins);
     // A card of `kind` was bought for `price` (spent), or given back for `price` (undone).
@@ -77,7 +72,6 @@ public:
 private:
     // The single instance while the match runs; none once it has an outcome.
     static MatchStats* running();
-    static engine::Ref<MatchStats> instance;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/content/validator.h"
 #include "engine/ui/text.h"
 
+#include "game/match/match.h"
 #include "game/stats/match_stats.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ void StatNumber::validate(engine::Validator& v) const {
 }
 
 void StatNumber::Update() {
-    auto* stats = MatchStats::Instance();
+    auto* stats = service<MatchStats>();
     const int* value = stats ? stats->counter(stat) : nullptr;
     auto* text = gameObject().getComponent<engine::Text>();
     if (!value || !text) return;

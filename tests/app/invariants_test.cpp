@@ -19,6 +19,7 @@ public:
     using GameScene::addCrop;
     using GameScene::hand;
     using GameScene::object;
+    using GameScene::purse;
     using GameScene::registry;
     using GameScene::scene;
 
@@ -93,7 +94,7 @@ game::Plant& crop(Invariants& f) {
 void follow(engine::GameObject& o) {
     auto* f = o.getComponent<game::FollowMouse>();
     if (!f) f = &o.addComponent<game::FollowMouse>();
-    f->isFollowMouse = true;
+    f->isCarried = true;
 }
 
 const Fault kFaults[] = {
@@ -112,22 +113,21 @@ const Fault kFaults[] = {
          f.hand().havePlant = true;
      },
      "the hand's plant names nothing"},
-    {"CropMissingFromRegistry", [](Invariants& f) { f.registry().plantPool.clear(); },
-     "the crop registry lacks"},
-    {"CropTwiceInRegistry", [](Invariants& f) { f.registry().plantPool.emplace_back(&crop(f).gameObject()); },
+    {"CropMissingFromRegistry", [](Invariants& f) { f.registry().crops.clear(); }, "the crop registry lacks"},
+    {"CropTwiceInRegistry", [](Invariants& f) { f.registry().crops.emplace_back(&crop(f).gameObject()); },
      "twice"},
-    {"NoCropInRegistry", [](Invariants& f) { f.registry().plantPool.emplace_back(&f.object("plot_second")); },
+    {"NoCropInRegistry", [](Invariants& f) { f.registry().crops.emplace_back(&f.object("plot_second")); },
      "which is no crop"},
     {"DyingCropInRegistry",
      [](Invariants& f) {
          crop(f).Hurt(1000); // it leaves the registry as it falls
-         f.registry().plantPool.emplace_back(&crop(f).gameObject());
+         f.registry().crops.emplace_back(&crop(f).gameObject());
      },
      "which is dying"},
     {"StaleEntryKept",
      [](Invariants& f) {
          auto& gone = f.scene().create("gone");
-         f.registry().plantPool.emplace_back(&gone);
+         f.registry().crops.emplace_back(&gone);
          f.scene().remove(&gone);
          f.scene().endFrame();
          f.broken(); // the first frame after: the registry's clean-up comes in the next
@@ -143,7 +143,7 @@ const Fault kFaults[] = {
     {"PlotNamesALooseCrop", [](Invariants& f) { crop(f).isplant = false; }, "neither sown nor planted"},
     {"PlotNamesAnyObject", [](Invariants& f) { f.plot("plot_second").Hold(&f.object("Canvas")); },
      "neither seed nor crop"},
-    {"PurseBelowZero", [](Invariants& f) { f.hand().coin = -1; }, "the purse holds -1 coins"},
+    {"PurseBelowZero", [](Invariants& f) { f.purse().coin = -1; }, "the purse holds -1 coins"},
     {"RefToARemovedObject",
      [](Invariants& f) {
          // Checked before the frame's end, as if the removal had not been carried out.

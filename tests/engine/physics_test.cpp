@@ -524,7 +524,7 @@ TEST_F(Physics, StayHandlingIsDecidedFromTheTypeWhenItIsRegistered) {
     const std::pair<const char*, bool> cases[] = {
         {"EnterCounter", false}, {"StayCounter", true},     {"InheritedStay", true},
         {"SolidStay", true},     {"BoxCollider", false},    {"RigidBody", false},
-        {"MouseCtrl", true},     {"NeverRegistered", true}, // unknown types hear everything
+        {"LandClearing", true},  {"NeverRegistered", true}, // unknown types hear everything
     };
     for (auto [type, handles] : cases)
         EXPECT_EQ(engine::handlesStayOf(type), handles) << type;

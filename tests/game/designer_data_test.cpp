@@ -108,8 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "got 3"},
                       Damage{"ThreeSeasonImages", "scenes/game.json", "SeasonCtrl", "seasonImage",
                              shorten("seasonImage"), "expected 4 season images, got 3"},
-                      Damage{"NoClearingTime", "scenes/game.json", "MouseCtrl", "creatGroundTimer",
+                      Damage{"NoClearingTime", "scenes/game.json", "LandClearing", "creatGroundTimer",
                              set("creatGroundTimer", 0), "positive"},
+                      // Parts named in content must be what they are used as.
+                      Damage{"StallPanelWithoutText", "scenes/game.json", "Selling", "pricePanel",
+                             set("pricePanel", "stall/coinBurst"), "expected an object with a Text"},
+                      Damage{"WinterWithoutEffect", "scenes/game.json", "SeasonCtrl", "winterSnow",
+                             set("winterSnow", "BackGround/layer3"),
+                             "expected an object with a ParticleEmitter"},
                       Damage{"ThreeShopCards", "scenes/game.json", "PlantCtrl", "card",
                              [](Json& e) {
                                  e["card"] = Json::array({e["card"][0], e["card"][1], e["card"][2]});

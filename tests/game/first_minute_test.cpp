@@ -52,7 +52,7 @@ TEST_P(FirstMinute, TheCropEndsOnTheFirstPlotAndTheHandCarriesAtMostOneThing) {
     EXPECT_TRUE(crop->isplant);
     EXPECT_LT(engine::distance(crop->gameObject().position(), {-0.55f, 0.775f, 0}), 1e-4f)
         << "standing on its plot";
-    auto* hand = game::MouseCtrl::Instance();
+    auto* hand = game::Hand::Instance();
     auto* carried = hand->plant.get();
     if (GetParam().carried) {
         ASSERT_NE(carried, nullptr);

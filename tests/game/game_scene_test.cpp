@@ -24,16 +24,15 @@ TEST(GameScene, ThirtyFiveSecondsInThreeTermsHavePaidTheirIncome) {
     auto& calendar = (*d.withComponent("SeasonCtrl"))["components"]["SeasonCtrl"];
     EXPECT_EQ(calendar["terms"], 3);
     EXPECT_EQ(calendar["year"], 1);
-    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
-    EXPECT_EQ(hand["coin"], 20 + 10 + 12 + 12);
-    EXPECT_EQ(hand["isOver"], false);
+    EXPECT_EQ((*d.withComponent("Purse"))["components"]["Purse"]["coin"], 20 + 10 + 12 + 12);
+    EXPECT_EQ((*d.withComponent("Outcome"))["components"]["Outcome"]["isOver"], false);
 }
 
 TEST(GameScene, AnEmptyFieldLosesAfterFortySeconds) {
     Dump d = runGame(2460);
-    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
-    EXPECT_EQ(hand["isOver"], true);
-    auto* panel = d.byId(hand["deathMenu"]);
+    auto& outcome = (*d.withComponent("Outcome"))["components"]["Outcome"];
+    EXPECT_EQ(outcome["isOver"], true);
+    auto* panel = d.byId(outcome["deathMenu"]);
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ((*panel)["components"]["Group"]["alpha"].get<float>(), 1.0f);
     EXPECT_EQ((*panel)["components"]["Group"]["blocksRaycasts"], true);
@@ -86,10 +85,9 @@ TEST_P(FirstCrop, ANewPlayersFirstCropGrowsOnTheirFirstPlot) {
     ASSERT_NE(crop, nullptr) << "something stands on the plot";
     ASSERT_TRUE((*crop)["components"].contains("Plant")) << (*crop)["name"];
     EXPECT_EQ((*crop)["components"]["Plant"]["isplant"], true);
-    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
     // 20 to start, 10 for the clearing, 8 for the wheat, then 10 and 12 of income.
-    EXPECT_EQ(hand["coin"], 20 - 10 - 8 + 10 + 12);
-    EXPECT_EQ(hand["isOver"], false);
+    EXPECT_EQ((*d.withComponent("Purse"))["components"]["Purse"]["coin"], 20 - 10 - 8 + 10 + 12);
+    EXPECT_EQ((*d.withComponent("Outcome"))["components"]["Outcome"]["isOver"], false);
 }
 
 INSTANTIATE_TEST_SUITE_P(InputModes, FirstCrop,

@@ -11,13 +11,17 @@
 #include "engine/platform/log.h"
 
 #include "game/achievements/steam_ctrl.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/crops/plant_ground.h"
 #include "game/flow/follow_mouse.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +62,10 @@ protected:
         if (!o) throw std::runtime_error("fixture has no " + path);
         return *o;
     }
-    game::MouseCtrl& hand() { return *game::MouseCtrl::Instance(); }
+    game::Hand& hand() { return *game::Hand::Instance(); }
+    game::Purse& purse() { return *game::findService<game::Purse>(); }
+    game::Outcome& outcome() { return *game::findService<game::Outcome>(); }
+    game::LandClearing& clearing() { return *game::LandClearing::Instance(); }
     game::SeasonCtrl& calendar() { return *game::SeasonCtrl::Instance(); }
     game::PlantCtrl& registry() { return *game::PlantCtrl::Instance(); }
     game::SteamCtrl& steam() { return *game::SteamCtrl::Instance(); }

@@ -75,7 +75,7 @@ inline void moveCalendarTo(int terms) {
     calendar->season = (terms + 5) / 6;
     calendar->year = (terms + 23) / 24;
     calendar->seasonNum = (calendar->season + 3) % 4;
-    if (auto* spawner = game::EnemyIns::Instance()) spawner->GameTimer = game::EnemyIns::kStartDelay;
+    if (auto* spawner = game::EnemyIns::Instance()) spawner->matchTime = game::EnemyIns::kStartDelay;
 }
 
 } // namespace testing_support

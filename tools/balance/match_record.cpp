@@ -111,10 +111,17 @@ MatchRecord readDump(const json& dump) {
     MatchRecord r;
     r.simulated = number(dump, "dump", "time");
 
-    const json& hand = requireComponent(*objects, "MouseCtrl");
+    // The purse and the outcome are components of the hand; older dumps keep their fields on
+    // the hand ("MouseCtrl") itself.
+    const json* purse = findComponent(*objects, "Purse");
+    const json* outcome = findComponent(*objects, "Outcome");
+    const char* purseName = purse ? "Purse" : "MouseCtrl";
+    const char* outcomeName = outcome ? "Outcome" : "MouseCtrl";
+    if (!purse) purse = &requireComponent(*objects, "MouseCtrl");
+    if (!outcome) outcome = &requireComponent(*objects, "MouseCtrl");
     const json& calendar = requireComponent(*objects, "SeasonCtrl");
     const json& spawner = requireComponent(*objects, "EnemyIns");
-    r.finalCoin = integer(hand, "MouseCtrl", "coin");
+    r.finalCoin = integer(*purse, purseName, "coin");
     r.year = integer(calendar, "SeasonCtrl", "year");
     r.terms = integer(calendar, "SeasonCtrl", "terms");
     r.termOfYear = r.terms > 0 ? (r.terms - 1) % 24 + 1 : 0;
@@ -123,7 +130,7 @@ MatchRecord readDump(const json& dump) {
 
     if (const json* stats = findComponent(*objects, "MatchStats")) {
         readStats(*stats, r);
-    } else if (flag(hand, "MouseCtrl", "isOver")) {
+    } else if (flag(*outcome, outcomeName, "isOver")) {
         // Without the counters the outcome follows from the win rule: the last wave released
         // and every boss of it gone; any other end is a loss.
         const bool won = flag(spawner, "EnemyIns", "isEnd") && array(spawner, "EnemyIns", "_boss").empty();

@@ -156,10 +156,10 @@ protected:
 };
 
 TEST_F(TermEffects, AnEmptyRegistryOnlyPlaysTheCue) {
-    int coins = hand().coin;
+    int coins = purse().coin;
     passes(2);
     EXPECT_EQ(cueSource(game::cue::TermPass).playCount, 2);
-    EXPECT_EQ(hand().coin, coins);
+    EXPECT_EQ(purse().coin, coins);
     EXPECT_EQ(calendar().startNum, 1);
 }
 
@@ -171,9 +171,9 @@ TEST_F(TermEffects, RicePaysByLevelOncePerPass) {
         auto& rice = crop({0, 0, 0}, c.level, "rice");
         rice.gameObject().addComponent<game::Rice>();
         t.frame();
-        int before = hand().coin;
+        int before = purse().coin;
         passes(c.passes);
-        EXPECT_EQ(hand().coin - before, c.coins) << "level " << c.level << ", " << c.passes << " passes";
+        EXPECT_EQ(purse().coin - before, c.coins) << "level " << c.level << ", " << c.passes << " passes";
         scene().remove(&rice.gameObject());
         t.frame();
     }
@@ -215,10 +215,10 @@ TEST_F(TermEffects, ACropTheBambooKillsLeavesTheWalkAndEveryOtherGetsItsTurnOnce
     for (float x : {4.0f, 6.0f})
         turrets.push_back(&crop({x, 0, 0}, 1, "after").gameObject().addComponent<game::Shoot>());
     t.frames(2);
-    ASSERT_EQ(registry().plantPool.size(), 4u);
+    ASSERT_EQ(registry().crops.size(), 4u);
     calendar().startNum = 1;
     calendar().StartTerms();
-    EXPECT_EQ(registry().plantPool.size(), 3u) << "the weak crop fell and left the registry";
+    EXPECT_EQ(registry().crops.size(), 3u) << "the weak crop fell and left the registry";
     for (auto* turret : turrets) {
         EXPECT_FLOAT_EQ(turret->gameObject().getComponent<game::Plant>()->health, 9) << "hurt once";
         EXPECT_FLOAT_EQ(turret->extraShootCD, 0.015f) << "sped up once";

@@ -22,7 +22,7 @@ TEST_F(Achievements, WithoutAConnectionEveryRequestLogsTheFailureAndTheGameGoesO
     steam().UnlockAchievement("sanji");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"连接失败", "连接失败"}));
     addCrop(true);
-    hand().coin = 500;
+    purse().coin = 500;
     t.frames(2);
     EXPECT_TRUE(steam().isRich) << "the guard is set although the request was dropped";
     EXPECT_EQ(log.lines.size(), 3u);

@@ -60,7 +60,7 @@ TEST_F(Bullets, GoBackOncePerFlightAndAStaleReturnNeverTakesBackTheNextFlight) {
     ASSERT_EQ(&again, &b);
     play(0.2f);
     ASSERT_TRUE(b.isDestroy);
-    b.DestroyBull();
+    b.recycle();
     auto& third = fire("bullets/pellet", {-5, -3, 0}, {0, -1}, 0, 50, 1);
     ASSERT_EQ(&third, &b);
     play(0.5f);

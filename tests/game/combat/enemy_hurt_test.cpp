@@ -49,7 +49,7 @@ TEST_P(ShowsTheFullDamageOfEveryHitInTheBulletsColour, Case) {
     EXPECT_EQ(shown[0]->getComponent<engine::Text>()->color, kRed);
     EXPECT_LT(engine::distance(shown[0]->position(), e.gameObject().position()), 0.29f);
     play(0.3f);
-    EXPECT_NEAR(shown[0]->localScale.x, game::伤害数字::kScale, 1e-4f) << "grown";
+    EXPECT_NEAR(shown[0]->localScale.x, game::DamageNumber::kScale, 1e-4f) << "grown";
 }
 INSTANTIATE_TEST_SUITE_P(EnemyHurt, ShowsTheFullDamageOfEveryHitInTheBulletsColour,
                          ::testing::ValuesIn(kShowsTheFullDamageOfEveryHitInTheBulletsColourCases));

@@ -8,9 +8,13 @@
 #include "engine/ui/group.h"
 
 #include "game/achievements/steam_ctrl.h"
+#include "game/crops/land_clearing.h"
 #include "game/crops/plant_ctrl.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
+#include "game/match/match.h"
 
 #include <map>
 
@@ -25,23 +29,23 @@ TEST_F(LastWave, AFieldOfLevelThreeTurretsBeatsTheYearFiveBossesAndWinsOnce) {
     t.frame();
     ASSERT_EQ(testing_support::plantLateField(scene(), t.library()), 36);
     testing_support::moveCalendarTo(114); // the wave comes with term 115, the 19th of year 5
-    auto& hand = *game::MouseCtrl::Instance();
+    auto& outcome = *game::findService<game::Outcome>();
     auto& spawner = *game::EnemyIns::Instance();
     int bossesSeen = 0;
-    for (int frame = 0; frame < 60 * 240 && !hand.isOver; ++frame) {
+    for (int frame = 0; frame < 60 * 240 && !outcome.isOver; ++frame) {
         t.frame();
         bossesSeen = std::max(bossesSeen, static_cast<int>(spawner._boss.size()));
     }
-    ASSERT_TRUE(hand.isOver);
+    ASSERT_TRUE(outcome.isOver);
     EXPECT_TRUE(spawner.isEnd);
     EXPECT_EQ(bossesSeen, 5) << "one boss per year number";
     EXPECT_EQ(game::SeasonCtrl::Instance()->year, 5);
     EXPECT_GE(game::SteamCtrl::Instance()->killNum, 5);
     EXPECT_TRUE(game::SteamCtrl::Instance()->isNianshou);
-    auto* win = hand.winMenu.get();
+    auto* win = outcome.winMenu.get();
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(win->getComponent<engine::Group>()->blocksRaycasts) << "the win panel is up";
-    EXPECT_FALSE(hand.deathMenu->getComponent<engine::Group>()->blocksRaycasts);
+    EXPECT_FALSE(outcome.deathMenu->getComponent<engine::Group>()->blocksRaycasts);
     t.frames(600);
     EXPECT_EQ(t.rt().settings().getInt("winNum", 0), 1) << "raised once";
 }
@@ -92,10 +96,10 @@ TEST_F(LastWave, ASensiblePlayersGrowingFieldHoldsThroughTheFirstYearAndItsBoss)
         {135, "tile_1_3", "crops/bamboo_1"},    {150, "tile_2_3", "crops/carrot_2"},
         {160, "tile_4_2", "crops/sugarcane_1"}, {180, "tile_4_3", "crops/mooli_1"},
     };
-    auto& hand = *game::MouseCtrl::Instance();
+    auto& outcome = *game::findService<game::Outcome>();
     std::map<std::string, engine::Ref<game::PlantGround>> plots;
     std::size_t next = 0;
-    while (t.rt().time().time < 250 && !hand.isOver) {
+    while (t.rt().time().time < 250 && !outcome.isOver) {
         for (; next < std::size(steps) && t.rt().time().time >= steps[next].at; ++next) {
             auto& plot = plots[steps[next].tile];
             if (!plot) plot = testing_support::clearTile(scene(), steps[next].tile);
@@ -104,10 +108,10 @@ TEST_F(LastWave, ASensiblePlayersGrowingFieldHoldsThroughTheFirstYearAndItsBoss)
         }
         t.frame();
     }
-    EXPECT_FALSE(hand.isOver) << "the field held";
+    EXPECT_FALSE(outcome.isOver) << "the field held";
     EXPECT_EQ(game::SeasonCtrl::Instance()->year, 2);
     EXPECT_TRUE(game::SteamCtrl::Instance()->isNianshou) << "the first boss fell";
-    EXPECT_GE(game::PlantCtrl::Instance()->plantPool.size(), 5u);
+    EXPECT_GE(game::PlantCtrl::Instance()->crops.size(), 5u);
 }
 
 } // namespace

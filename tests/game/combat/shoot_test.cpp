@@ -189,18 +189,18 @@ TEST_F(RangeRings, ShowTheRangeWhileTheCropIsHoveredOrCarriedAndNotOtherwise) {
     t.frame();
     EXPECT_FALSE(ring(s).visible) << "nobody looks at it";
 
-    hand()._ground = &plot;
+    clearing()._ground = &plot;
     t.frame();
     EXPECT_TRUE(ring(s).visible) << "hovered on its plot";
     EXPECT_EQ(ring(s).size, (engine::Vec2{6, 6})) << "a range of 3";
     EXPECT_EQ(ring(s).gameObject().position(), s.gameObject().position());
 
-    hand()._ground = nullptr;
+    clearing()._ground = nullptr;
     s.gameObject().getComponent<game::Plant>()->isplant = false;
-    s.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
+    s.gameObject().getComponent<game::FollowMouse>()->isCarried = true;
     t.frame();
     EXPECT_TRUE(ring(s).visible) << "carried";
-    s.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = false;
+    s.gameObject().getComponent<game::FollowMouse>()->isCarried = false;
     t.frame();
     EXPECT_FALSE(ring(s).visible);
 }
@@ -213,8 +213,8 @@ TEST_F(RangeRings, ShowTheMergedCropsRangeWhereACarriedCropWouldMerge) {
     plot.addComponent<game::PlantGround>().plant = &standing.gameObject();
     plot.tag = "plantGround";
     auto& carried = turret({-2, 0, 0}, false);
-    carried.gameObject().getComponent<game::FollowMouse>()->isFollowMouse = true;
-    hand()._ground = &plot;
+    carried.gameObject().getComponent<game::FollowMouse>()->isCarried = true;
+    clearing()._ground = &plot;
     t.frames(2); // the preview appears over the plot, then the ring follows it
     ASSERT_TRUE(ring(carried).visible);
     EXPECT_EQ(ring(carried).size, (engine::Vec2{9, 9})) << "the level-2 crop's range of 4.5";

@@ -47,7 +47,7 @@ protected:
         return o.getComponent<engine::Sprite>()->getFloat(game::kFlash);
     }
     bool registered(const game::Plant& p) {
-        for (auto& r : registry().plantPool)
+        for (auto& r : registry().crops)
             if (r.get() == &p.gameObject()) return true;
         return false;
     }
@@ -133,7 +133,7 @@ TEST_F(CropDamage, AFallenCropFreesItsPlotAndLeavesNothingBehind) {
     play(0.7f);
     EXPECT_FALSE(bar);
     EXPECT_EQ(plot.getComponent<game::PlantGround>()->plant.get(), nullptr);
-    EXPECT_TRUE(registry().plantPool.empty());
+    EXPECT_TRUE(registry().crops.empty());
 }
 
 TEST_F(CropDamage, ACarriedCropThatFallsEndsTheCarry) {
@@ -143,7 +143,7 @@ TEST_F(CropDamage, ACarriedCropThatFallsEndsTheCarry) {
     crop.health = 1;
     crop.Hurt(1);
     EXPECT_FALSE(hand().havePlant) << "it leaves the hand as it falls";
-    EXPECT_FALSE(crop.gameObject().getComponent<game::FollowMouse>()->isFollowMouse);
+    EXPECT_FALSE(crop.gameObject().getComponent<game::FollowMouse>()->isCarried);
     play(0.7f); // the carry check runs after every frame
     EXPECT_EQ(hand().plant.get(), nullptr);
 }
@@ -263,7 +263,7 @@ TEST_F(CropDamage, ASeedFallsOnTheHitThatLeavesItNoMoreThanTheHitAndWaitsASecond
     play(0.65f);
     EXPECT_FALSE(ref);
     EXPECT_EQ(plot.getComponent<game::PlantGround>()->plant.get(), nullptr) << "the plot is free";
-    EXPECT_TRUE(registry().plantPool.empty()) << "no crop grew from it";
+    EXPECT_TRUE(registry().crops.empty()) << "no crop grew from it";
 }
 
 TEST_F(CropDamage, HealingRaisesHealthAtOnceShowsItsEffectAndCountsTowardsQiongjiang) {
@@ -337,13 +337,13 @@ TEST_F(CropDamage, HealingACropWithoutATurretWhileCottonsStandGivesNothing) {
 TEST_F(CropDamage, ABoostShowsAfterItsDelayAndEachEndsItsOwnEffect) {
     auto& crop = grown();
     auto* effect = crop.gameObject().child(4);
-    crop.AddAbblity(0);
+    crop.AddAbility(0);
     EXPECT_FALSE(effect->activeSelf()) << "a wait of 0 resumes next frame";
     t.frame();
     EXPECT_TRUE(effect->activeSelf());
     EXPECT_TRUE(cueSource(game::cue::Boost).playing);
     play(0.5f);
-    crop.AddAbblity(0);
+    crop.AddAbility(0);
     play(0.7f);
     EXPECT_FALSE(effect->activeSelf()) << "the first boost ended and took the effect down";
     EXPECT_EQ(effect->getComponent<engine::Animator>()->triggerCount("grow"), 2);

@@ -37,7 +37,7 @@ TEST_F(Crops, ACropPricesItselfRegistersAndCountsSanjiOnce) {
     auto& wheat = plantOn("plot_start", "crops/wheat_1");
     EXPECT_EQ(wheat.price, 11) << "1 + trunc(1.3 x 8)";
     EXPECT_EQ(wheat.fullHealth, wheat.health);
-    EXPECT_EQ(registry().plantPool.back().get(), &wheat.gameObject());
+    EXPECT_EQ(registry().crops.back().get(), &wheat.gameObject());
     goOffline();
     testing_support::LogCapture log;
     spawn("crops/wheat_3", {20, 0, 0});
@@ -120,9 +120,9 @@ TEST_P(MergingTwoOfAKindMakesTheNextLevelWithTheirGains, Case) {
     EXPECT_FLOAT_EQ(now->gameObject().getComponent<game::Shoot>()->extraDamage, 0.75f);
     EXPECT_FALSE(hand().havePlant);
     t.frame();
-    for (auto& r : registry().plantPool)
+    for (auto& r : registry().crops)
         EXPECT_TRUE(r.get()) << "merged crops left the registry";
-    EXPECT_EQ(registry().plantPool.back().get(), &now->gameObject());
+    EXPECT_EQ(registry().crops.back().get(), &now->gameObject());
 }
 INSTANTIATE_TEST_SUITE_P(Crops, MergingTwoOfAKindMakesTheNextLevelWithTheirGains,
                          ::testing::ValuesIn(kMergingTwoOfAKindMakesTheNextLevelWithTheirGainsCases));
@@ -139,7 +139,7 @@ TEST_F(Crops, TouchModePutsACropBackWhenReleasedAwayFromAFreePlot) {
     EXPECT_TRUE(wheat.isplant);
     EXPECT_EQ(standingOn("plot_start"), &wheat);
     EXPECT_EQ(wheat.gameObject().position(), game::PlantGround::standPosition(object("plot_start")));
-    EXPECT_EQ(object("Hand").position(), game::MouseCtrl::kParkPosition);
+    EXPECT_EQ(object("Hand").position(), game::Hand::kParkPosition);
     EXPECT_FALSE(hand().havePlant);
 }
 

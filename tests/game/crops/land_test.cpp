@@ -32,12 +32,12 @@ TEST_F(Clearing, HoldingLongEnoughReplacesTheTileByAPlotAndRaisesThePrice) {
     pointAt(tile());
     press();
     play(0.9f);
-    EXPECT_EQ(hand().coin, 20) << "charged only when the bar completes";
-    EXPECT_TRUE(hand().ProgressBar->activeSelf());
+    EXPECT_EQ(purse().coin, 20) << "charged only when the bar completes";
+    EXPECT_TRUE(clearing().ProgressBar->activeSelf());
     EXPECT_TRUE(cueSource(game::cue::Clearing).playing);
     play(0.2f);
-    EXPECT_EQ(hand().coin, 10);
-    EXPECT_EQ(hand().creatPrice, 15);
+    EXPECT_EQ(purse().coin, 10);
+    EXPECT_EQ(clearing().creatPrice, 15);
     t.frame();
     EXPECT_NE(plotAt(at), nullptr);
     EXPECT_EQ(scene().find("AllGround/row0/tile00"), nullptr);
@@ -45,7 +45,7 @@ TEST_F(Clearing, HoldingLongEnoughReplacesTheTileByAPlotAndRaisesThePrice) {
 }
 
 TEST_F(Clearing, PricesRiseByFiveUpToNinetyNine) {
-    hand().coin = 100000;
+    purse().coin = 100000;
     scene().remove(&calendar().gameObject()); // no term income in the sums
     std::vector<int> paid;
     engine::Vec3 at{-8, -2, 0};
@@ -53,11 +53,11 @@ TEST_F(Clearing, PricesRiseByFiveUpToNinetyNine) {
         auto* wild = spawn("field/wild_tile", at);
         ASSERT_NE(wild, nullptr);
         pointAt(at);
-        int before = hand().coin;
+        int before = purse().coin;
         press();
         play(1.1f);
         release();
-        paid.push_back(before - hand().coin);
+        paid.push_back(before - purse().coin);
         // The plot that replaced the tile goes, so the next tile can take its place; the
         // bar of the last clearing hides before the next one starts.
         scene().remove(plotAt(at));
@@ -69,13 +69,13 @@ TEST_F(Clearing, PricesRiseByFiveUpToNinetyNine) {
 }
 
 TEST_F(Clearing, CompletesWhenTheHoldEqualsTheClearingTime) {
-    hand().creatGroundTimer = 0.25f;
+    clearing().clearingTime = 0.25f;
     pointAt(tile());
     t.rt().input().press(engine::Button::Primary);
     t.frames(3, 0.0625f); // 0.1875 s, exact in binary
-    EXPECT_EQ(hand().coin, 20);
+    EXPECT_EQ(purse().coin, 20);
     t.frame(0.0625f); // 0.25 s
-    EXPECT_EQ(hand().coin, 10);
+    EXPECT_EQ(purse().coin, 10);
 }
 
 struct PriceLabelOffsetAndColourCase {
@@ -90,10 +90,10 @@ class PriceLabelOffsetAndColour : public Clearing,
 
 TEST_P(PriceLabelOffsetAndColour, Case) {
     const PriceLabelOffsetAndColourCase& c = GetParam();
-    hand().creatPrice = c.price;
-    hand().coin = c.coins;
+    clearing().creatPrice = c.price;
+    purse().coin = c.coins;
     pointAt(tile());
-    auto* label = hand().creatPriceUI.get();
+    auto* label = clearing().creatPriceUI.get();
     ASSERT_TRUE(label->activeSelf());
     EXPECT_FLOAT_EQ(label->position().x, tile().position().x + c.dx) << c.price;
     EXPECT_EQ(label->getComponent<engine::Text>()->text, std::to_string(c.price));
@@ -106,13 +106,13 @@ TEST_F(Clearing, ReleasingDrainsThreeTimesAsFastAndAResumeKeepsWhatIsLeft) {
     pointAt(tile());
     press();
     play(0.5f);
-    float held = hand()._creatGroundTimer;
+    float held = clearing().heldTime;
     release();
     play(0.1f); // 7 frames without the button drain 7 x 3 frame times
-    EXPECT_NEAR(hand()._creatGroundTimer, held - 7 * 3 / 60.0f, 1e-4);
+    EXPECT_NEAR(clearing().heldTime, held - 7 * 3 / 60.0f, 1e-4);
     press();
     play(0.85f); // a fresh hold would need the full second
-    EXPECT_EQ(hand().coin, 10);
+    EXPECT_EQ(purse().coin, 10);
 
     // Waiting longer empties the bar, which is then hidden.
     auto& next = object("AllGround/row0/tile01");
@@ -121,8 +121,8 @@ TEST_F(Clearing, ReleasingDrainsThreeTimesAsFastAndAResumeKeepsWhatIsLeft) {
     play(0.3f);
     release();
     play(0.6f);
-    EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0);
-    EXPECT_FALSE(hand().ProgressBar->activeSelf());
+    EXPECT_FLOAT_EQ(clearing().heldTime, 0);
+    EXPECT_FALSE(clearing().ProgressBar->activeSelf());
 }
 
 TEST_F(Clearing, MovingToANeighbouringTileDropsTheProgress) {
@@ -130,19 +130,19 @@ TEST_F(Clearing, MovingToANeighbouringTileDropsTheProgress) {
     press();
     play(0.6f);
     pointAt(object("AllGround/row0/tile01"));
-    EXPECT_LT(hand()._creatGroundTimer, 0.1f);
+    EXPECT_LT(clearing().heldTime, 0.1f);
     play(0.6f);
-    EXPECT_EQ(hand().coin, 20) << "a fresh second of holding is needed";
+    EXPECT_EQ(purse().coin, 20) << "a fresh second of holding is needed";
 }
 
 TEST_F(Clearing, ShortOfCoinsRefusesOncePerPress) {
-    hand().coin = 5;
+    purse().coin = 5;
     pointAt(tile());
     press();
     play(1.5f);
     EXPECT_EQ(refusals(), 1);
-    EXPECT_EQ(hand().coin, 5);
-    EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0) << "no progress without coins";
+    EXPECT_EQ(purse().coin, 5);
+    EXPECT_FLOAT_EQ(clearing().heldTime, 0) << "no progress without coins";
     release();
     press();
     EXPECT_EQ(refusals(), 2) << "a new press refuses again";
@@ -153,8 +153,8 @@ TEST_F(Clearing, APlotIsNeverCleared) {
     pointAt(plot);
     press();
     play(2);
-    EXPECT_EQ(hand().coin, 20);
-    EXPECT_FALSE(hand().ProgressBar->activeSelf());
+    EXPECT_EQ(purse().coin, 20);
+    EXPECT_FALSE(clearing().ProgressBar->activeSelf());
 }
 
 TEST_F(Clearing, TheTwentyEighthPlotUnlocksKaikenOnce) {

@@ -12,16 +12,16 @@ TEST_F(Registry, RemovedCropsLeaveOnTheNextFrameInOrder) {
     auto& b = addCrop(true, "b");
     auto& c = addCrop(false, "c");
     t.frame(); // crops register on their first frame, in creation order
-    ASSERT_EQ(registry().plantPool.size(), 3u);
+    ASSERT_EQ(registry().crops.size(), 3u);
     scene().remove(&b);
-    EXPECT_EQ(registry().plantPool.size(), 3u) << "an object exists until the frame ends";
+    EXPECT_EQ(registry().crops.size(), 3u) << "an object exists until the frame ends";
     t.frame(); // b is gone at the end of this frame
     t.frame(); // and dropped by the next clean-up
-    ASSERT_EQ(registry().plantPool.size(), 2u);
-    EXPECT_EQ(registry().plantPool[0].get(), &a);
-    EXPECT_EQ(registry().plantPool[1].get(), &c);
+    ASSERT_EQ(registry().crops.size(), 2u);
+    EXPECT_EQ(registry().crops[0].get(), &a);
+    EXPECT_EQ(registry().crops[1].get(), &c);
     registry().removeCrop(a);
-    EXPECT_EQ(registry().plantPool.size(), 1u);
+    EXPECT_EQ(registry().crops.size(), 1u);
 }
 
 } // namespace

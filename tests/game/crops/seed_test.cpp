@@ -93,7 +93,7 @@ TEST_F(Seeds, AWheatSeedGrowsIntoItsCropOnThePlot) {
     EXPECT_EQ(crop->position(), game::PlantGround::standPosition(plot()));
     play(1.1f);
     EXPECT_FALSE(seedRef) << "the seed is gone a second after growing";
-    EXPECT_EQ(registry().plantPool.back().get(), crop);
+    EXPECT_EQ(registry().crops.back().get(), crop);
 }
 
 TEST_F(Seeds, ASeedThatNeedsWaterWaitsUntilTheHandWatersIt) {
@@ -110,7 +110,7 @@ TEST_F(Seeds, ASeedThatNeedsWaterWaitsUntilTheHandWatersIt) {
     EXPECT_TRUE(seed.isplant);
     press();
     play(0.5f);
-    EXPECT_TRUE(hand().anim->GetBool("isWater"));
+    EXPECT_TRUE(clearing().anim->GetBool("isWater"));
     EXPECT_TRUE(cueSource(game::cue::Watering).playing);
     play(0.55f);
     release();
@@ -193,7 +193,7 @@ TEST_F(Seeds, CarrotAndMooliHelpEachOtherWhenSown) {
     auto* mp = mooli->getComponent<game::Plant>();
     auto* cs = carrot->getComponent<game::Shoot>();
     float health = mp->health;
-    hand().coin = 100;
+    purse().coin = 100;
     buyAndSow("card_carrot");
     EXPECT_FLOAT_EQ(mp->health, health + 2);
     EXPECT_FLOAT_EQ(mp->fullHealth, health + 2);

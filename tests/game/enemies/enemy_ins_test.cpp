@@ -16,12 +16,12 @@ TEST_F(Spawner, NothingBeforeTwentySecondsThenTheFirstEnemyAtOnce) {
     auto& spawner = addSpawner();
     addCrop(true); // keeps the match from ending at 40 s
     t.frame();
-    spawner.GameTimer = 19.98f;
+    spawner.matchTime = 19.98f;
     t.frame();
-    EXPECT_LT(spawner.GameTimer, 20);
+    EXPECT_LT(spawner.matchTime, 20);
     EXPECT_EQ(enemies().size(), 0u);
     t.frame();
-    EXPECT_GE(spawner.GameTimer, 20);
+    EXPECT_GE(spawner.matchTime, 20);
     EXPECT_EQ(enemies().size(), 1u) << "the first frame at 20 s spawns";
     EXPECT_EQ(spawner.enemyNum, 1);
     EXPECT_EQ(spawner._enemy.get(), &enemies().front()->gameObject());
@@ -48,7 +48,7 @@ TEST_P(IntervalsShrinkWithPlayTimeDownToAFloor, Case) {
     auto& spawner = addSpawner();
     addCrop(true);
     spawner.timerMin = c.timerMin;
-    spawner.GameTimer = c.playTime - 1.0f / 60;
+    spawner.matchTime = c.playTime - 1.0f / 60;
     t.frame();
     ASSERT_EQ(enemies().size(), 1u);
     EXPECT_GE(spawner.timer, c.low - 1e-3f) << c.timerMin << " at " << c.playTime;
@@ -71,9 +71,9 @@ TEST_F(Spawner, AnIntervalAtTheFloorIsTheFloorAndTheNextEnemyComesWhenItRunsOut)
     float timerMin = 0.4f;
     ASSERT_EQ(timerMin - 0.004f * g, 0.2f);
     spawner.timerMin = timerMin;
-    spawner.GameTimer = start;
+    spawner.matchTime = start;
     t.frame();
-    ASSERT_EQ(spawner.GameTimer, g);
+    ASSERT_EQ(spawner.matchTime, g);
     EXPECT_EQ(spawner.timer, 0.2f);
 
     // The countdown runs out, and the next enemy follows in that very frame.
@@ -87,7 +87,7 @@ TEST_F(Spawner, AnIntervalAtTheFloorIsTheFloorAndTheNextEnemyComesWhenItRunsOut)
 TEST_F(Spawner, MoreThanAHundredCountedEnemiesHoldBackTheNext) {
     auto& spawner = addSpawner();
     addCrop(true);
-    spawner.GameTimer = 25;
+    spawner.matchTime = 25;
     spawner.enemyNum = 100;
     t.frame();
     EXPECT_EQ(spawner.enemyNum, 101) << "100 still spawns";
@@ -116,7 +116,7 @@ TEST_P(BossWavesOnTermNineteenWithOneBossPerYear, Case) {
     addCrop(true);
     calendar().terms = c.terms;
     calendar().year = c.year;
-    spawner.GameTimer = 25;
+    spawner.matchTime = 25;
     t.frame();
     EXPECT_EQ(count(true), static_cast<std::size_t>(c.year)) << "term " << c.terms;
     EXPECT_EQ(count(false), 0u);
@@ -146,7 +146,7 @@ TEST_F(Spawner, AWaveGoneWhileTheTermLastsIsFollowedByAnotherOfTheSameSize) {
     addCrop(true);
     calendar().terms = 19;
     calendar().year = 2;
-    spawner.GameTimer = 25;
+    spawner.matchTime = 25;
     t.frame();
     for (auto& boss : spawner._boss)
         scene().remove(boss.get());
@@ -168,16 +168,16 @@ TEST_P(AWaveFromTheFifthYearOnEndsTheMatchAndItWinsOnceItIsGone, Case) {
     addCrop(true);
     calendar().terms = 19 + 24 * (year - 1);
     calendar().year = year;
-    spawner.GameTimer = 25;
+    spawner.matchTime = 25;
     t.frame();
     EXPECT_EQ(count(true), static_cast<std::size_t>(year));
     EXPECT_EQ(spawner.isEnd, year >= 5) << "year " << year;
     t.frame();
-    EXPECT_FALSE(hand().isOver) << "no win while the bosses stand";
+    EXPECT_FALSE(outcome().isOver) << "no win while the bosses stand";
     for (auto& boss : spawner._boss)
         scene().remove(boss.get());
     t.frames(3); // gone, dropped from the list, seen by the hand
-    EXPECT_EQ(hand().isOver, year >= 5);
+    EXPECT_EQ(outcome().isOver, year >= 5);
     EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, year >= 5);
     EXPECT_EQ(t.rt().settings().getInt("winNum"), year >= 5 ? 1 : 0);
 }
@@ -191,7 +191,7 @@ TEST_F(Spawner, TheLastWaveGoneWithinItsOwnTermWinsAndIsNotReplaced) {
     addCrop(true);
     calendar().terms = 19 + 24 * 4;
     calendar().year = 5;
-    spawner.GameTimer = 25;
+    spawner.matchTime = 25;
     t.frame();
     ASSERT_EQ(count(true), 5u);
     for (auto& boss : spawner._boss)
@@ -199,7 +199,7 @@ TEST_F(Spawner, TheLastWaveGoneWithinItsOwnTermWinsAndIsNotReplaced) {
     spawner.timer = 0;
     t.frames(3);
     EXPECT_EQ(count(true), 0u) << "no new wave";
-    EXPECT_TRUE(hand().isOver);
+    EXPECT_TRUE(outcome().isOver);
     EXPECT_TRUE(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts);
 }
 
@@ -208,8 +208,8 @@ TEST_F(Spawner, NothingSpawnsOnceTheMatchIsOver) {
     addCrop(true);
     calendar().terms = 19;
     calendar().year = 1;
-    spawner.GameTimer = 25;
-    hand().isOver = true;
+    spawner.matchTime = 25;
+    outcome().isOver = true;
     t.frames(30);
     EXPECT_EQ(enemies().size(), 0u);
     EXPECT_EQ(spawner.enemyNum, 0);
@@ -218,7 +218,7 @@ TEST_F(Spawner, NothingSpawnsOnceTheMatchIsOver) {
 TEST_F(Spawner, EnemiesAppearJustBeyondTheFourEdgesOfTheView) {
     auto& spawner = addSpawner();
     addCrop(true);
-    spawner.GameTimer = 25;
+    spawner.matchTime = 25;
     const float h = 5.4f; // the fixture camera's half-height
     int sides[4] = {};
     for (int i = 0; i < 200; ++i) {

@@ -166,9 +166,9 @@ TEST_F(Enemies, AnIdleFieldWithOneFarCropReachesItsOutcome) {
     auto& crop = cropAt({9, -6, 0}, true, 30);
     engine::Ref<> ref(&crop.gameObject());
     addEnemy("enemies/boss", {0, 0, 0});
-    play(game::MouseCtrl::kGracePeriod + 20);
+    play(game::Outcome::kGracePeriod + 20);
     EXPECT_FALSE(ref) << "the crop was eaten";
-    EXPECT_TRUE(hand().isOver);
+    EXPECT_TRUE(outcome().isOver);
 }
 
 TEST_F(Enemies, ShoveEachOtherButStepOntoTheCropTheyBite) {

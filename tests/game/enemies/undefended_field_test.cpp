@@ -37,9 +37,9 @@ TEST(UndefendedField, TheLoneCropShootsTheFirstLocustsButTheFieldFallsInYearOne)
         EXPECT_EQ((*e)["tag"], "enemy");
 
     Dump after = play(14400); // 240 s, still the first year (the second begins at 250 s)
-    auto& hand = (*after.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
-    EXPECT_EQ(hand["isOver"], true);
-    EXPECT_EQ((*after.byId(hand["deathMenu"]))["components"]["Group"]["blocksRaycasts"], true);
+    auto& outcome = (*after.withComponent("Outcome"))["components"]["Outcome"];
+    EXPECT_EQ(outcome["isOver"], true);
+    EXPECT_EQ((*after.byId(outcome["deathMenu"]))["components"]["Group"]["blocksRaycasts"], true);
     EXPECT_EQ((*after.withComponent("SeasonCtrl"))["components"]["SeasonCtrl"]["year"], 1);
     EXPECT_TRUE(withComponent(after, "Plant").empty());
     EXPECT_TRUE((*after.withComponent("PlantCtrl"))["components"]["PlantCtrl"]["plantPool"].empty());

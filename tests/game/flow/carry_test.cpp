@@ -44,7 +44,7 @@ protected:
         auto* crop = o.getComponent<game::Plant>();
         auto* seed = o.getComponent<game::Seed>();
         EXPECT_TRUE(crop ? crop->isplant : seed->isplant);
-        EXPECT_FALSE(o.getComponent<game::FollowMouse>()->isFollowMouse);
+        EXPECT_FALSE(o.getComponent<game::FollowMouse>()->isCarried);
         EXPECT_EQ(o.position(), game::PlantGround::standPosition(object(plotName)));
         EXPECT_FALSE(hand().havePlant);
     }

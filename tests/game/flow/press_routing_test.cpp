@@ -45,7 +45,7 @@ TEST_F(PressRouting, AnOpenMenuCatchesClicksAndHoldsMeantForTheField) {
     press();
     play(1.2f);
     release();
-    EXPECT_EQ(hand().coin, 20) << "no clearing through the menu";
+    EXPECT_EQ(purse().coin, 20) << "no clearing through the menu";
     pointAt(object("Canvas/card_wheat"));
     click();
     EXPECT_FALSE(object("Canvas/card_wheat").getComponent<game::MoveObj>()->isGet) << "no purchase either";
@@ -64,11 +64,11 @@ TEST_F(PressRouting, APressBegunOnAControlStaysTheUisWhenItSlidesOntoTheField) {
     press();
     pointAt(object("AllGround/row0/tile00"));
     play(1.5f);
-    EXPECT_EQ(hand().coin, 20) << "the held press is the UI's: nothing cleared";
+    EXPECT_EQ(purse().coin, 20) << "the held press is the UI's: nothing cleared";
     release();
     press();
     play(1.1f);
-    EXPECT_EQ(hand().coin, 10) << "a press begun on the tile clears it";
+    EXPECT_EQ(purse().coin, 10) << "a press begun on the tile clears it";
 }
 
 } // namespace

@@ -50,11 +50,11 @@ TEST_F(Calendar, ATermBeginsEveryTenSecondsAndTheOvershootIsDropped) {
 }
 
 TEST_F(Calendar, TheFirstTermsPayTenAndIncomeGrowsTwoPerSeason) {
-    int start = hand().coin;
+    int start = purse().coin;
     play(35);
     EXPECT_EQ(calendar().terms, 3);
     EXPECT_EQ(calendar().year, 1);
-    EXPECT_EQ(hand().coin, start + 10 + 12 + 12);
+    EXPECT_EQ(purse().coin, start + 10 + 12 + 12);
 
     struct Case {
         int season;
@@ -63,30 +63,30 @@ TEST_F(Calendar, TheFirstTermsPayTenAndIncomeGrowsTwoPerSeason) {
     } cases[] = {{0, 10, "+10"}, {19, 48, "+48"}, {20, 50, "+50"}, {33, 50, "+50"}};
     for (auto& c : cases) {
         standBefore(2, c.season, 1); // term 3 opens no season
-        int before = hand().coin;
+        int before = purse().coin;
         play(10);
-        EXPECT_EQ(hand().coin - before, c.pays) << "season " << c.season;
+        EXPECT_EQ(purse().coin - before, c.pays) << "season " << c.season;
         EXPECT_EQ(text("Canvas/termsRecord/income"), c.shows);
     }
 }
 
 TEST_F(Calendar, IncomeStopsAtTheIntegerLimitInsteadOfWrapping) {
-    hand().coin = INT_MAX - 4;
+    purse().coin = INT_MAX - 4;
     play(10.1f);
     EXPECT_EQ(calendar().terms, 1);
-    EXPECT_EQ(hand().coin, INT_MAX) << "a purse never turns negative from income";
+    EXPECT_EQ(purse().coin, INT_MAX) << "a purse never turns negative from income";
 }
 
 TEST_F(Calendar, TermOneOfAYearOpensTheSeasonFirstThenTheYear) {
     standBefore(24, 4, 1);
     calendar().seasonNum = 3;
-    int before = hand().coin;
+    int before = purse().coin;
     tick();
     EXPECT_EQ(calendar().terms, 25);
     EXPECT_EQ(calendar().season, 5);
     EXPECT_EQ(calendar().seasonNum, 0) << "spring";
     EXPECT_EQ(calendar().year, 2);
-    EXPECT_EQ(hand().coin - before, 2 * 4 + 10) << "income uses the season before the change";
+    EXPECT_EQ(purse().coin - before, 2 * 4 + 10) << "income uses the season before the change";
     EXPECT_EQ(text("Canvas/yearNumUI"), "第2年");
     EXPECT_EQ(object("Canvas/newYearUI").getComponent<engine::Animator>()->triggerCount("new"), 1);
     EXPECT_EQ(object("Canvas/termsRecord").getComponent<engine::Animator>()->triggerCount("attack"), 1);
@@ -132,12 +132,12 @@ TEST_F(Calendar, ShiguangIsRequestedOnceAtTheFirstTermOfYearFive) {
 
 TEST_F(Calendar, NothingMovesAfterTheMatchEnds) {
     play(12);
-    hand().isOver = true;
-    int coins = hand().coin;
+    outcome().isOver = true;
+    int coins = purse().coin;
     float slider = object("Canvas/yearProgress").getComponent<engine::Slider>()->value;
     play(30);
     EXPECT_EQ(calendar().terms, 1);
-    EXPECT_EQ(hand().coin, coins);
+    EXPECT_EQ(purse().coin, coins);
     EXPECT_FLOAT_EQ(object("Canvas/yearProgress").getComponent<engine::Slider>()->value, slider);
 }
 

@@ -1,10 +1,14 @@
 // The calendar's hover target: the current season's panel while the hand touches it.
 #include "support/shipped_scenes.h"
 
-#include "game/flow/mouse_ctrl.h"
+#include "game/crops/land_clearing.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/flow/season_effect.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 
 namespace {
 
@@ -18,7 +22,7 @@ protected:
     }
     game::SeasonEffect& target() { return component<game::SeasonEffect>("Canvas/seasonHover"); }
     void handTo(engine::Vec3 p) {
-        game::MouseCtrl::Instance()->isFollow = true;
+        game::Hand::Instance()->isFollow = true;
         t.rt().input().pointerWorld = p;
         t.frames(3);
     }

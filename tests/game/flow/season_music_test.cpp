@@ -74,7 +74,7 @@ TEST_F(SeasonMusicTest, TheCalendarsSeasonPicksTheThemeAndAChangeCrossFadesOverT
 }
 
 TEST_F(SeasonMusicTest, EachThemeGoesOnWhereItsSeasonLastLeftIt) {
-    hand().isOver = true; // the calendar stands still: the seasons below are set by hand
+    outcome().isOver = true; // the calendar stands still: the seasons below are set by hand
     t.frame();
     struct Visit {
         int season;

@@ -39,10 +39,10 @@ TEST_F(Cards, PriceFollowsSeasonAndYear) {
 }
 
 TEST_F(Cards, APurseEqualToThePriceBuysOnceAndTheSeedIsCarriedFromTheNextFrame) {
-    hand().coin = 8;
+    purse().coin = 8;
     pointAt(object("Canvas/card_wheat"));
     press();
-    EXPECT_EQ(hand().coin, 0);
+    EXPECT_EQ(purse().coin, 0);
     EXPECT_TRUE(hand().havePlant);
     EXPECT_TRUE(card("card_wheat").isGet);
     play(0.5f); // still held: one purchase per hold, and the carry is not dropped
@@ -55,17 +55,17 @@ TEST_F(Cards, APurseEqualToThePriceBuysOnceAndTheSeedIsCarriedFromTheNextFrame) 
 }
 
 TEST_F(Cards, ShortOfCoinsRefusesWithTheCueAndChangesNothing) {
-    hand().coin = 7;
+    purse().coin = 7;
     pointAt(object("Canvas/card_wheat"));
     press();
     EXPECT_EQ(cueSource(game::cue::Refused).playCount, 1);
-    EXPECT_EQ(hand().coin, 7);
+    EXPECT_EQ(purse().coin, 7);
     EXPECT_FALSE(hand().havePlant);
     EXPECT_FALSE(card("card_wheat").isGet);
 }
 
 TEST_F(Cards, TwoCardsUnderTheHandSellOnlyOnce) {
-    hand().coin = 100;
+    purse().coin = 100;
     pointAt(object("Canvas/card_twin_a"));
     press();
     t.frame();
@@ -87,14 +87,14 @@ TEST_P(CancellingRefundsWhatWasPaidAndFreesTheCard, Case) {
     const CancellingRefundsWhatWasPaidAndFreesTheCardCase& c = GetParam();
     auto& wheat = card("card_wheat");
     if (c.halved) wheat.price /= 2;
-    int before = hand().coin;
+    int before = purse().coin;
     pointAt(object("Canvas/card_wheat"));
     click();
     t.frame();
-    ASSERT_EQ(hand().coin, before - wheat.price) << c.name;
+    ASSERT_EQ(purse().coin, before - wheat.price) << c.name;
     click(engine::Button::Secondary);
     t.frame();
-    EXPECT_EQ(hand().coin, before) << c.name;
+    EXPECT_EQ(purse().coin, before) << c.name;
     EXPECT_EQ(seeds(), 0u) << c.name;
     EXPECT_FALSE(wheat.isGet) << c.name;
     EXPECT_FALSE(hand().havePlant) << c.name;
@@ -106,37 +106,37 @@ TEST_F(Cards, ASeedFromARemovedCardGetsNoRefundAndStaysOnTheHand) {
     pointAt(object("Canvas/card_wheat"));
     click();
     t.frame();
-    int coins = hand().coin;
+    int coins = purse().coin;
     scene().remove(&object("Canvas/card_wheat"));
     t.frame();
     click(engine::Button::Secondary);
     t.frames(2);
-    EXPECT_EQ(hand().coin, coins);
+    EXPECT_EQ(purse().coin, coins);
     EXPECT_EQ(seeds(), 1u);
-    EXPECT_TRUE(scene().findObjectOfType<game::FollowMouse>()->isFollowMouse) << "it keeps following";
+    EXPECT_TRUE(scene().findObjectOfType<game::FollowMouse>()->isCarried) << "it keeps following";
 }
 
 TEST_F(Cards, TouchModeBuysOnTouchParksOnReleaseAndCancelsOffAPlot) {
     touchMode();
-    int before = hand().coin;
+    int before = purse().coin;
     // A touch that begins on the card buys at once.
     t.rt().input().press(engine::Button::Primary);
     pointAt(object("Canvas/card_wheat"));
     EXPECT_TRUE(card("card_wheat").isGet);
-    EXPECT_EQ(hand().coin, before - 8);
+    EXPECT_EQ(purse().coin, before - 8);
     // Releasing away from a free plot hands the seed back.
     release();
     t.frame();
-    EXPECT_EQ(hand().coin, before);
+    EXPECT_EQ(purse().coin, before);
     EXPECT_EQ(seeds(), 0u);
     EXPECT_FALSE(card("card_wheat").isGet);
-    EXPECT_EQ(object("Hand").position(), game::MouseCtrl::kParkPosition) << "released over the card";
+    EXPECT_EQ(object("Hand").position(), game::Hand::kParkPosition) << "released over the card";
     EXPECT_FALSE(hand().isFollow);
 }
 
 TEST_F(Cards, TouchModeTouchingASecondCardCancelsTheFirstPurchase) {
     touchMode();
-    int before = hand().coin;
+    int before = purse().coin;
     t.rt().input().press(engine::Button::Primary);
     pointAt(object("Canvas/card_wheat"));
     ASSERT_TRUE(card("card_wheat").isGet);
@@ -144,7 +144,7 @@ TEST_F(Cards, TouchModeTouchingASecondCardCancelsTheFirstPurchase) {
     t.frame();
     EXPECT_FALSE(card("card_wheat").isGet) << "the wheat went back";
     EXPECT_TRUE(card("card_carrot").isGet) << "and the held touch buys the carrot";
-    EXPECT_EQ(hand().coin, before - card("card_carrot").price);
+    EXPECT_EQ(purse().coin, before - card("card_carrot").price);
     EXPECT_EQ(seeds(), 1u);
 }
 

@@ -27,7 +27,7 @@ Moment at(const std::string& content, int frames) {
     std::filesystem::remove(file);
     Moment m{};
     auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
-    m.coin = hand["coin"];
+    m.coin = (*d.withComponent("Purse"))["components"]["Purse"]["coin"];
     m.carried = hand["havePlant"];
     if (auto* panel = d.byName("pricePanel"); panel && (*panel)["active"] == true)
         m.panel = (*panel)["components"]["Text"]["text"];

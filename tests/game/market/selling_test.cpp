@@ -39,7 +39,7 @@ protected:
         return p;
     }
     bool inRegistry(const engine::GameObject& o) {
-        for (auto& r : registry().plantPool)
+        for (auto& r : registry().crops)
             if (r.get() == &o) return true;
         return false;
     }
@@ -57,9 +57,9 @@ TEST_F(Stall, TheSalePaysWhatThePreviewShowsAndTheCropLeaves) {
     EXPECT_TRUE(stall().child(0)->activeSelf());
     EXPECT_EQ(preview(), "+11");
     EXPECT_TRUE(crop.getComponent<game::Plant>()->issell);
-    int before = hand().coin;
+    int before = purse().coin;
     press();
-    EXPECT_EQ(hand().coin, before + 11);
+    EXPECT_EQ(purse().coin, before + 11);
     EXPECT_FALSE(inRegistry(crop));
     EXPECT_EQ(cueSource(game::cue::Sold).playCount, 1);
     auto* burst = stall().child(1)->getComponent<engine::ParticleEmitter>();
@@ -69,7 +69,7 @@ TEST_F(Stall, TheSalePaysWhatThePreviewShowsAndTheCropLeaves) {
     t.frame();
     EXPECT_EQ(scene().find("sold"), nullptr);
     EXPECT_FALSE(hand().havePlant);
-    EXPECT_EQ(object("purse").getComponent<engine::Text>()->text, std::to_string(hand().coin));
+    EXPECT_EQ(object("purse").getComponent<engine::Text>()->text, std::to_string(purse().coin));
 }
 
 TEST_F(Stall, EveryCornOnTheFieldPaysButNotTheSoldCornItself) {
@@ -79,9 +79,9 @@ TEST_F(Stall, EveryCornOnTheFieldPaysButNotTheSoldCornItself) {
     sold.addComponent<game::Corn>();
     sold.getComponent<game::Plant>()->level = 3;
     pointAt(stall());
-    int before = hand().coin;
+    int before = purse().coin;
     press();
-    EXPECT_EQ(hand().coin, before + 5 + 3 + 15);
+    EXPECT_EQ(purse().coin, before + 5 + 3 + 15);
     EXPECT_EQ(object("corn3").child(2), nullptr) << "a bare crop has no burst child; nothing breaks";
 }
 
@@ -147,17 +147,17 @@ TEST_F(Stall, ASaleDuringTheCooldownIsIgnoredAndSeedsNeverSell) {
     pointAt(stall());
     press();
     release();
-    int afterFirst = hand().coin;
+    int afterFirst = purse().coin;
     auto& second = carry(10, "second");
     pointAt({5, -4, 0});
     pointAt(stall());
     press();
-    EXPECT_EQ(hand().coin, afterFirst) << "within 1 s of the last sale";
+    EXPECT_EQ(purse().coin, afterFirst) << "within 1 s of the last sale";
     EXPECT_TRUE(hand().havePlant);
     release();
     play(1.0f);
     press();
-    EXPECT_EQ(hand().coin, afterFirst + 5);
+    EXPECT_EQ(purse().coin, afterFirst + 5);
     EXPECT_FALSE(inRegistry(second));
 }
 
@@ -167,11 +167,11 @@ TEST_F(Stall, ACropThatFallsOverTheStallIsNotSoldAndNothingBreaks) {
     auto& p = *crop.getComponent<game::Plant>();
     p.health = 1;
     p.Hurt(1); // it falls: out of the hand and the registry at once, gone 0.6 s later
-    int before = hand().coin;
+    int before = purse().coin;
     press();
     release();
     play(1.5f);
-    EXPECT_EQ(hand().coin, before) << "a fallen crop is no longer the hand's to sell";
+    EXPECT_EQ(purse().coin, before) << "a fallen crop is no longer the hand's to sell";
     EXPECT_EQ(scene().find("sold"), nullptr);
     EXPECT_FALSE(hand().havePlant);
 }
@@ -182,9 +182,9 @@ TEST_F(Stall, LeavingTheStallDisarmsItAndTheCropStaysCarried) {
     pointAt({5, -4, 0});
     EXPECT_FALSE(crop.getComponent<game::Plant>()->issell);
     EXPECT_FALSE(stall().child(0)->activeSelf());
-    int before = hand().coin;
+    int before = purse().coin;
     press();
-    EXPECT_EQ(hand().coin, before);
+    EXPECT_EQ(purse().coin, before);
     EXPECT_TRUE(hand().havePlant);
 }
 
@@ -193,9 +193,9 @@ TEST_F(Stall, InTouchModeTheReleaseOverTheStallSells) {
     auto& crop = carry(12);
     t.rt().input().press(engine::Button::Primary);
     pointAt(stall());
-    int before = hand().coin;
+    int before = purse().coin;
     release();
-    EXPECT_EQ(hand().coin, before + 6);
+    EXPECT_EQ(purse().coin, before + 6);
     EXPECT_FALSE(inRegistry(crop));
 }
 

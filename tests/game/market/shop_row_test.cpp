@@ -62,9 +62,9 @@ TEST_F(ShopRow, TheFirstDealShowsFourDifferentCardsAtOnceWithoutSoundOrSale) {
 
 TEST_F(ShopRow, APurseEqualToThePricePaysAndThePriceClimbsByOneUpToThirty) {
     row->reFreshPrice = 5;
-    hand().coin = 5;
+    purse().coin = 5;
     row->Refresh();
-    EXPECT_EQ(hand().coin, 0);
+    EXPECT_EQ(purse().coin, 0);
     EXPECT_EQ(row->reFreshPrice, 6);
     EXPECT_EQ(cueSource(game::cue::Refresh).playCount, 1);
     settle();
@@ -73,9 +73,9 @@ TEST_F(ShopRow, APurseEqualToThePricePaysAndThePriceClimbsByOneUpToThirty) {
     } cases[] = {{29, 30}, {30, 30}, {45, 45}};
     for (auto& c : cases) {
         row->reFreshPrice = c.start;
-        hand().coin = 100;
+        purse().coin = 100;
         row->Refresh();
-        EXPECT_EQ(hand().coin, 100 - c.start);
+        EXPECT_EQ(purse().coin, 100 - c.start);
         EXPECT_EQ(row->reFreshPrice, c.after) << "from " << c.start;
         settle();
     }
@@ -83,26 +83,26 @@ TEST_F(ShopRow, APurseEqualToThePricePaysAndThePriceClimbsByOneUpToThirty) {
 
 TEST_F(ShopRow, ShortOfCoinsOrWhileDealingTheRefreshChangesNothing) {
     row->reFreshPrice = 8;
-    hand().coin = 7;
+    purse().coin = 7;
     auto before = cards();
     row->Refresh();
     EXPECT_EQ(cueSource(game::cue::Refused).playCount, 1);
-    EXPECT_EQ(hand().coin, 7);
+    EXPECT_EQ(purse().coin, 7);
     EXPECT_EQ(row->reFreshPrice, 8);
     t.frames(2);
     EXPECT_EQ(cards(), before) << "the offers stay";
 
-    hand().coin = 100;
+    purse().coin = 100;
     row->Refresh();
     t.frame();
     row->Refresh(); // during the deal: ignored, silently
-    EXPECT_EQ(hand().coin, 92);
+    EXPECT_EQ(purse().coin, 92);
     EXPECT_EQ(cueSource(game::cue::Refresh).playCount, 1);
     EXPECT_EQ(cueSource(game::cue::Refused).playCount, 1);
 }
 
 TEST_F(ShopRow, ALaterDealRevealsTheCardsOneByOneInRealTimeWithTheCue) {
-    hand().coin = 100;
+    purse().coin = 100;
     t.rt().time().timeScale = 0.5f; // the reveal keeps to real time
     row->Refresh();
     t.frames(2); // the old cards go, the new ones are dealt and price themselves
@@ -121,7 +121,7 @@ TEST_F(ShopRow, ALaterDealRevealsTheCardsOneByOneInRealTimeWithTheCue) {
 }
 
 TEST_F(ShopRow, SpringSalesHalveSomePricesTruncatingAndOnlyInSpring) {
-    hand().coin = 10000;
+    purse().coin = 10000;
     struct Case {
         int seasonNum;
         bool sales;
@@ -157,15 +157,15 @@ TEST_F(ShopRow, PricesShowRedWhenUnaffordableOverGreenForASale) {
     dealt[1]->price = 10;
     dealt[2]->price = 10;
     dealt[2]->isOnsale = true;
-    hand().coin = 10;
+    purse().coin = 10;
     dealt[1]->price = 11;
     t.frame();
     EXPECT_EQ(priceText(*dealt[0]).color, (engine::Color{0, 1, 0, 1}));
     EXPECT_EQ(priceText(*dealt[1]).color, (engine::Color{1, 0, 0, 1}));
-    hand().coin = 9;
+    purse().coin = 9;
     t.frame();
     EXPECT_EQ(priceText(*dealt[2]).color, (engine::Color{1, 0, 0, 1})) << "red over green";
-    hand().coin = 50;
+    purse().coin = 50;
     dealt[3]->isOnsale = false;
     t.frame();
     EXPECT_EQ(priceText(*dealt[3]).color, (engine::Color{0, 0, 0, 1}));
@@ -173,17 +173,17 @@ TEST_F(ShopRow, PricesShowRedWhenUnaffordableOverGreenForASale) {
 
 TEST_F(ShopRow, ARefreshThatTakesTheCardOfACarriedSeedLeavesItUnrefunded) {
     auto& card = *cards()[0];
-    hand().coin = 100;
+    purse().coin = 100;
     pointAt(card.gameObject());
     press();
     release();
     ASSERT_TRUE(hand().havePlant);
-    int afterBuy = hand().coin;
+    int afterBuy = purse().coin;
     row->Refresh();
     settle();
     t.rt().input().press(engine::Button::Secondary);
     t.frame();
-    EXPECT_EQ(hand().coin, afterBuy - 5) << "only the refresh was paid; the cancel gave nothing back";
+    EXPECT_EQ(purse().coin, afterBuy - 5) << "only the refresh was paid; the cancel gave nothing back";
     EXPECT_TRUE(hand().havePlant) << "the seed stays in the hand";
 }
 
@@ -214,13 +214,13 @@ TEST_F(Buttons, TheRefreshButtonShowsMinusThePriceAndColoursItWhenTheHandArrives
     row->reFreshPrice = 5;
     t.frame();
     EXPECT_EQ(label().text, "-5");
-    hand().coin = 4;
+    purse().coin = 4;
     pointAt(*button);
     EXPECT_TRUE(button->child(0)->activeSelf());
     EXPECT_EQ(label().color, (engine::Color{1, 0, 0, 1}));
     pointAt({5, -4, 0});
     EXPECT_FALSE(button->child(0)->activeSelf());
-    hand().coin = 5;
+    purse().coin = 5;
     pointAt(*button);
     EXPECT_EQ(label().color, (engine::Color{0, 0, 0, 1}));
 }

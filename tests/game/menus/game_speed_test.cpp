@@ -6,7 +6,11 @@
 #include "engine/ui/text.h"
 
 #include "game/combat/attack_sense.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/crops/land_clearing.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
+#include "game/match/match.h"
 #include "game/menus/game_speed.h"
 
 namespace {
@@ -20,9 +24,9 @@ protected:
     float speed() { return t.rt().time().speed; }
     // Game seconds the match clock counts in one frame of 1/60 s.
     float stepOfGameTime() {
-        float before = game::MouseCtrl::Instance()->gametimer;
+        float before = game::findService<game::Outcome>()->matchTime;
         t.frame();
-        return game::MouseCtrl::Instance()->gametimer - before;
+        return game::findService<game::Outcome>()->matchTime - before;
     }
     void tab() {
         t.rt().input().tabPressed = true;

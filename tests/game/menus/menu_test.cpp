@@ -6,8 +6,12 @@
 #include "engine/ui/ui_pointer.h"
 
 #include "game/combat/attack_sense.h"
-#include "game/flow/mouse_ctrl.h"
+#include "game/crops/land_clearing.h"
+#include "game/flow/hand.h"
+#include "game/flow/outcome.h"
+#include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/match/match.h"
 #include "game/menus/button.h"
 
 namespace {
@@ -66,8 +70,7 @@ TEST_F(PauseMenu, TheMenuTakesPressesMeantForTheFieldUnderIt) {
 
 TEST_F(PauseMenu, ResumingAfterTheMatchEndedLeavesTheMusicStopped) {
     openMenu();
-    auto& hand = *game::MouseCtrl::Instance();
-    hand.isOver = true;
+    game::findService<game::Outcome>()->isOver = true;
     bgm().Stop();
     pauseButton().OpenMenu(); // the same button resumes
     EXPECT_EQ(timeScale(), 1);
@@ -80,7 +83,7 @@ TEST_F(PauseMenu, BackWhilePausedRunsTimeAgainAndLoadsTheTitle) {
     clickOn("Canvas/menus/pauseMenu/board/toTitle");
     EXPECT_EQ(t.rt().currentSceneIndex(), kTitle);
     EXPECT_EQ(timeScale(), 1);
-    EXPECT_EQ(game::MouseCtrl::Instance(), nullptr) << "nothing of the game scene is left";
+    EXPECT_EQ(game::Hand::Instance(), nullptr) << "nothing of the game scene is left";
 }
 
 TEST_F(PauseMenu, EscapeRunsTheButtonsSequencesAndClosesAnOpenPanelFirst) {
@@ -124,7 +127,7 @@ TEST_F(PauseMenu, TheSystemPointerShowsWhileAMenuCoversTheField) {
 
 TEST_F(PauseMenu, TheHandTouchingAButtonPlaysTheHoverCueOncePerTouch) {
     auto& hover = *game::Music::Instance()->music.at(game::cue::Hover).get();
-    auto& hand = *game::MouseCtrl::Instance();
+    auto& hand = *game::Hand::Instance();
     auto moveHand = [&](engine::Vec3 p) {
         hand.isFollow = true;
         t.rt().input().pointerWorld = p;
@@ -171,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneSwitch,
                          [](const auto& info) { return "From" + std::to_string(info.param.from); });
 
 TEST_F(PauseMenu, PlayAgainStartsTheGameSceneAfresh) {
-    game::MouseCtrl::Instance()->coin = 999;
+    game::findService<game::Purse>()->coin = 999;
     object("Canvas/winMenu/again").getComponent<engine::ButtonBinding>()->click();
     t.frame();
     EXPECT_EQ(t.rt().currentSceneIndex(), kGame);
-    EXPECT_EQ(game::MouseCtrl::Instance()->coin, 20);
+    EXPECT_EQ(game::findService<game::Purse>()->coin, 20);
 }
 
 TEST_F(PauseMenu, TheOutcomeButtonsTakePressesOnlyOnceThePanelIsShown) {
@@ -183,7 +186,7 @@ TEST_F(PauseMenu, TheOutcomeButtonsTakePressesOnlyOnceThePanelIsShown) {
     clickOn("Canvas/deathMenu/toTitle");
     EXPECT_EQ(t.rt().currentSceneIndex(), kGame) << "the hidden panel takes no press";
     play(41); // an empty field loses after 40 s
-    ASSERT_TRUE(game::MouseCtrl::Instance()->isOver);
+    ASSERT_TRUE(game::findService<game::Outcome>()->isOver);
     play(2.5f);
     clickOn("Canvas/deathMenu/toTitle");
     EXPECT_EQ(t.rt().currentSceneIndex(), kTitle);

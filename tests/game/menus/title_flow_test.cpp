@@ -39,8 +39,8 @@ TEST_F(TitleRoundTrip, StartPauseResumeLoseAndBackToTheTitle) {
     Dump lost = runUntil(46 * 60);
     ASSERT_EQ(lost.j["scene"], "game");
     EXPECT_EQ(lost.j["timeScale"], 1) << "the second Esc resumed it";
-    auto& hand = (*lost.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
-    EXPECT_EQ(hand["isOver"], true) << "the empty field lost";
+    EXPECT_EQ((*lost.withComponent("Outcome"))["components"]["Outcome"]["isOver"], true)
+        << "the empty field lost";
     EXPECT_EQ((*lost.byName("bgm"))["components"]["AudioSource"]["playing"], false);
 
     Dump back = runUntil(50 * 60);

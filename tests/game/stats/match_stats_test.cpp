@@ -151,7 +151,7 @@ TEST_P(StatsEvents, EachEventRaisesItsOwnCounterAndNoOther) {
          [this] {
              auto& row = scene().create("row").addComponent<game::PlantChoose>();
              t.frames(2);
-             hand().coin = 50;
+             purse().coin = 50;
              row.reFreshPrice = 3;
              row.Refresh();
          },
@@ -192,8 +192,8 @@ TEST_F(Stats, EveryTermTakesASampleOfTheMatch) {
         EXPECT_EQ(line[i].enemies, 1);
         EXPECT_EQ(line[i].crops, 2);
     }
-    EXPECT_EQ(line[1].coin, hand().coin);
-    EXPECT_NEAR(line[1].time, hand().gametimer, 1.0f / 30);
+    EXPECT_EQ(line[1].coin, purse().coin);
+    EXPECT_NEAR(line[1].time, outcome().matchTime, 1.0f / 30);
     EXPECT_NEAR(line[1].time - line[0].time, game::SeasonCtrl::kTermLength, 1.0f / 30);
 }
 
@@ -218,14 +218,14 @@ TEST_P(TheOutcomeIsRecordedOnceAndTheFiguresStandStillAfterIt, Case) {
         play(41);
     }
     t.frame();
-    ASSERT_TRUE(hand().isOver) << c.outcome;
+    ASSERT_TRUE(outcome().isOver) << c.outcome;
     EXPECT_EQ(stats().outcome, c.outcome);
     EXPECT_EQ(stats().yearsSurvived, c.yearsSurvived) << c.outcome;
     ASSERT_FALSE(stats().timeline.empty());
     EXPECT_EQ(stats().timeline.back().time, stats().outcomeTime) << "the last sample is the outcome";
     if (!c.win) {
-        EXPECT_GE(stats().outcomeTime, game::MouseCtrl::kGracePeriod);
-        EXPECT_LT(stats().outcomeTime, game::MouseCtrl::kGracePeriod + 1);
+        EXPECT_GE(stats().outcomeTime, game::Outcome::kGracePeriod);
+        EXPECT_LT(stats().outcomeTime, game::Outcome::kGracePeriod + 1);
     }
     Counters at = counters();
     float when = stats().outcomeTime;
@@ -256,9 +256,9 @@ TEST(StatsDump, ABotMatchDumpsEveryFigureAndThePurseAddsUp) {
     int start = -1;
     for (auto& o : j["objects"])
         for (auto& c : o["components"])
-            if (c["type"] == "MouseCtrl") start = c["coin"];
-    auto& hand = (*d.withComponent("MouseCtrl"))["components"]["MouseCtrl"];
-    EXPECT_EQ(hand["coin"], start + s["coinsEarned"].get<int>() - s["coinsSpent"].get<int>());
+            if (c["type"] == "Purse") start = c["coin"];
+    EXPECT_EQ((*d.withComponent("Purse"))["components"]["Purse"]["coin"],
+              start + s["coinsEarned"].get<int>() - s["coinsSpent"].get<int>());
     EXPECT_GT(s["coinsSpent"].get<int>(), 0);
     EXPECT_GT(s["cropsGrown"].get<int>(), 0);
     int bought = 0;

@@ -38,7 +38,7 @@ TEST_P(LoseCheckAfterTheGracePeriod, Case) {
     for (bool planted : c.crops)
         addCrop(planted);
     play(c.seconds);
-    EXPECT_EQ(hand().isOver, c.lost) << c.name;
+    EXPECT_EQ(outcome().isOver, c.lost) << c.name;
     auto* deathGroup = object("Canvas/deathMenu").getComponent<engine::Group>();
     EXPECT_EQ(deathGroup->blocksRaycasts, c.lost) << c.name;
 }
@@ -50,7 +50,7 @@ TEST_F(Hand, LosingShowsTheLosePanelStopsTheMusicAndTheHandsContacts) {
     auto& bar = scene().create("healthBar(Clone)");
     bar.setParent(&object("Canvas"));
     play(40.1f);
-    ASSERT_TRUE(hand().isOver);
+    ASSERT_TRUE(outcome().isOver);
     EXPECT_TRUE(cueSource(game::cue::Lose).playing);
     EXPECT_FALSE(object("bgm").getComponent<engine::AudioSource>()->playing);
     EXPECT_FALSE(object("Hand").getComponent<engine::Collider>()->enabled);
@@ -73,11 +73,11 @@ TEST_P(AWinRaisesWinNumOnceAndAFrameThatAlsoLosesShowsOnlyTheLoss, Case) {
     if (!alsoLosing) addCrop(true);
     auto& spawner = scene().create("EnemyIns").addComponent<game::EnemyIns>();
     t.frame();
-    EXPECT_FALSE(hand().isOver);
-    hand().gametimer = 45; // both checks hold in the next frame when the field is empty
+    EXPECT_FALSE(outcome().isOver);
+    outcome().matchTime = 45; // both checks hold in the next frame when the field is empty
     spawner.isEnd = true;
     t.frame();
-    EXPECT_TRUE(hand().isOver);
+    EXPECT_TRUE(outcome().isOver);
     EXPECT_EQ(t.rt().settings().getInt("winNum"), alsoLosing ? 4 : 5) << "alsoLosing=" << alsoLosing;
     EXPECT_EQ(object("Canvas/winMenu").getComponent<engine::Group>()->blocksRaycasts, !alsoLosing);
     EXPECT_EQ(object("Canvas/deathMenu").getComponent<engine::Group>()->blocksRaycasts, alsoLosing);
@@ -102,7 +102,7 @@ TEST_P(TheEndOfAMatchStopsEveryLoopAndSeasonalEffect, Case) {
     auto* summer = object("BackGround").child(4)->getComponent<engine::ParticleEmitter>();
     ASSERT_TRUE(cueSource(game::cue::Summer).playing);
     ASSERT_TRUE(summer->playing);
-    hand().coin = 100;
+    purse().coin = 100;
     pointAt(object("AllGround/row0/tile00"));
     press(); // clearing: its loop runs
     ASSERT_TRUE(cueSource(game::cue::Clearing).playing);
@@ -110,9 +110,9 @@ TEST_P(TheEndOfAMatchStopsEveryLoopAndSeasonalEffect, Case) {
     if (won)
         spawner.isEnd = true;
     else
-        hand().gametimer = 45;
+        outcome().matchTime = 45;
     t.frame();
-    ASSERT_TRUE(hand().isOver);
+    ASSERT_TRUE(outcome().isOver);
     play(30);
     for (int cue : {game::cue::Summer, game::cue::Clearing, game::cue::Watering})
         EXPECT_FALSE(cueSource(cue).playing) << "cue " << cue << (won ? " after a win" : " after a loss");
@@ -128,21 +128,21 @@ TEST_F(Hand, NoWinWhileABossStands) {
     spawner.isEnd = true;
     spawner._boss.emplace_back(&scene().create("boss"));
     play(1);
-    EXPECT_FALSE(hand().isOver);
+    EXPECT_FALSE(outcome().isOver);
 }
 
 TEST_F(Hand, ThreeHundredCoinsRequestShangyeOncePerMatch) {
     addCrop(true);
-    hand().coin = 300;
+    purse().coin = 300;
     t.frame();
     EXPECT_TRUE(steam().isRich);
     EXPECT_TRUE(t.rt().achievements().unlocked("shangye"));
-    hand().coin = 10;
+    purse().coin = 10;
     t.frame();
     // From here every request would log "连接失败", so a second one shows in the log.
     goOffline();
     testing_support::LogCapture log;
-    hand().coin = 400;
+    purse().coin = 400;
     t.frames(3);
     EXPECT_FALSE(log.has("连接失败")) << "no second request";
     steam().isRich = false; // as in a new match
@@ -151,7 +151,7 @@ TEST_F(Hand, ThreeHundredCoinsRequestShangyeOncePerMatch) {
 }
 
 TEST_F(Hand, WateringStopsWheneverThePrimaryButtonIsNotHeld) {
-    auto* anim = hand().anim.get();
+    auto* anim = clearing().anim.get();
     ASSERT_NE(anim, nullptr);
     anim->SetBool("isWater", true);
     cueSource(game::cue::Watering).Play();
@@ -194,19 +194,19 @@ TEST_F(Hand, FollowsThePointerFromTheFirstPress) {
 }
 
 TEST_F(Hand, ErrorAndHideBarSequences) {
-    auto& bar = *hand().ProgressBar.get();
+    auto& bar = *clearing().ProgressBar.get();
     bar.setActive(true);
     bar.getComponent<engine::Group>()->alpha = 1;
-    hand()._creatGroundTimer = 0.5f;
-    hand().Error();
-    EXPECT_TRUE(hand().isError);
+    clearing().heldTime = 0.5f;
+    clearing().Error();
+    EXPECT_TRUE(clearing().isError);
     EXPECT_TRUE(cueSource(game::cue::Refused).playing);
-    hand().HideBar();
+    clearing().HideBar();
     play(0.25f);
     EXPECT_TRUE(bar.activeSelf());
     play(0.1f);
     EXPECT_FALSE(bar.activeSelf());
-    EXPECT_FLOAT_EQ(hand()._creatGroundTimer, 0);
+    EXPECT_FLOAT_EQ(clearing().heldTime, 0);
 }
 
 } // namespace

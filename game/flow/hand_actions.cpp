@@ -1,0 +1,102 @@
+#include "game/flow/hand_actions.h"
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/ui/press_router.h"
+
+#include "game/flow/hand.h"
+#include "game/match/match.h"
+
+#include <algorithm>
+
+namespace game {
+
+HandActions::Kind HandActions::kind_ = nullptr;
+
+std::vector<std::pair<HandActions::Precedence, HandActions::Probe>>& HandActions::probes() {
+    static std::vector<std::pair<Precedence, Probe>> list;
+    return list;
+}
+
+void HandActions::addProbe(Precedence precedence, Probe probe) {
+    auto& list = probes();
+    for (auto& [p, existing] : list)
+        if (existing == probe) return; // registered again (another runtime in the same process)
+    auto at = std::upper_bound(list.begin(), list.end(), precedence,
+                               [](Precedence p, const auto& entry) { return p < entry.first; });
+    list.insert(at, {precedence, probe});
+}
+
+bool HandActions::granted(hand::Action action, const engine::GameObject& object) const {
+    return frame_.action == action && frame_.actsOn == object.handle();
+}
+
+bool HandActions::taking() const {
+    const hand::Gesture take = frame_.mode == hand::Mode::Touch ? hand::Gesture::Hold : hand::Gesture::Press;
+    for (hand::Gesture g : frame_.gestures)
+        if (g == take) return true;
+    return false;
+}
+
+void HandActions::submit(hand::Gesture gesture, bool holding) {
+    if (!submitted_) submitted_.emplace();
+    submitted_->push_back(gesture);
+    submittedHolding_ = submittedHolding_ || holding;
+}
+
+std::vector<hand::Gesture> HandActions::pointerGestures(hand::Mode mode, bool pressed, bool held,
+                                                        bool released, bool secondaryPressed) {
+    using hand::Gesture;
+    std::vector<Gesture> gestures;
+    if (mode == hand::Mode::Touch) {
+        // The finger acts while it is down and sets down as it lifts.
+        if (released) gestures.push_back(Gesture::Release);
+        if (held) gestures.push_back(Gesture::Hold);
+        return gestures;
+    }
+    if (pressed) gestures.push_back(Gesture::Press);
+    if (secondaryPressed) gestures.push_back(Gesture::Cancel);
+    if (held) gestures.push_back(Gesture::Hold);
+    if (released) gestures.push_back(Gesture::Release);
+    return gestures;
+}
+
+void HandActions::Update() {
+    frame_ = Frame{};
+    auto* hand = service<Hand>();
+    if (!hand) return;
+    frame_.mode = hand->isMobile ? hand::Mode::Touch : hand::Mode::Desktop;
+    if (submitted_) {
+        frame_.gestures = std::move(*submitted_);
+        holding_ = submittedHolding_;
+        submitted_.reset();
+        submittedHolding_ = false;
+    } else {
+        const auto& in = engine::worldInput();
+        frame_.gestures = pointerGestures(frame_.mode, in.pressed(), in.held(), in.released(),
+                                          in.pressed(engine::Button::Secondary));
+        holding_ = in.held();
+    }
+    const engine::GameObject* carried = hand->plant.get();
+    if (carried && kind_)
+        frame_.carried = kind_(*carried);
+    else if (carried || hand->havePlant)
+        frame_.carried = hand::Carried::Seed;
+    if (frame_.gestures.empty()) return;
+    for (auto& [precedence, probe] : probes()) {
+        frame_.target = probe(scene(), *hand, carried);
+        if (frame_.target.under != hand::Under::Nothing) break;
+    }
+    for (hand::Gesture g : frame_.gestures) {
+        frame_.action = hand::resolve(frame_.mode, frame_.carried, frame_.target.under, g);
+        if (frame_.action != hand::Action::None) break;
+    }
+    // Giving back acts on the carried object; every other action on what is under the hand.
+    const engine::GameObject* on = frame_.action == hand::Action::GiveBack ? carried : frame_.target.object;
+    if (frame_.action != hand::Action::None && on)
+        frame_.actsOn = on->handle();
+    else
+        frame_.action = hand::Action::None;
+}
+
+} // namespace game
