@@ -114,13 +114,15 @@ TEST_P(TouchSale, ACropLiftedFromItsPlotAndReleasedOverTheStallIsSold) {
     pointAt(object("plot_start"));
     t.rt().input().press(engine::Button::Primary);
     t.frames(3);
-    ASSERT_EQ(hand().plant.get(), &wheat.gameObject()) << "the held finger lifted the crop";
+    // Its address only: the sale removes the crop, and a removed object is never read again.
+    const engine::GameObject* const lifted = &wheat.gameObject();
+    ASSERT_EQ(hand().plant.get(), lifted) << "the held finger lifted the crop";
     pointAt(object("stall"));
     const int before = purse().coin;
     release();
     EXPECT_GT(purse().coin, before) << "sold";
     EXPECT_FALSE(hand().havePlant);
-    EXPECT_NE(plot.plant.get(), &wheat.gameObject()) << "not given back to its plot";
+    EXPECT_NE(plot.plant.get(), lifted) << "not given back to its plot";
     t.frame();
     EXPECT_FALSE(scene().find("plot_start")->getComponent<game::PlantGround>()->plant.get());
 }
