@@ -4,7 +4,7 @@
 //
 // Components reach a service through it by type:
 //
-//   if (auto* purse = game::match().get<Purse>()) purse->earn(5, Purse::Reason::Sale);
+//   if (auto* purse = game::service<Purse>()) purse->earn(5, Purse::Reason::Sale);
 //
 // get() reports a missing service once per scene and type, with what is missing and which
 // code asked, so a scene without one is loud instead of silently skipping rules; find() is the
