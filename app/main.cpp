@@ -18,6 +18,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
+#include "game/frontend/locale_language.h"
 #include "game/register_game.h"
 
 #include <atomic>
@@ -111,6 +112,8 @@ std::unique_ptr<engine::InputRecorder> startRecording(const std::string& file, c
     h.touch = run.touch;
     h.today = rt.today();
     h.settings = rt.settings().values();
+    // The language the run shows, stored or taken from the locale, so the replay shows it too.
+    h.settings->emplace("isEnglish", rt.settings().getInt("isEnglish"));
     auto recorder = std::make_unique<engine::InputRecorder>(file, h);
     if (!recorder->ok()) {
         error = recorder->error();
@@ -223,6 +226,8 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
             services.settings->setInt(key, value);
     } else {
         services.settings = std::make_unique<engine::Settings>(engine::Settings::defaultFile());
+        // Until the player picks a language, the game speaks the system's; nothing is stored.
+        services.settings->setDefault("isEnglish", game::environmentIsEnglish() ? 1 : 0);
     }
     if (o.noAchievements)
         services.achievements = std::make_unique<engine::OfflineAchievements>();

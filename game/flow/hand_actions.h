@@ -74,6 +74,7 @@ private:
     bool holding_ = false;
     std::optional<std::vector<hand::Gesture>> submitted_;
     bool submittedHolding_ = false;
+    bool pressPending_ = false; // a press made before the hand followed the pointer
 };
 
 } // namespace game

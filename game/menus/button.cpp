@@ -110,10 +110,25 @@ engine::Sequence Button::pause() {
     setBlocking(stopMenu.get(), true);
     co_await engine::seconds(0.4f);
     isCheck = false;
-    if (findService<Hand>()) {
-        runtime().time().timeScale = 0;
-        if (auto* bgm = sourceNamed(scene(), "bgm")) bgm->Pause();
+    if (findService<Hand>()) holdTime();
+}
+
+void Button::holdTime() {
+    runtime().time().timeScale = 0;
+    runtime().time().pausedByGame = true;
+    if (auto* bgm = sourceNamed(scene(), "bgm")) bgm->Pause();
+}
+
+void Button::PauseAtOnce() {
+    if (menuOpen() || isCheck) return;
+    auto* hand = findService<Hand>();
+    if (hand) setHandTouches(*hand, false);
+    if (auto* m = stopMenu.get()) {
+        if (auto* tweens = scene().system<engine::Tweens>()) tweens->killAll(*m);
+        m->localScale = {1, 1, 1};
     }
+    setBlocking(stopMenu.get(), true);
+    if (hand) holdTime();
 }
 
 engine::Sequence Button::resume() {
@@ -121,6 +136,7 @@ engine::Sequence Button::resume() {
     isCheck = true;
     if (auto* hand = findService<Hand>()) {
         runtime().time().timeScale = 1;
+        runtime().time().pausedByGame = false;
         setHandTouches(*hand, true);
         // Carry on where the music paused; a match that has ended keeps it stopped.
         if (auto* bgm = sourceNamed(scene(), "bgm"); bgm && !matchOver()) {

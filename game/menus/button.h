@@ -26,6 +26,9 @@ public:
     void BackToGame() { resume(); }
     // Toggles the pause menu: resumes when it is open, pauses otherwise.
     void OpenMenu();
+    // Shows the pause menu this frame, without the press animation (the window lost the
+    // focus: the player is away and should find the menu open when back).
+    void PauseAtOnce();
     void Quit();
 
     // The pause menu is open (its group blocks the pointer).
@@ -47,6 +50,7 @@ private:
     engine::Sequence pause();
     engine::Sequence resume();
     void click();
+    void holdTime(); // game time stands still and the music pauses
 
     bool isCheck = false;
 };

@@ -21,9 +21,11 @@ bool MenuInput::closeTopPanel() {
 void MenuInput::Update() {
     const auto& in = input();
     Button* pause = pauseButton.get();
-    if (in.escapePressed && !closeTopPanel() && pause) pause->OpenMenu();
-    if (in.focusLost && pause && !pause->menuOpen() && !pause->busy())
-        if (auto* outcome = findService<Outcome>(); outcome && !outcome->isOver) pause->OpenMenu();
+    auto* outcome = findService<Outcome>();
+    const bool over = outcome && outcome->isOver;
+    // Once the match is over its outcome panel is the menu: Esc only closes what is open.
+    if (in.escapePressed && !closeTopPanel() && pause && (!over || pause->menuOpen())) pause->OpenMenu();
+    if (in.focusLost && pause && outcome && !over) pause->PauseAtOnce();
     if (!overlays.empty()) {
         bool covered = pause && pause->menuOpen();
         for (auto& o : overlays)
