@@ -7,6 +7,9 @@
 #include "engine/backend/headless/input_script.h"
 
 #include "game/crops/plant_ground.h"
+#include "game/flow/purse.h"
+
+#include <sstream>
 
 namespace {
 
@@ -71,5 +74,72 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FirstMinute,
                                                 : info.index == 1 ? "Touch"
                                                                   : "DesktopCancel");
                          });
+
+} // namespace
+
+namespace {
+
+// The very first gesture of a match, made where the hand has never been: it does what it
+// aims at, and the hand is at the pointer afterwards.
+struct FirstGesture {
+    const char* name;
+    bool touch;
+    const char* script;
+    bool buys;          // the wheat card is bought (else the speed button is pressed)
+    bool handAtPointer; // the hand stands where the pointer is at the end
+    friend void PrintTo(const FirstGesture& g, std::ostream* os) { *os << g.name; }
+};
+
+class FirstClick : public ::testing::TestWithParam<FirstGesture> {
+protected:
+    testing_support::TestRuntime t{TERMFIELD_CONTENT_DIR};
+    void replay(float seconds) {
+        std::istringstream text(GetParam().script);
+        auto script = engine::InputScript::parse(text, GetParam().name);
+        t.rt().input().touchMode = GetParam().touch;
+        ASSERT_TRUE(t.rt().loadSceneNow(1));
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            script.apply(t.rt(), t.rt().time().unscaledTime);
+            t.frame();
+        }
+    }
+};
+
+TEST_P(FirstClick, DoesWhatItAimsAtAndTheHandFollows) {
+    replay(1.5f);
+    auto* hand = game::Hand::Instance();
+    auto* purse = game::findService<game::Purse>();
+    ASSERT_TRUE(hand && purse);
+    if (GetParam().buys) {
+        EXPECT_LT(purse->coin, 20) << "the first click paid for the card";
+        ASSERT_NE(hand->plant.get(), nullptr) << "and the hand carries its seed";
+        EXPECT_EQ(hand->plant->name, "wheat_seed(Clone)");
+    } else {
+        EXPECT_EQ(purse->coin, 20);
+        EXPECT_EQ(t.rt().time().speed, 2) << "the speed button doubled the speed";
+        EXPECT_EQ(hand->plant.get(), nullptr);
+    }
+    if (GetParam().handAtPointer) {
+        EXPECT_TRUE(hand->isFollow);
+        EXPECT_LT(engine::distance(hand->gameObject().position(), t.rt().input().pointerWorld), 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, FirstClick,
+    ::testing::Values(
+        // The pointer arrives and clicks in the same frame.
+        FirstGesture{"DesktopCardAtOnce", false, "0.5 move -4.9 -4.3\n0.5 press primary\n0.55 release primary\n", true,
+                     true},
+        // The pointer rests over the card before the click.
+        FirstGesture{"DesktopCardAfterAMove", false, "0.3 move -4.9 -4.3\n0.8 press primary\n0.85 release primary\n",
+                     true, true},
+        FirstGesture{"DesktopButton", false, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n", false,
+                     true},
+        FirstGesture{"TouchCard", true, "0.5 move -4.9 -4.3\n0.5 press primary\n0.7 move -3 -1\n", true, true},
+        // A finger on the UI leaves the hand parked, out of the way.
+        FirstGesture{"TouchButton", true, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n", false,
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

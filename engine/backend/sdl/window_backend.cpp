@@ -162,7 +162,19 @@ bool WindowBackend::init(std::string& error) {
     // its tab and goes full screen when the player asks (the settings, F11, Alt+Enter).
     if (options_.fullscreen && !options_.hiddenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #endif
-    window_ = SDL_CreateWindow("Termfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect screen;
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+        SDL_GetDisplayBounds(0, &screen) == 0) {
+        // Full screen from the start covers the whole screen already as a plain window: with no
+        // window manager to grow it, the window would keep the smaller size while the view is
+        // laid out for the screen's, and show only part of it.
+        x = screen.x;
+        y = screen.y;
+        w = screen.w;
+        h = screen.h;
+    }
+    window_ = SDL_CreateWindow("Termfield", x, y, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + instead;
         return false;
