@@ -25,13 +25,15 @@ TEST_P(FirstLanguage, TheTitleSpeaksTheLocaleUntilAChoiceIsStored) {
     if (c.stored) std::ofstream(home + "/termfield/settings.json") << c.stored;
     std::string dump = home + "/dump.json";
     auto r = testing_support::runProgram("--headless --frames 5 --dump " + dump,
-                                         std::string(c.locale) + " XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home);
+                                         std::string(c.locale) + " XDG_CONFIG_HOME=" + home +
+                                             " XDG_DATA_HOME=" + home);
     ASSERT_EQ(r.status, 0) << r.output;
     auto d = testing_support::Dump::read(dump);
     EXPECT_EQ((*d.byName("line"))["components"]["Text"]["text"], c.counter);
     std::ifstream settings(home + "/termfield/settings.json");
     std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-    if (!c.stored) EXPECT_EQ(text.find("isEnglish"), std::string::npos) << "the guess is not stored: " << text;
+    if (!c.stored)
+        EXPECT_EQ(text.find("isEnglish"), std::string::npos) << "the guess is not stored: " << text;
     std::filesystem::remove_all(home);
 }
 
@@ -42,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Number of game completions:0"},
                       FirstStart{"AllOverLang", "LC_ALL=zh_TW.UTF-8 LC_MESSAGES= LANG=en_US.UTF-8", nullptr,
                                  "通关次数：0"},
-                      FirstStart{"StoredChoiceWins", "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8", "{\"isEnglish\": 0}",
-                                 "通关次数：0"}),
+                      FirstStart{"StoredChoiceWins", "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8",
+                                 "{\"isEnglish\": 0}", "通关次数：0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -129,17 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, FirstClick,
     ::testing::Values(
         // The pointer arrives and clicks in the same frame.
-        FirstGesture{"DesktopCardAtOnce", false, "0.5 move -4.9 -4.3\n0.5 press primary\n0.55 release primary\n", true,
-                     true},
+        FirstGesture{"DesktopCardAtOnce", false,
+                     "0.5 move -4.9 -4.3\n0.5 press primary\n0.55 release primary\n", true, true},
         // The pointer rests over the card before the click.
-        FirstGesture{"DesktopCardAfterAMove", false, "0.3 move -4.9 -4.3\n0.8 press primary\n0.85 release primary\n",
-                     true, true},
-        FirstGesture{"DesktopButton", false, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n", false,
+        FirstGesture{"DesktopCardAfterAMove", false,
+                     "0.3 move -4.9 -4.3\n0.8 press primary\n0.85 release primary\n", true, true},
+        FirstGesture{"DesktopButton", false, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n",
+                     false, true},
+        FirstGesture{"TouchCard", true, "0.5 move -4.9 -4.3\n0.5 press primary\n0.7 move -3 -1\n", true,
                      true},
-        FirstGesture{"TouchCard", true, "0.5 move -4.9 -4.3\n0.5 press primary\n0.7 move -3 -1\n", true, true},
         // A finger on the UI leaves the hand parked, out of the way.
-        FirstGesture{"TouchButton", true, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n", false,
-                     false}),
+        FirstGesture{"TouchButton", true, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n",
+                     false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
