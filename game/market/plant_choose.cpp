@@ -12,6 +12,7 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
 #include "game/market/move_obj.h"
+#include "game/market/refresh.h"
 #include "game/match/match.h"
 
 #include <algorithm>
@@ -119,6 +120,8 @@ void PlantChoose::Refresh() {
     if (!purse->canPay(reFreshPrice)) {
         playCue(cue::Refused);
         refusalShake();
+        for (auto* button : scene().findObjectsOfType<game::Refresh>())
+            if (button->plantShop.get() == &gameObject()) refusalFlash(button->gameObject().child(0));
         return;
     }
     playCue(cue::Refresh);

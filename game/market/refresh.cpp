@@ -35,26 +35,26 @@ void Refresh::validate(engine::Validator& v) const {
 }
 
 void Refresh::Update() {
+    // The price shows all the time, red while the purse cannot pay it, so a player sees what
+    // a new row costs before reaching for the button.
+    if (auto* c = gameObject().child(0); c && !c->activeSelf()) c->setActive(true);
     auto* row = rowOf(plantShop);
     auto* text = label(gameObject());
-    if (row && text) text->text = "-" + std::to_string(row->reFreshPrice);
+    if (!row || !text) return;
+    text->text = "-" + std::to_string(row->reFreshPrice);
+    if (auto* purse = service<Purse>())
+        text->color =
+            !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
 }
 
 void Refresh::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
-    if (auto* c = gameObject().child(0)) c->setActive(true);
-    auto* row = rowOf(plantShop);
-    auto* purse = service<Purse>();
-    if (auto* text = label(gameObject()); text && row && purse)
-        text->color =
-            !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
 }
 
 void Refresh::OnTriggerExit(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     engine::tween::scale(gameObject(), 1, kScaleTime);
-    if (auto* c = gameObject().child(0)) c->setActive(false);
 }
 
 engine::Sequence Refresh::scaleChange() {
