@@ -18,6 +18,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
+#include "game/frontend/language_ctrl.h"
 #include "game/frontend/locale_language.h"
 #include "game/register_game.h"
 
@@ -292,6 +293,9 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         w.paceFixedDelta = !o.headless;
         w.recorded = stepped;
         w.script = std::move(script);
+        w.screenshotNote = [](const std::string& name) {
+            return game::englishNow() ? "Screenshot saved: " + name : "截图已保存：" + name;
+        };
         backend = engine::makeWindowBackend(std::move(w), library, error);
         if (!backend) {
             engine::log::error(error);

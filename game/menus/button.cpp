@@ -7,6 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
+#include "engine/ui/ui_pointer.h"
 
 #include "game/flow/hand.h"
 #include "game/flow/outcome.h"
@@ -63,6 +66,20 @@ void Button::OpenMenu() {
 
 void Button::Quit() {
     runtime().quit();
+}
+
+void Button::Update() {
+    auto* picture = gameObject().getComponent<engine::Image>();
+    if (!picture) return;
+    if (!ownColour_) ownColour_ = picture->color;
+    bool over = false;
+    for (auto* o = engine::UiPointer::of(scene()).hovered(); o && !over; o = o->parent())
+        over = o == &gameObject();
+    const auto* router = scene().system<engine::PressRouter>();
+    const bool pressing = over && input().held() && router && router->uiOwns(engine::Button::Primary);
+    engine::Color tint = pressing ? kPressTint : over ? kHoverTint : engine::Color{};
+    const engine::Color& own = *ownColour_;
+    picture->color = {own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a};
 }
 
 void Button::OnTriggerEnter(engine::GameObject& other) {

@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/letterbox.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/screenshot_note.h"
 #include "engine/backend/sdl/sdl_start.h"
 #include "engine/backend/sdl/stats_overlay.h"
 #include "engine/backend/sdl/text_cache.h"
@@ -22,6 +23,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<AudioPlayer> audio_;
     EventTranslator translator_;
     StatsOverlay overlay_;
+    ScreenshotNote note_;
     bool open_ = true;
     bool cursorHidden_ = false;
     FocusPause focus_;
@@ -342,6 +345,7 @@ void WindowBackend::present(Runtime& runtime) {
             SDL_RenderClear(renderer_);
         }
         overlay_.draw(renderer_, *texts_, box);
+        note_.draw(renderer_, *texts_, box);
         runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
         // The player waits for this too: a software renderer does its drawing here.
@@ -353,9 +357,11 @@ void WindowBackend::present(Runtime& runtime) {
         std::string error;
         if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
         std::string file = freshScreenshotFile(paths::dataDir() / "screenshots", error).string();
-        if (!file.empty() && capture(scene, file, error))
+        if (!file.empty() && capture(scene, file, error)) {
             log::info("screenshot saved to " + file);
-        else
+            std::string name = std::filesystem::path(file).filename().string();
+            note_.show(options_.screenshotNote ? options_.screenshotNote(name) : name);
+        } else
             log::warning("screenshot: " + error);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/headless/input_script.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ struct WindowOptions {
     bool recorded = false;
     // Scripted input instead of the mouse and touch screen.
     std::optional<InputScript> script;
+    // The line shown in the window after F12 saved a screenshot named `fileName` (null: the
+    // name alone).
+    std::function<std::string(const std::string& fileName)> screenshotNote;
 };
 
 // Null, with the reason in `error`, when no window can be made (no display, no usable font).

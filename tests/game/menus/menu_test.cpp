@@ -4,6 +4,7 @@
 #include "engine/backend/headless/focus_pause.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_pointer.h"
 
 #include "game/combat/attack_sense.h"
@@ -255,6 +256,24 @@ TEST_F(TitleMenu, ThePointerTouchingAButtonPlaysTheHoverCue) {
     t.rt().input().pointerWorld = object("Canvas/tutorialButton").position();
     t.frames(3);
     EXPECT_EQ(hover.playCount, 1);
+}
+
+TEST_F(TitleMenu, AButtonLightsUpUnderThePointerAndDarkensWhileHeld) {
+    auto& picture = component<engine::Image>("Canvas/tutorialButton");
+    const engine::Color own = picture.color;
+    auto tinted = [&](engine::Color tint) {
+        return engine::Color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a};
+    };
+    t.rt().input().pointerWorld = object("Canvas/tutorialButton").position() + engine::Vec3{1.2f, 0, 0};
+    t.frames(2);
+    EXPECT_EQ(picture.color, tinted(game::Button::kHoverTint)) << "over the button, off its label";
+    t.rt().input().press(engine::Button::Primary);
+    t.frame();
+    EXPECT_EQ(picture.color, tinted(game::Button::kPressTint));
+    t.rt().input().release(engine::Button::Primary);
+    t.rt().input().pointerWorld = {0, -5, 0};
+    t.frames(2);
+    EXPECT_EQ(picture.color, own) << "its own colour once the pointer has left";
 }
 
 TEST_F(TitleMenu, StartLoadsTheGameAndQuitAsksTheProgramToEnd) {
