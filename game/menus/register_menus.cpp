@@ -6,6 +6,7 @@
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/menus/button.h"
+#include "game/menus/first_hints.h"
 #include "game/menus/game_speed.h"
 #include "game/menus/menu_input.h"
 #include "game/menus/menu_panel.h"
@@ -51,6 +52,7 @@ void registerMenuComponents() {
     ComponentRegistry::add<GameSpeed>();
     ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);
     ComponentRegistry::add<TitleBackdrop>();
+    ComponentRegistry::add<FirstHints>(); // in the Field phase, after the hand's rules
 }
 
 } // namespace game

@@ -5,9 +5,11 @@
 #include "support/game_scene_fixture.h"
 
 #include "engine/backend/headless/input_script.h"
+#include "engine/ui/group.h"
 
 #include "game/crops/plant_ground.h"
 #include "game/flow/purse.h"
+#include "game/menus/first_hints.h"
 
 #include <sstream>
 
@@ -142,5 +144,71 @@ INSTANTIATE_TEST_SUITE_P(
         FirstGesture{"TouchButton", true, "0.5 move 5.15 4.96\n0.5 press primary\n0.55 release primary\n",
                      false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using game::hint::Step;
+
+// The hints of a new player's first actions, over the same scripted first minutes: each
+// shows until its action is done, the done ones are stored, and the switch turns them off.
+class Hints : public ::testing::TestWithParam<Session> {
+protected:
+    testing_support::TestRuntime t{TERMFIELD_CONTENT_DIR};
+    std::vector<std::optional<Step>> seen; // each hint shown, in order (nullopt: none)
+
+    void replay(float seconds) {
+        const Session& run = GetParam();
+        auto script =
+            engine::InputScript::load(std::string(TERMFIELD_FIXTURES_DIR) + "/scripts/" + run.script);
+        t.rt().input().touchMode = run.touch;
+        ASSERT_TRUE(t.rt().loadSceneNow(1));
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            script.apply(t.rt(), t.rt().time().unscaledTime);
+            t.frame();
+            auto now = hints()->showing();
+            if (seen.empty() || seen.back() != now) seen.push_back(now);
+        }
+    }
+    game::FirstHints* hints() { return game::findService<game::FirstHints>(); }
+    int stored() { return t.rt().settings().getInt(game::hint::kDone); }
+};
+
+TEST_P(Hints, EachShowsUntilItsActionIsDoneAndTheDoneOnesAreStored) {
+    replay(8);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], Step::Clear) << "a new player is told to clear first";
+    EXPECT_EQ(seen[1], Step::Buy) << "then, with a plot, to buy";
+    EXPECT_EQ(seen[2], Step::Sow) << "then, carrying the seed, to sow it";
+    const int firstThree =
+        game::hint::bit(Step::Clear) | game::hint::bit(Step::Buy) | game::hint::bit(Step::Sow);
+    EXPECT_EQ(stored() & firstThree, firstThree);
+    for (std::size_t i = 3; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] != Step::Clear && seen[i] != Step::Buy && seen[i] != Step::Sow)
+            << "a done step is not hinted again";
+    // The next match starts past what this one taught.
+    ASSERT_TRUE(t.rt().loadSceneNow(1));
+    t.frames(2);
+    auto next = hints()->showing();
+    EXPECT_TRUE(next != Step::Clear && next != Step::Buy) << (next ? static_cast<int>(*next) : -1);
+}
+
+TEST_P(Hints, TheSwitchTurnsThemOffAndAllDoneShowsNone) {
+    for (int setting : {0, 1}) {
+        t.rt().settings().setInt(game::hint::kSwitch, setting);
+        t.rt().settings().setInt(game::hint::kDone, setting ? game::hint::kAllDone : 0);
+        seen.clear();
+        replay(3);
+        ASSERT_EQ(seen.size(), 1u) << (setting ? "all done" : "switched off");
+        EXPECT_EQ(seen[0], std::nullopt);
+        EXPECT_FLOAT_EQ(hints()->gameObject().getComponent<engine::Group>()->alpha, 0) << "nothing drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Hints,
+                         ::testing::Values(Session{"new_player.txt", false, 25, nullptr},
+                                           Session{"touch_player.txt", true, 25, nullptr}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Desktop" : "Touch"); });
 
 } // namespace
