@@ -20,6 +20,7 @@
 
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/locale_language.h"
+#include "game/menus/first_hints.h"
 #include "game/register_game.h"
 
 #include <atomic>
@@ -303,6 +304,9 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         }
     }
 
+    // What the first actions' hints have taught is the player's: a bot's or a headless run's
+    // play leaves it as it was.
+    game::FirstHints::storesProgress = !o.headless && o.autoplay.empty();
     rt.loadSceneNow(scene);
 
     // The bot answers after the backend's input (a window's mouse, a script) and overrules it.

@@ -44,11 +44,6 @@ namespace {
 constexpr float kFadeTime = 0.3f;
 constexpr float kWateringTaught = 0.3f; // seconds of watering that count as having done it
 
-int doneSteps() {
-    auto* rt = engine::Runtime::current();
-    return rt ? rt->settings().getInt(hint::kDone) : hint::kAllDone;
-}
-
 void onPlotMade(const event::PlotMade&) {
     if (auto* hints = findService<FirstHints>()) hints->done(hint::Step::Clear);
 }
@@ -57,6 +52,7 @@ void onPlotMade(const event::PlotMade&) {
 
 FirstHints::Ask FirstHints::seedWantsWater = nullptr;
 FirstHints::Ask FirstHints::cropStands = nullptr;
+bool FirstHints::storesProgress = true;
 
 void FirstHints::subscribe() {
     Events<event::PlotMade>::subscribe(&onPlotMade);
@@ -64,20 +60,21 @@ void FirstHints::subscribe() {
 
 void FirstHints::Start() {
     started_ = true;
+    done_ = runtime().settings().getInt(hint::kDone);
     show(pick());
 }
 
 void FirstHints::done(hint::Step step) {
     // The plots a scene starts with are made before the player can act.
-    if (!started_) return;
-    int stored = doneSteps();
-    if (stored & hint::bit(step)) return;
-    runtime().settings().setInt(hint::kDone, stored | hint::bit(step));
+    if (!started_ || (done_ & hint::bit(step))) return;
+    done_ |= hint::bit(step);
+    if (storesProgress)
+        runtime().settings().setInt(hint::kDone, runtime().settings().getInt(hint::kDone) | done_);
 }
 
 std::optional<hint::Step> FirstHints::pick() const {
     using hint::Step;
-    int stored = doneSteps();
+    const int stored = done_;
     auto* hand = findService<Hand>();
     auto* outcome = findService<Outcome>();
     if (!hand || (outcome && outcome->isOver) || !options::switchOn(hint::kSwitch, true)) return std::nullopt;
@@ -117,7 +114,7 @@ void FirstHints::Update() {
     using hint::Step;
     auto* actions = findService<HandActions>();
     auto* hand = findService<Hand>();
-    if (actions && hand && doneSteps() != hint::kAllDone) {
+    if (actions && hand && done_ != hint::kAllDone) {
         const auto& f = actions->frame();
         const bool emptied = hand->empty();
         // The rules ran before this: an action that took has changed what the hand holds.

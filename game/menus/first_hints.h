@@ -50,6 +50,10 @@ public:
     using Ask = bool (*)(engine::Scene& scene);
     static Ask seedWantsWater; // a sown seed waits for water
     static Ask cropStands;     // at least one crop stands on the field
+    // Whether what is done is stored. Off for runs that no player plays (a bot, a headless
+    // run): their hints still move on within the match, but the player's settings keep what
+    // the player did, and two such runs start alike.
+    static bool storesProgress;
 
     void fields(engine::Fields& f) override { f("label", label)("watered", watered); }
 
@@ -57,6 +61,7 @@ private:
     std::optional<hint::Step> pick() const;
     void show(std::optional<hint::Step> step);
     bool started_ = false;
+    int done_ = hint::kAllDone; // the steps done, as stored at the start and since
     std::optional<hint::Step> showing_;
 };
 

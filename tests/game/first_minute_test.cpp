@@ -206,6 +206,15 @@ TEST_P(Hints, TheSwitchTurnsThemOffAndAllDoneShowsNone) {
     }
 }
 
+TEST_P(Hints, ARunNoPlayerPlaysMovesOnButStoresNothing) {
+    game::FirstHints::storesProgress = false; // as for a bot's or a headless run
+    replay(8);
+    game::FirstHints::storesProgress = true;
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[2], Step::Sow) << "the hints still follow the play";
+    EXPECT_EQ(stored(), 0) << "but the player's settings keep what the player did";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, Hints,
                          ::testing::Values(Session{"new_player.txt", false, 25, nullptr},
                                            Session{"touch_player.txt", true, 25, nullptr}),
