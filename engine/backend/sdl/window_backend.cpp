@@ -89,9 +89,10 @@ private:
     FocusPause focus_;
     bool screenshotWanted_ = false;
     float period_ = 1 / kDefaultRefresh;
-    bool vsync_ = false;           // the renderer waits for the display in its present
-    std::uint64_t lastFrame_ = 0;  // performance counter at the start of the last frame
-    std::uint64_t frameStart_ = 0; // performance counter at the start of this frame
+    int windowedW_ = 0, windowedH_ = 0; // the window's size out of full screen
+    bool vsync_ = false;                // the renderer waits for the display in its present
+    std::uint64_t lastFrame_ = 0;       // performance counter at the start of the last frame
+    std::uint64_t frameStart_ = 0;      // performance counter at the start of this frame
 };
 
 WindowBackend::~WindowBackend() {
@@ -165,6 +166,8 @@ bool WindowBackend::init(std::string& error) {
     // its tab and goes full screen when the player asks (the settings, F11, Alt+Enter).
     if (options_.fullscreen && !options_.hiddenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #endif
+    windowedW_ = w;
+    windowedH_ = h;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect screen;
     if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
@@ -248,8 +251,31 @@ bool WindowBackend::isFullscreen() const {
 }
 
 void WindowBackend::toggleFullscreen() {
-    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    const bool leaving = isFullscreen();
+#ifndef __EMSCRIPTEN__
+    // The window itself covers the screen before it goes full screen, and takes its own size
+    // back after: with no window manager to resize it, it would keep its rectangle while the
+    // view is laid out for the screen's, and show only part of the view.
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (!leaving) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+    }
+#endif
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    if (leaving && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+#endif
 }
 
 void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
