@@ -29,7 +29,7 @@ void ScreenshotNote::draw(SDL_Renderer* r, TextCache& texts, const Viewport& vie
     const TextCache::Picture* pic = texts.get(line_, kLine * k, 0, TextAlign::Left);
     if (!pic || !pic->texture) return;
     float w = static_cast<float>(pic->w) + 2 * kPad * k, h = static_cast<float>(pic->h) + 2 * kPad * k;
-    float x = static_cast<float>(view.x) + kMargin * k;
+    float x = static_cast<float>(view.x) + static_cast<float>(view.w) - kMargin * k - w;
     float y = static_cast<float>(view.y) + static_cast<float>(view.h) - kMargin * k - h;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 22, 20, 18, static_cast<Uint8>(215 * fade));

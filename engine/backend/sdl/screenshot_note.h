@@ -1,6 +1,6 @@
 // The short note a saved screenshot leaves in the window: one line with the file's name in a
-// dark box at the view's bottom left, for a few seconds, then fading. It is drawn in the
-// window only, never into the pictures themselves.
+// dark box at the view's bottom right (clear of the title's counter and the shop row), for a
+// few seconds, then fading. It is drawn in the window only, never into the pictures.
 #pragma once
 
 #include "engine/backend/sdl/letterbox.h"
