@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace engine {
 
@@ -23,6 +24,12 @@ ContentReload::ContentReload(Library& library)
 
 ReloadOutcome ContentReload::reload(Runtime& runtime) {
     ReloadOutcome out;
+    const auto started = std::chrono::steady_clock::now();
+    auto took = [&] {
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        return " in " + std::to_string(ms.count()) + " ms";
+    };
     FolderSnapshot now = FolderSnapshot::take(library_.dir());
     out.changed = now.changedSince(inUse_);
     if (out.changed.empty()) {
@@ -52,15 +59,15 @@ ReloadOutcome ContentReload::reload(Runtime& runtime) {
         std::to_string(out.changed.size()) + " file" + (out.changed.size() == 1 ? "" : "s");
     if (!restart || scene.empty()) {
         out.kind = ReloadOutcome::Kind::Applied;
-        log::info("content reloaded: " + files + " changed; new objects follow them");
+        log::info("content reloaded: " + files + " changed; new objects follow them (read" + took() + ")");
         return out;
     }
     int index = runtime.sceneIndex(scene);
     if (index < 0) index = library_.startScene();
     out.kind = ReloadOutcome::Kind::SceneRestarted;
-    log::info("content reloaded: " + files + " changed, among them what scene \"" + scene +
-              "\" is made of; it starts again");
     runtime.loadSceneNow(index);
+    log::info("content reloaded: " + files + " changed, among them what scene \"" + scene +
+              "\" is made of; it starts again (read and started" + took() + ")");
     return out;
 }
 
