@@ -63,15 +63,21 @@ int orderOf(const engine::GameObject* object) {
     return s ? s->sortingOrder : -1;
 }
 
-struct ContentReload : ::testing::Test {
+// The game running on a content folder of its own, in its first scene.
+struct Running {
     ContentFolder folder;
     testing_support::TestRuntime t{folder.dir()};
     engine::ContentReload reload{t.library()};
     engine::TemplateRef ball = t.library().ref("ball");
-
-    void SetUp() override {
+    Running() {
         t.library().checkAll();
-        ASSERT_TRUE(t.rt().loadSceneNow(0));
+        t.rt().loadSceneNow(0);
+    }
+};
+
+struct ContentReload : ::testing::Test, Running {
+    void SetUp() override {
+        ASSERT_EQ(t.scene().name(), "field");
         ASSERT_EQ(orderOf(ball.get()), 1); // remembered from here on
     }
 };
@@ -119,12 +125,8 @@ TEST(ContentReloads, BrokenContentLeavesTheContentInUseAndSaysWhereItIsBroken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ContentFolder fresh;
-        testing_support::TestRuntime rt{fresh.dir()};
-        rt.library().checkAll();
-        ASSERT_TRUE(rt.rt().loadSceneNow(0));
-        engine::ContentReload reloader(rt.library());
-        engine::TemplateRef ref = rt.library().ref("ball");
+        Running game;
+        auto& [fresh, rt, reloader, ref] = game;
         ASSERT_EQ(orderOf(ref.get()), 1);
         const engine::Scene* scene = &rt.scene();
 
@@ -170,11 +172,8 @@ TEST(ContentReloads, AChangeToWhatTheRunningSceneIsMadeOfStartsItAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ContentFolder fresh;
-        testing_support::TestRuntime rt{fresh.dir()};
-        rt.library().checkAll();
-        ASSERT_TRUE(rt.rt().loadSceneNow(0));
-        engine::ContentReload reloader(rt.library());
+        Running game;
+        auto& [fresh, rt, reloader, ball] = game;
         const std::uint64_t serial = rt.scene().serial();
 
         fresh.write(c.file, c.text);
