@@ -7,6 +7,7 @@
 
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/frontend/options.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
 
@@ -78,7 +79,8 @@ engine::Sequence ShowPlant::changePos() {
     engine::GameObject* from = (isShow ? change1 : change2).get();
     auto* picture = from ? from->getComponent<engine::Image>() : nullptr;
     if (auto* own = gameObject().getComponent<engine::Image>(); own && picture) own->sprite = picture->sprite;
-    float dir = isShow ? -1.0f : 1.0f;
+    // The panels grow with the UI scale, and so does the way they slide out of sight.
+    float dir = (isShow ? -1.0f : 1.0f) * static_cast<float>(options::uiScalePercent()) / 100.0f;
     if (auto* a = plantUI.get()) engine::tween::moveY(*a, a->position().y + dir * kSlide, kSlideTime);
     if (auto* b = progressUI.get()) engine::tween::moveY(*b, b->position().y - dir * kSlide, kSlideTime);
     co_await engine::seconds(kSlideTime);

@@ -51,11 +51,13 @@ TTF_Font* TextCache::size(Layout& out, float lineHeight, float wrapWidth) {
     TTF_Font* font = fontFor(out.points);
     if (!font) return nullptr;
     out.lineHeight = TTF_FontHeight(font);
-    out.wrap = wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth * static_cast<float>(out.lineHeight))) : 0;
+    out.wrap =
+        wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth * static_cast<float>(out.lineHeight))) : 0;
     return font;
 }
 
-std::optional<TextCache::Layout> TextCache::layout(const std::string& text, float lineHeight, float wrapWidth) {
+std::optional<TextCache::Layout> TextCache::layout(const std::string& text, float lineHeight,
+                                                   float wrapWidth) {
     Layout out;
     TTF_Font* font = size(out, lineHeight, wrapWidth);
     if (!font) return std::nullopt;

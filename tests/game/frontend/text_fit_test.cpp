@@ -18,6 +18,9 @@
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/language.h"
 #include "game/frontend/options.h"
+#include "game/frontend/ui_scale.h"
+#include "game/market/plant_choose.h"
+#include "game/menus/game_speed.h"
 
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -156,7 +159,8 @@ protected:
             if (e.kind == engine::CanvasKind::Image) {
                 auto* image = static_cast<const engine::Image*>(e.component);
                 if (image->color.a * e.alpha <= 0.01f) continue;
-                images_.push_back({image, boxOf(image->gameObject(), image->size), e.alpha, &image->gameObject()});
+                images_.push_back(
+                    {image, boxOf(image->gameObject(), image->size), e.alpha, &image->gameObject()});
             } else if (e.kind == engine::CanvasKind::Text) {
                 auto* text = static_cast<const engine::Text*>(e.component);
                 if (text->color.a * e.alpha > 0.01f) textAt_[text] = images_.size();
@@ -213,7 +217,8 @@ protected:
     std::vector<std::string> problems(const engine::Text& text, const std::string& s) {
         std::vector<std::string> out;
         std::optional<Drawn> d = draw(text, s);
-        std::string where = text.gameObject().path() + " \"" + s + "\" at " + std::to_string(GetParam()) + " %: ";
+        std::string where =
+            text.gameObject().path() + " \"" + s + "\" at " + std::to_string(GetParam()) + " %: ";
         if (!d) {
             out.push_back(where + "cannot be laid out");
             return out;
@@ -228,6 +233,7 @@ protected:
                           std::to_string(std::lround(d->box.y1 - d->box.y0)));
         if (d->em < kMinPixels)
             out.push_back(where + "only " + std::to_string(d->em) + " px tall at 1280x720");
+        if (screen.meet(d->ink).area() <= 0) return {}; // parked out of sight, not shown
         if (!screen.contains(d->ink, 0)) out.push_back(where + "runs off the screen: " + d->ink.str());
 
         auto at = textAt_.find(&text);
@@ -243,15 +249,15 @@ protected:
             }
         }
         if (panel && !images_[*panel].box.contains(d->ink))
-            out.push_back(where + "runs off its panel " + images_[*panel].object->path() + ": " + d->ink.str() +
-                          " on " + images_[*panel].box.str());
+            out.push_back(where + "runs off its panel " + images_[*panel].object->path() + ": " +
+                          d->ink.str() + " on " + images_[*panel].box.str());
         // Pictures drawn after it that cover part of it (a picture covering all of it is a
         // panel of its own shown over it, not an icon on it).
         for (std::size_t i = at->second; i < images_.size(); ++i) {
             Box over = images_[i].box.meet(d->ink);
             if (over.x1 - over.x0 > 1 && over.y1 - over.y0 > 1 && !images_[i].box.contains(d->ink, 0))
-                out.push_back(where + "runs under " + images_[i].object->path() + ": " + d->ink.str() + " and " +
-                              images_[i].box.str());
+                out.push_back(where + "runs under " + images_[i].object->path() + ": " + d->ink.str() +
+                              " and " + images_[i].box.str());
         }
         if (panel)
             if (auto bg = background(images_[*panel], d->ink)) {
@@ -288,6 +294,11 @@ protected:
     // text shows at run time. Returns how many strings were measured.
     int checkShown(const engine::GameObject* root, const Strings& strings = stringsOf) {
         walkCanvas();
+        // Every piece that follows the UI scale has taken it.
+        const float k = static_cast<float>(GetParam()) / 100.0f;
+        for (engine::GameObject* o : scene().allInHierarchyOrder())
+            if (o->getComponent<game::UiScale>() && o->activeInHierarchy() && o->lossyScale().x != 0)
+                EXPECT_NEAR(std::abs(o->lossyScale().x), k, 1e-4f) << o->path();
         int checked = 0;
         for (auto& [text, index] : textAt_) {
             if (root && !under(text->gameObject(), *root)) continue;
@@ -331,6 +342,21 @@ TEST_P(TextFit, HudTextsWithEveryTermNameAndYear) {
         return out;
     });
     EXPECT_GT(checked, 48 + 12);
+
+    // The speed button's label at double speed.
+    auto& speed = component<game::GameSpeed>("Canvas/speedButton");
+    component<engine::Text>("Canvas/speedButton/label").color = speed.fastColor;
+    EXPECT_EQ(checkShown(&object("Canvas/speedButton"),
+                         [](const engine::Text&) -> std::vector<std::string> { return {"×2"}; }),
+              1);
+}
+
+// The progress panel, which takes the shop's place when the player switches to it.
+TEST_P(TextFit, ProgressPanel) {
+    loadAndSettle(kGame);
+    clickOn("Canvas/panelToggle");
+    play(1.5f);
+    EXPECT_GE(checkShown(&object("Canvas/progressPanel")), 2);
 }
 
 // Every menu and panel of both scenes opened alone; the tutorial one page at a time.
@@ -389,14 +415,22 @@ TEST_P(TextFit, GeneratedPanelsCardsAndSeasonPanels) {
         engine::GameObject* o = engine::instantiate(scene(), t.library().ref(name), card ? &row : &canvas);
         ASSERT_NE(o, nullptr) << name;
         t.frame();
+        if (card) o->getComponent<engine::Group>()->alpha = 1; // as the row's reveal leaves it
         ++made;
-        EXPECT_GT(checkShown(o, [&](const engine::Text& text) {
-            auto s = stringsOf(text);
-            if (card && text.gameObject().name == "price") s = {"999"};
-            return s;
-        }),
+        EXPECT_GT(checkShown(o,
+                             [&](const engine::Text& text) {
+                                 auto s = stringsOf(text);
+                                 if (card && text.gameObject().name == "price") s = {"999"};
+                                 return s;
+                             }),
                   0)
             << name;
+        if (card) // the price in each of its colours: plain, cannot pay, on sale
+            for (engine::Color c : {game::PlantChoose::kCannotPay, game::PlantChoose::kOnSale}) {
+                o->findChild("price")->getComponent<engine::Text>()->color = c;
+                checkShown(o->findChild("price"),
+                           [](const engine::Text&) -> std::vector<std::string> { return {"999"}; });
+            }
         scene().remove(o);
         for (auto* c : hidden)
             c->setActive(true);
@@ -408,8 +442,8 @@ TEST_P(TextFit, GeneratedPanelsCardsAndSeasonPanels) {
 // The prices on the stall's plate and the refresh button, as large as they get.
 TEST_P(TextFit, Prices) {
     loadAndSettle(kGame);
-    object("Canvas/stall/pricePanel").setActive(true);
-    object("Canvas/shopPanel/refreshButton/price").setActive(true);
+    object("Canvas").findChild("stall/pricePanel")->setActive(true);
+    object("Canvas").findChild("shopPanel/refreshButton/price")->setActive(true);
     int checked = checkShown(nullptr, [&](const engine::Text& text) -> std::vector<std::string> {
         if (text.gameObject().name == "pricePanel") return {"+999", "×"};
         if (text.gameObject().name == "price" && text.gameObject().parent()->name == "refreshButton")
