@@ -1,13 +1,26 @@
 #include "game/frontend/ui_scale.h"
 
+#include "engine/content/validator.h"
 #include "engine/core/game_object.h"
 
 #include "game/frontend/options.h"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 
+float UiScale::factor() const {
+    return std::min(static_cast<float>(options::uiScalePercent()) / 100.0f, limit);
+}
+
+void UiScale::validate(engine::Validator& v) const {
+    v.require(limit >= 1,
+              "\"limit\" is the largest factor the piece grows to, at least 1, got " + std::to_string(limit));
+}
+
 void UiScale::apply() {
-    float wanted = static_cast<float>(options::uiScalePercent()) / 100.0f;
+    float wanted = factor();
     if (wanted == applied) return;
     engine::GameObject& o = gameObject();
     float k = wanted / applied;

@@ -13,11 +13,17 @@ class UiScale : public engine::Component {
     ENGINE_COMPONENT(UiScale)
 public:
     engine::Vec2 pivot{0, 0};
+    // The largest factor this piece takes, for one with little room around it (the shop bar
+    // under the field): at a larger UI scale it stays at this.
+    float limit = 1.5f;
 
     void Awake() override { apply(); }
     void Update() override { apply(); }
 
-    void fields(engine::Fields& f) override { f("pivot", pivot)("applied", applied); }
+    void validate(engine::Validator& v) const override;
+    void fields(engine::Fields& f) override { f("pivot", pivot)("limit", limit)("applied", applied); }
+    // The factor the object carries at the stored UI scale.
+    float factor() const;
 
 private:
     void apply();

@@ -7,9 +7,10 @@
 
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
-#include "game/frontend/options.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -79,10 +80,12 @@ engine::Sequence ShowPlant::changePos() {
     engine::GameObject* from = (isShow ? change1 : change2).get();
     auto* picture = from ? from->getComponent<engine::Image>() : nullptr;
     if (auto* own = gameObject().getComponent<engine::Image>(); own && picture) own->sprite = picture->sprite;
-    // The panels grow with the UI scale, and so does the way they slide out of sight.
-    float dir = (isShow ? -1.0f : 1.0f) * static_cast<float>(options::uiScalePercent()) / 100.0f;
-    if (auto* a = plantUI.get()) engine::tween::moveY(*a, a->position().y + dir * kSlide, kSlideTime);
-    if (auto* b = progressUI.get()) engine::tween::moveY(*b, b->position().y - dir * kSlide, kSlideTime);
+    // A panel grown by the UI scale slides as much farther out of sight.
+    float dir = isShow ? -1.0f : 1.0f;
+    if (auto* a = plantUI.get())
+        engine::tween::moveY(*a, a->position().y + dir * kSlide * std::abs(a->lossyScale().y), kSlideTime);
+    if (auto* b = progressUI.get())
+        engine::tween::moveY(*b, b->position().y - dir * kSlide * std::abs(b->lossyScale().y), kSlideTime);
     co_await engine::seconds(kSlideTime);
     isShow = !isShow;
     isChange = false;

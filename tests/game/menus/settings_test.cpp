@@ -169,7 +169,11 @@ TEST_F(SettingsPanel, TheInterfaceSizeStepsThroughItsRangeAndTheHudFollowsAtOnce
     EXPECT_FLOAT_EQ(purse.lossyScale().x, 1.5f);
     EXPECT_NEAR(purse.position().x, grows.pivot.x + (before.x - grows.pivot.x) * 1.5f, 1e-4f);
     EXPECT_NEAR(purse.position().y, grows.pivot.y + (before.y - grows.pivot.y) * 1.5f, 1e-4f);
-    EXPECT_NEAR(cards[1]->position().x - cards[0]->position().x, spacing * 1.5f, 1e-4f);
+    // The shop bar under the field has little room: it grows no larger than its limit.
+    const float shop = component<game::UiScale>("Canvas/shopPanel").limit;
+    EXPECT_LT(shop, 1.5f);
+    EXPECT_NEAR(object("Canvas/shopPanel").lossyScale().x, shop, 1e-4f);
+    EXPECT_NEAR(cards[1]->position().x - cards[0]->position().x, spacing * shop, 1e-4f);
     // A new deal at this size spreads its cards as wide as the grown row.
     component<game::Purse>("Hand").coin = 100;
     component<game::PlantChoose>("Canvas/shopPanel/shopRow").Refresh();
@@ -178,7 +182,7 @@ TEST_F(SettingsPanel, TheInterfaceSizeStepsThroughItsRangeAndTheHudFollowsAtOnce
     ASSERT_GE(dealt.size(), 2u);
     ASSERT_NE(dealt[0], cards[0]) << "a new row was dealt";
     cards = dealt;
-    EXPECT_NEAR(cards[1]->position().x - cards[0]->position().x, spacing * 1.5f, 1e-3f);
+    EXPECT_NEAR(cards[1]->position().x - cards[0]->position().x, spacing * shop, 1e-3f);
     stored().setInt(game::options::kUiScale, 100);
     t.frame();
     EXPECT_FLOAT_EQ(purse.lossyScale().x, 1.0f);
