@@ -10,6 +10,8 @@
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -78,9 +80,12 @@ engine::Sequence ShowPlant::changePos() {
     engine::GameObject* from = (isShow ? change1 : change2).get();
     auto* picture = from ? from->getComponent<engine::Image>() : nullptr;
     if (auto* own = gameObject().getComponent<engine::Image>(); own && picture) own->sprite = picture->sprite;
+    // A panel grown by the UI scale slides as much farther out of sight.
     float dir = isShow ? -1.0f : 1.0f;
-    if (auto* a = plantUI.get()) engine::tween::moveY(*a, a->position().y + dir * kSlide, kSlideTime);
-    if (auto* b = progressUI.get()) engine::tween::moveY(*b, b->position().y - dir * kSlide, kSlideTime);
+    if (auto* a = plantUI.get())
+        engine::tween::moveY(*a, a->position().y + dir * kSlide * std::abs(a->lossyScale().y), kSlideTime);
+    if (auto* b = progressUI.get())
+        engine::tween::moveY(*b, b->position().y - dir * kSlide * std::abs(b->lossyScale().y), kSlideTime);
     co_await engine::seconds(kSlideTime);
     isShow = !isShow;
     isChange = false;

@@ -109,11 +109,17 @@ TEST_F(HotReload, ABrokenEditIsShownAndTheGameGoesOnWithTheOldContent) {
     const nlohmann::json* seed = wheatSeed(d);
     ASSERT_TRUE(seed) << "the card sold no seed";
     EXPECT_EQ((*seed)["components"]["Seed"]["growTimer"], 10.0) << "the template in use stays";
-    // The note stays over the game: its red rim above the view's top centre.
+    // The note stays over the game: its red rim above the view's top centre (23 view pixels
+    // down; the picture is drawn at the window's size).
     Picture picture(shot);
     ASSERT_TRUE(picture.ok());
-    Rgb rim = picture.at(picture.width() / 2, 23);
-    EXPECT_TRUE(rim.r > 170 && rim.g < 130 && rim.b < 120) << rim.r << "," << rim.g << "," << rim.b;
+    const int rimRow = static_cast<int>(23.0 * picture.height() / 1080.0);
+    bool rimSeen = false;
+    for (int y = rimRow - 2; y <= rimRow + 2 && !rimSeen; ++y) {
+        Rgb rim = picture.at(picture.width() / 2, y);
+        rimSeen = rim.r > 170 && rim.g < 130 && rim.b < 120;
+    }
+    EXPECT_TRUE(rimSeen) << "no red rim near row " << rimRow;
 }
 
 TEST_F(HotReload, AnEditedSceneFileStartsTheSceneAgain) {

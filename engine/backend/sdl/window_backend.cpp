@@ -81,7 +81,8 @@ private:
     bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* shot_ = nullptr; // the view at its logical size, for screenshots
+    SDL_Texture* shot_ = nullptr; // the frame at the window's size, for screenshots
+    int shotW_ = 0, shotH_ = 0;
     std::unique_ptr<ImageCache> images_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneDrawer> drawer_;
@@ -439,21 +440,34 @@ void WindowBackend::pace() {
 }
 
 bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& error) {
-    // Drawn afresh at the logical view's own size, so a screenshot is the same picture
-    // whatever the window's size; the state has not changed since the frame was shown.
+    // Drawn afresh at the window's own size, as the player sees it (the state has not changed
+    // since the frame was shown): a small window's picture shows how small its texts are. A
+    // hidden window has the view's own size, so headless pictures are 1920x1080.
+    Vec2 out = outputSize();
+    int w = std::max(1, static_cast<int>(out.x)), h = std::max(1, static_cast<int>(out.y));
+    if (shot_ && (shotW_ != w || shotH_ != h)) {
+        SDL_DestroyTexture(shot_);
+        shot_ = nullptr;
+    }
     if (!shot_) {
-        shot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                  static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y));
+        shot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!shot_) {
             error = std::string("cannot make the screenshot picture: ") + SDL_GetError();
             return false;
         }
+        shotW_ = w;
+        shotH_ = h;
     }
     SDL_SetRenderTarget(renderer_, shot_);
-    Viewport whole{0, 0, static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y), 1};
-    if (scene) drawer_->draw(*scene, whole);
-    overlay_.draw(renderer_, *texts_, whole);
-    note_.draw(renderer_, *texts_, whole, now_);
+    Viewport box = letterbox({static_cast<float>(w), static_cast<float>(h)}, kViewSize);
+    if (scene)
+        drawer_->draw(*scene, box);
+    else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    overlay_.draw(renderer_, *texts_, box);
+    note_.draw(renderer_, *texts_, box, now_);
     SDL_SetRenderTarget(renderer_, nullptr);
     return writeScreenshot(renderer_, shot_, file, error);
 }

@@ -3,7 +3,8 @@
 //
 // The scene is drawn straight into the window at the letterboxed view's size in output pixels
 // (HiDPI screens get their full resolution), between black bars. Screenshots draw the same
-// state once more into an off-screen picture of the logical view's size and save that.
+// state once more into an off-screen picture of the window's size and save that (a hidden
+// window, for headless pictures, has the logical view's size, 1920x1080).
 // Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder,
 // F3 shows or hides the frame statistics overlay (and starts measuring on first use); Esc
 // reaches the game as Input::escapePressed, F5 as Input::reloadPressed (the content is read again).
