@@ -3,23 +3,27 @@
 #include "app/content_location.h"
 #include "app/invariants/invariants.h"
 #include "app/options.h"
+#include "app/reload_note.h"
 #include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/sdl/asset_decoder.h"
 #include "engine/backend/sdl/window_backend.h"
+#include "engine/content/content_reload.h"
 #include "engine/content/dump.h"
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/platform/achievements.h"
 #include "engine/platform/file_replace.h"
+#include "engine/platform/folder_watch.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/locale_language.h"
+#include "game/frontend/options.h"
 #include "game/menus/first_hints.h"
 #include "game/register_game.h"
 
@@ -297,6 +301,10 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         w.screenshotNote = [](const std::string& name) {
             return game::englishNow() ? "Screenshot saved: " + name : "截图已保存：" + name;
         };
+        // A replay keeps the settings of its recording in memory: the window's place is the
+        // player's all the same, so it is neither taken from them nor stored in them.
+        if (!(header && header->settings)) w.remember = &rt.settings();
+        w.fullscreenSetting = game::options::kFullScreen;
         backend = engine::makeWindowBackend(std::move(w), library, error);
         if (!backend) {
             engine::log::error(error);
@@ -304,14 +312,22 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         }
     }
 
-    // What the first actions' hints have taught is the player's: a bot's or a headless run's
-    // play leaves it as it was.
-    game::FirstHints::storesProgress = !o.headless && o.autoplay.empty();
+    // What the first actions' hints have taught is the player's: the play of a bot, a script or
+    // a headless run leaves it as it was.
+    game::FirstHints::storesProgress = !o.headless && o.autoplay.empty() && o.inputFile.empty();
     rt.loadSceneNow(scene);
 
     // The bot answers after the backend's input (a window's mouse, a script) and overrules it.
     std::optional<app::Autoplay> bot;
     if (auto strategy = app::parseStrategy(o.autoplay)) bot.emplace(*strategy, run.seed);
+
+    // F5 (or `key f5` in a script) reads the content again; --watch does when a file changes.
+    engine::ContentReload reload(library);
+    std::optional<engine::FolderWatch> watch;
+    if (o.watch) {
+        watch.emplace(contentDir);
+        engine::log::info("watching " + contentDir + " for changes");
+    }
 
     int status = 0;
     app::Invariants invariants;
@@ -323,8 +339,16 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         rt.frameStats().beginFrame();
         backend->pollInput(rt);
         if (!backend->open()) break; // closed, or the script's end: this frame does not run
+        // A change seen by the watch is an F5 of the frame: a recording replays it there.
+        if (watch && watch->changed()) rt.input().reloadPressed = true;
         if (bot) bot->drive(rt);
         if (recorder) recorder->capture(rt.input(), rt.display(), rt.time().unscaledTime);
+        if (rt.input().reloadPressed) {
+            engine::ReloadOutcome outcome = reload.reload(rt);
+            backend->contentReloaded(outcome.media);
+            backend->showNote(app::reloadNote(outcome, game::englishNow()),
+                              outcome.kind == engine::ReloadOutcome::Kind::Failed);
+        }
         rt.frame(backend->frameDelta());
         backend->present(rt);
         rt.frameStats().endFrame();

@@ -35,6 +35,7 @@
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_scale.h"
 #include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
@@ -121,6 +122,7 @@ void registerGameComponents() {
     ComponentRegistry::add<MatchStats>();
     ComponentRegistry::add<StatNumber>();
     ComponentRegistry::add<LanguageCtrl>(phase::Language);
+    ComponentRegistry::add<UiScale>();
     ComponentRegistry::add<AttackSense>();
     ComponentRegistry::add<EnemyIns>();
     ComponentRegistry::add<Enemy>();

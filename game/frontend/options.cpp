@@ -18,4 +18,10 @@ float volume(const char* key) {
     return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
 }
 
+int uiScalePercent() {
+    auto* rt = engine::Runtime::current();
+    int percent = rt ? rt->settings().getInt(kUiScale, kUiScaleMin) : kUiScaleMin;
+    return std::clamp(percent, kUiScaleMin, kUiScaleMax);
+}
+
 } // namespace game::options

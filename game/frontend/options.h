@@ -9,6 +9,12 @@ inline constexpr const char* kMusicVolume = "musicVolume";     // background mus
 inline constexpr const char* kFullScreen = "fullScreen";       // default off
 inline constexpr const char* kScreenShake = "screenShake";     // default on
 inline constexpr const char* kDamageNumbers = "damageNumbers"; // default on
+inline constexpr const char* kUiScale = "uiScale";             // HUD and panel size, percent, default 100
+
+// The size of the HUD and the panels a player may choose, in percent.
+inline constexpr int kUiScaleMin = 100;
+inline constexpr int kUiScaleMax = 150;
+inline constexpr int kUiScaleStep = 25; // the settings' button steps by this much
 
 // A stored switch (on unless stored as 0 when defaultOn), read from the running game.
 bool switchOn(const char* key, bool defaultOn);
@@ -20,5 +26,7 @@ inline bool damageNumbersOn() {
 }
 // A stored volume as a factor 0 to 1.
 float volume(const char* key);
+// The stored UI scale in percent, brought into its range (a hand-edited 300 reads as 150).
+int uiScalePercent();
 
 } // namespace game::options

@@ -21,9 +21,6 @@
 namespace game {
 
 namespace {
-constexpr engine::Color kCannotPay{1, 0, 0, 1};
-constexpr engine::Color kOnSale{0, 1, 0, 1};
-constexpr engine::Color kPlain{0, 0, 0, 1};
 constexpr float kRevealTime = 0.6f;
 constexpr float kRevealGap = 0.25f; // real seconds between two cards of a deal
 constexpr float kRevealRise = 0.5f;
@@ -98,7 +95,9 @@ engine::Sequence PlantChoose::fill() {
 }
 
 void PlantChoose::deal(int index, int slot) {
-    engine::Vec3 at = gameObject().position() + cardSpacing * static_cast<float>(slot);
+    // The spacing is the row's own, so a row grown by the UI scale spreads its cards as wide.
+    float grown = std::abs(gameObject().lossyScale().x);
+    engine::Vec3 at = gameObject().position() + cardSpacing * (grown * static_cast<float>(slot));
     engine::instantiate(scene(), buildList[static_cast<std::size_t>(index)], at, &gameObject());
 }
 

@@ -11,6 +11,13 @@ namespace game {
 class PlantChoose : public engine::Component {
     ENGINE_COMPONENT(PlantChoose)
 public:
+    // The colours of a card's price: red when the purse cannot pay it, green when it is
+    // discounted, black otherwise. Deep shades, so each stands out 4.5:1 from the card's
+    // yellow price plate.
+    static constexpr engine::Color kCannotPay{0.62f, 0.05f, 0.05f, 1};
+    static constexpr engine::Color kOnSale{0.1f, 0.36f, 0.06f, 1};
+    static constexpr engine::Color kPlain{0, 0, 0, 1};
+
     int reFreshPrice = 5;
     std::vector<engine::TemplateRef> buildList;
     // Where card i stands: the row's position plus i times this (the cards are dealt at the

@@ -7,13 +7,21 @@
 
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_scale.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
+
+#include <cmath>
 
 namespace game {
 
 namespace {
 constexpr float kHoverScale = 1.2f;
+// The size a button rests at: its interface size where it grows with it.
+float restScale(const engine::GameObject& button) {
+    auto* grows = button.getComponent<UiScale>();
+    return grows ? grows->factor() : 1.0f;
+}
 constexpr float kScaleTime = 0.35f;
 
 PlantChoose* rowOf(const engine::Ref<>& shop) {
@@ -49,26 +57,27 @@ void Refresh::Update() {
 
 void Refresh::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
+    engine::tween::scale(gameObject(), kHoverScale * restScale(gameObject()), kScaleTime);
 }
 
 void Refresh::OnTriggerExit(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    engine::tween::scale(gameObject(), 1, kScaleTime);
+    engine::tween::scale(gameObject(), restScale(gameObject()), kScaleTime);
 }
 
 engine::Sequence Refresh::scaleChange() {
-    engine::tween::scale(gameObject(), 1.1f, 0.25f);
+    engine::tween::scale(gameObject(), 1.1f * restScale(gameObject()), 0.25f);
     co_await engine::seconds(0.25f);
-    engine::tween::scale(gameObject(), kHoverScale, 0.25f);
+    engine::tween::scale(gameObject(), kHoverScale * restScale(gameObject()), 0.25f);
 }
 
 void ShowPlant::OnTriggerEnter(engine::GameObject& other) {
-    if (other.tag == "mouse") engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
+    if (other.tag == "mouse")
+        engine::tween::scale(gameObject(), kHoverScale * restScale(gameObject()), kScaleTime);
 }
 
 void ShowPlant::OnTriggerExit(engine::GameObject& other) {
-    if (other.tag == "mouse") engine::tween::scale(gameObject(), 1, kScaleTime);
+    if (other.tag == "mouse") engine::tween::scale(gameObject(), restScale(gameObject()), kScaleTime);
 }
 
 engine::Sequence ShowPlant::changePos() {
@@ -78,9 +87,12 @@ engine::Sequence ShowPlant::changePos() {
     engine::GameObject* from = (isShow ? change1 : change2).get();
     auto* picture = from ? from->getComponent<engine::Image>() : nullptr;
     if (auto* own = gameObject().getComponent<engine::Image>(); own && picture) own->sprite = picture->sprite;
+    // A panel grown by the UI scale slides as much farther out of sight.
     float dir = isShow ? -1.0f : 1.0f;
-    if (auto* a = plantUI.get()) engine::tween::moveY(*a, a->position().y + dir * kSlide, kSlideTime);
-    if (auto* b = progressUI.get()) engine::tween::moveY(*b, b->position().y - dir * kSlide, kSlideTime);
+    if (auto* a = plantUI.get())
+        engine::tween::moveY(*a, a->position().y + dir * kSlide * std::abs(a->lossyScale().y), kSlideTime);
+    if (auto* b = progressUI.get())
+        engine::tween::moveY(*b, b->position().y - dir * kSlide * std::abs(b->lossyScale().y), kSlideTime);
     co_await engine::seconds(kSlideTime);
     isShow = !isShow;
     isChange = false;

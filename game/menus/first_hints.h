@@ -50,9 +50,9 @@ public:
     using Ask = bool (*)(engine::Scene& scene);
     static Ask seedWantsWater; // a sown seed waits for water
     static Ask cropStands;     // at least one crop stands on the field
-    // Whether what is done is stored. Off for runs that no player plays (a bot, a headless
-    // run): their hints still move on within the match, but the player's settings keep what
-    // the player did, and two such runs start alike.
+    // Whether what is done is stored. Off for runs that no player plays (a bot, an input
+    // script, a headless run): their hints still move on within the match, but the player's settings keep
+    // what the player did, and two such runs start alike.
     static bool storesProgress;
 
     void fields(engine::Fields& f) override { f("label", label)("watered", watered); }

@@ -48,6 +48,8 @@ void registerMenuComponents() {
     ComponentRegistry::add<GameSettings>(60);
     ComponentRegistry::add<OptionToggle>();
     ComponentRegistry::method<OptionToggle>("Toggle", &OptionToggle::Toggle);
+    ComponentRegistry::add<UiScaleButton>();
+    ComponentRegistry::method<UiScaleButton>("Step", &UiScaleButton::Step);
     ComponentRegistry::add<MenuInput>();
     ComponentRegistry::add<GameSpeed>();
     ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);

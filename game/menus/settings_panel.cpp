@@ -60,3 +60,22 @@ void OptionToggle::Toggle() {
 }
 
 } // namespace game
+
+namespace game {
+
+void UiScaleButton::Update() {
+    if (auto* text = label.get()) {
+        std::string shown = std::to_string(options::uiScalePercent()) + "%";
+        if (text->text != shown) text->text = shown;
+    }
+}
+
+void UiScaleButton::Step() {
+    pressFeedback(*this, engine::Ref<>(&gameObject()));
+    int next = options::uiScalePercent() + options::kUiScaleStep;
+    if (next > options::kUiScaleMax) next = options::kUiScaleMin;
+    runtime().settings().setInt(options::kUiScale, next);
+    Update();
+}
+
+} // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
@@ -47,6 +48,20 @@ public:
     void fields(engine::Fields& f) override {
         f("key", key)("defaultOn", defaultOn)("isFullScreen", isFullScreen)("mark", mark)("isOn", isOn);
     }
+};
+
+// The UI scale's button on the settings panel: each press steps the stored "uiScale" up by
+// options::kUiScaleStep, from the largest back to 100 %; `label` shows the percentage.
+class UiScaleButton : public engine::Component {
+    ENGINE_COMPONENT(UiScaleButton)
+public:
+    engine::Ref<engine::Text> label;
+
+    void Awake() override { Update(); }
+    void Update() override;
+    void Step();
+
+    void fields(engine::Fields& f) override { f("label", label); }
 };
 
 } // namespace game

@@ -27,7 +27,14 @@ TEST(TextLayout, LinesBreakWhereTheyMay) {
         {"first\nsecond", 0, {"first", "second"}},
         {"a\n\nb", 0, {"a", "", "b"}},
         {"春种秋收守住田野", 40, {"春种秋收", "守住田野"}},
-        {"春种秋收，守住田野", 40, {"春种秋收，", "守住田野"}}, // the comma never starts a line
+        // The comma never starts a line, nor hangs past the width: it takes the character
+        // before it down with it.
+        {"春种秋收，守住田野", 40, {"春种秋", "收，守住", "田野"}},
+        {"春种秋，守住田野", 40, {"春种秋，", "守住田野"}},
+        {"sow coins, reap", 80, {"sow", "coins,", "reap"}},
+        {"射速+0.05，伤害", 60, {"射速", "+0.05，", "伤害"}},
+        {"收。」再", 30, {"收。」", "再"}},         // a mark alone on a full line keeps its place
+        {"春种秋收。」", 40, {"春种秋", "收。」"}}, // two marks go down with their character
         {"金币 coin 12", 70, {"金币 coin", "12"}},
         {"金币coin", 30, {"金币", "coin"}}, // a word right after Chinese still breaks off
         {"", 50, {""}},

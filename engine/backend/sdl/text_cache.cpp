@@ -46,24 +46,51 @@ TTF_Font* TextCache::fontFor(int points) {
     return f;
 }
 
+TTF_Font* TextCache::size(Layout& out, float lineHeight, float wrapWidth) {
+    out.points = bucketPoints(lineHeight / heightPerPoint_);
+    TTF_Font* font = fontFor(out.points);
+    if (!font) return nullptr;
+    out.lineHeight = TTF_FontHeight(font);
+    out.wrap =
+        wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth * static_cast<float>(out.lineHeight))) : 0;
+    return font;
+}
+
+std::optional<TextCache::Layout> TextCache::layout(const std::string& text, float lineHeight,
+                                                   float wrapWidth) {
+    Layout out;
+    TTF_Font* font = size(out, lineHeight, wrapWidth);
+    if (!font) return std::nullopt;
+    breakLines(out, text, font);
+    return out;
+}
+
+void TextCache::breakLines(Layout& out, const std::string& text, TTF_Font* font) {
+    auto measure = [font](const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        return w;
+    };
+    out.lines = wrapText(text, out.wrap, measure);
+    for (const std::string& line : out.lines) {
+        out.widths.push_back(line.empty() ? 0 : measure(line));
+        out.width = std::max(out.width, out.widths.back());
+    }
+}
+
 const TextCache::Picture* TextCache::get(const std::string& text, float lineHeight, float wrapWidth,
                                          TextAlign align) {
-    int points = bucketPoints(lineHeight / heightPerPoint_);
-    TTF_Font* font = fontFor(points);
+    Layout laid;
+    TTF_Font* font = size(laid, lineHeight, wrapWidth);
     if (!font) return nullptr;
-    int height = TTF_FontHeight(font);
-    int wrap = wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth * static_cast<float>(height))) : 0;
-    auto key = std::make_tuple(text, points, wrap, static_cast<int>(align));
+    int height = laid.lineHeight;
+    auto key = std::make_tuple(text, laid.points, laid.wrap, static_cast<int>(align));
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
+        breakLines(laid, text, font); // only for a picture not made yet
         Picture p;
         p.lineHeight = static_cast<float>(height);
-        auto measure = [font](const std::string& s) {
-            int w = 0, h = 0;
-            TTF_SizeUTF8(font, s.c_str(), &w, &h);
-            return w;
-        };
-        std::vector<std::string> lines = wrapText(text, wrap, measure);
+        const std::vector<std::string>& lines = laid.lines;
         std::vector<SDL_Surface*> rendered;
         int width = 0;
         for (auto& line : lines) {

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +35,20 @@ public:
 
     // Opens the font once to check it works; false with the reason.
     bool open(std::string& error);
+
+    // How a text is laid out for a line height of about `lineHeight` output pixels, wrapped at
+    // `wrapWidth` line heights (0: no wrapping): the font size it is rendered at and its lines.
+    // The picture get() makes is exactly this block of lines.
+    struct Layout {
+        int points = 0;     // the font size rendered, whole points
+        int lineHeight = 0; // pixels per line at that size
+        int wrap = 0;       // the width lines were broken at, pixels (0: none)
+        std::vector<std::string> lines;
+        std::vector<int> widths; // each line's width in pixels
+        int width = 0;           // the widest line's
+    };
+    // Nothing when the font fails. Needs no renderer.
+    std::optional<Layout> layout(const std::string& text, float lineHeight, float wrapWidth);
 
     // The text for a line height of about `lineHeight` output pixels, wrapped at `wrapWidth`
     // line heights (0: no wrapping). Null when the font fails.
@@ -55,6 +71,9 @@ public:
 
 private:
     TTF_Font* fontFor(int pointSize);
+    // The font size, line height and wrap width of a layout (its lines left empty).
+    TTF_Font* size(Layout& out, float lineHeight, float wrapWidth);
+    void breakLines(Layout& out, const std::string& text, TTF_Font* font);
 
     SDL_Renderer* renderer_;
     FontFile font_;

@@ -80,17 +80,31 @@ void trimSpaces(std::string& s) {
 void wrapParagraph(const std::string& paragraph, int width, const MeasureText& measure,
                    std::vector<std::string>& lines) {
     std::string line;
+    std::size_t lastStart = 0; // where the line's last token that may start a line begins
     bool broke = false;
     for (const Token& t : tokens(paragraph)) {
         if (broke && line.empty() && t.space) continue; // a wrapped line starts at its first word
         std::string kept = line, candidate = line + t.text;
         trimSpaces(kept);
         trimSpaces(candidate);
-        if (width > 0 && !kept.empty() && !t.space && !t.closing && measure(candidate) > width) {
-            lines.push_back(kept);
-            line.clear();
-            broke = true;
+        if (width > 0 && !kept.empty() && !t.space && measure(candidate) > width) {
+            if (!t.closing) {
+                lines.push_back(kept);
+                line.clear();
+                broke = true;
+            } else if (lastStart > 0) {
+                // Closing punctuation stays with the word before it: both go down a line,
+                // rather than the mark hanging past the width.
+                std::string head = line.substr(0, lastStart);
+                trimSpaces(head);
+                if (!head.empty()) {
+                    lines.push_back(head);
+                    line = line.substr(lastStart);
+                    broke = true;
+                }
+            }
         }
+        if (!t.space && !t.closing) lastStart = line.size();
         line += t.text;
     }
     trimSpaces(line);

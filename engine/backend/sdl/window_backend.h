@@ -3,10 +3,12 @@
 //
 // The scene is drawn straight into the window at the letterboxed view's size in output pixels
 // (HiDPI screens get their full resolution), between black bars. Screenshots draw the same
-// state once more into an off-screen picture of the logical view's size and save that.
+// state once more into an off-screen picture of the window's size and save that (a hidden
+// window, for headless pictures, has the logical view's size, 1920x1080).
 // Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder,
 // F3 shows or hides the frame statistics overlay (and starts measuring on first use); Esc
-// reaches the game as Input::escapePressed.
+// reaches the game as Input::escapePressed, F5 as Input::reloadPressed (the content is read again).
+// The window opens where the player left it (window_placement.h).
 #pragma once
 
 #include "engine/backend/backend.h"
@@ -20,6 +22,7 @@
 namespace engine {
 
 class Library;
+class Settings;
 
 struct WindowOptions {
     bool fullscreen = false;
@@ -40,6 +43,11 @@ struct WindowOptions {
     // The line shown in the window after F12 saved a screenshot named `fileName` (null: the
     // name alone).
     std::function<std::string(const std::string& fileName)> screenshotNote;
+    // Where the window's place (display, position, size) is read from at start and stored at
+    // the end, and the key under which F11 and Alt+Enter store full screen; null: a window of
+    // the default size, centred, that leaves nothing behind.
+    Settings* remember = nullptr;
+    std::string fullscreenSetting;
 };
 
 // Null, with the reason in `error`, when no window can be made (no display, no usable font).

@@ -160,11 +160,11 @@ TEST_F(ShopRow, PricesShowRedWhenUnaffordableOverGreenForASale) {
     purse().coin = 10;
     dealt[1]->price = 11;
     t.frame();
-    EXPECT_EQ(priceText(*dealt[0]).color, (engine::Color{0, 1, 0, 1}));
-    EXPECT_EQ(priceText(*dealt[1]).color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(priceText(*dealt[0]).color, game::PlantChoose::kOnSale);
+    EXPECT_EQ(priceText(*dealt[1]).color, game::PlantChoose::kCannotPay);
     purse().coin = 9;
     t.frame();
-    EXPECT_EQ(priceText(*dealt[2]).color, (engine::Color{1, 0, 0, 1})) << "red over green";
+    EXPECT_EQ(priceText(*dealt[2]).color, game::PlantChoose::kCannotPay) << "red over green";
     purse().coin = 50;
     dealt[3]->isOnsale = false;
     t.frame();

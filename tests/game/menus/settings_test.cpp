@@ -3,9 +3,16 @@
 
 #include "engine/media/camera.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 #include "game/combat/attack_sense.h"
+#include "game/flow/purse.h"
+#include "game/frontend/options.h"
+#include "game/frontend/ui_scale.h"
+#include "game/market/plant_choose.h"
 #include "game/menus/settings_panel.h"
+
+#include <optional>
 
 namespace {
 
@@ -133,6 +140,66 @@ TEST_F(SettingsPanel, ThePanelsLanguageButtonSwitchesTheLanguageInBothScenes) {
     play(0.5f);
     clickOn(std::string(kPanel) + "languageRow/switch");
     EXPECT_EQ(stored().getInt("isEnglish"), 0) << "from the pause menu, with the game standing still";
+}
+
+// The interface size: each press steps 100 -> 125 -> 150 -> 100 %, stored at once; the HUD
+// grows about its corner in the running match, and cards dealt later keep their spacing.
+TEST_F(SettingsPanel, TheInterfaceSizeStepsThroughItsRangeAndTheHudFollowsAtOnce) {
+    load(kTitle);
+    openPanel();
+    const std::string button = std::string(kPanel) + "uiScaleRow/switch";
+    auto& label = component<engine::Text>(button + "/label");
+    EXPECT_EQ(label.text, "100%");
+    for (int expected : {125, 150, 100}) {
+        clickOn(button);
+        EXPECT_EQ(stored().getInt(game::options::kUiScale), expected);
+        EXPECT_EQ(label.text, std::to_string(expected) + "%");
+    }
+
+    load(kGame);
+    play(2); // the first cards are dealt
+    engine::GameObject& purse = object("Canvas/purse");
+    auto& grows = component<game::UiScale>("Canvas/purse");
+    engine::Vec3 before = purse.position();
+    auto cards = object("Canvas/shopPanel/shopRow").children();
+    ASSERT_GE(cards.size(), 2u);
+    float spacing = cards[1]->position().x - cards[0]->position().x;
+    stored().setInt(game::options::kUiScale, 150);
+    t.frame();
+    EXPECT_FLOAT_EQ(purse.lossyScale().x, 1.5f);
+    EXPECT_NEAR(purse.position().x, grows.pivot.x + (before.x - grows.pivot.x) * 1.5f, 1e-4f);
+    EXPECT_NEAR(purse.position().y, grows.pivot.y + (before.y - grows.pivot.y) * 1.5f, 1e-4f);
+    // The shop bar under the field has little room: it grows no larger than its limit.
+    const float shop = component<game::UiScale>("Canvas/shopPanel").limit;
+    EXPECT_LT(shop, 1.5f);
+    EXPECT_NEAR(object("Canvas/shopPanel").lossyScale().x, shop, 1e-4f);
+    EXPECT_NEAR(cards[1]->position().x - cards[0]->position().x, spacing * shop, 1e-4f);
+    // A new deal at this size spreads its cards as wide as the grown row.
+    component<game::Purse>("Hand").coin = 100;
+    component<game::PlantChoose>("Canvas/shopPanel/shopRow").Refresh();
+    play(3);
+    auto dealt = object("Canvas/shopPanel/shopRow").children();
+    ASSERT_GE(dealt.size(), 2u);
+    ASSERT_NE(dealt[0], cards[0]) << "a new row was dealt";
+    cards = dealt;
+    EXPECT_NEAR(cards[1]->position().x - cards[0]->position().x, spacing * shop, 1e-3f);
+    stored().setInt(game::options::kUiScale, 100);
+    t.frame();
+    EXPECT_FLOAT_EQ(purse.lossyScale().x, 1.0f);
+    EXPECT_NEAR(purse.position().x, before.x, 1e-4f);
+}
+
+// A hand-edited size outside the range reads as its nearest end; none stored is 100 %.
+TEST_F(SettingsPanel, AStoredInterfaceSizeIsBroughtIntoItsRange) {
+    load(kTitle);
+    struct Case {
+        std::optional<int> stored;
+        int read;
+    } cases[] = {{std::nullopt, 100}, {125, 125}, {300, 150}, {50, 100}, {-7, 100}};
+    for (const Case& c : cases) {
+        if (c.stored) stored().setInt(game::options::kUiScale, *c.stored);
+        EXPECT_EQ(game::options::uiScalePercent(), c.read) << (c.stored ? *c.stored : -1);
+    }
 }
 
 } // namespace
