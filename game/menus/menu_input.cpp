@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 
 #include "game/flow/outcome.h"
+#include "game/frontend/controls.h"
 #include "game/match/match.h"
 #include "game/menus/menu_panel.h"
 
@@ -21,7 +22,9 @@ bool MenuInput::closeTopPanel() {
 void MenuInput::Update() {
     const auto& in = input();
     Button* pause = pauseButton.get();
-    if (in.escapePressed && !closeTopPanel() && pause) pause->OpenMenu();
+    // Esc always; the pause action (Esc, Start or the player's own) as well, once a frame.
+    if ((in.escapePressed || controls::pressed(controls::kPause)) && !closeTopPanel() && pause)
+        pause->OpenMenu();
     if (in.focusLost && pause && !pause->menuOpen() && !pause->busy())
         if (auto* outcome = findService<Outcome>(); outcome && !outcome->isOver) pause->OpenMenu();
     if (!overlays.empty()) {
