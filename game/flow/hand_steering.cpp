@@ -1,5 +1,6 @@
 #include "game/flow/hand_steering.h"
 
+#include "engine/core/direction.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/press_router.h"
@@ -39,22 +40,8 @@ std::vector<engine::Vec3> HandSteering::stopsOf(engine::Scene& scene) {
 
 std::optional<engine::Vec3> HandSteering::nextStop(const std::vector<engine::Vec3>& stops, engine::Vec3 from,
                                                    engine::Vec3 direction) {
-    std::optional<engine::Vec3> best;
-    float bestScore = 0;
-    for (const engine::Vec3& s : stops) {
-        engine::Vec3 d{s.x - from.x, s.y - from.y, 0};
-        float distance = length(d);
-        if (distance < 0.05f) continue; // where the hand already is
-        float along = (d.x * direction.x + d.y * direction.y) / distance;
-        if (along < 0.5f) continue; // more than 60 degrees off the way pressed
-        // Straight ahead beats a little nearer but off to the side: a row stays a row.
-        float score = distance * (1 + 3 * (1 - along));
-        if (!best || score < bestScore) {
-            best = s;
-            bestScore = score;
-        }
-    }
-    return best;
+    if (auto i = engine::nearestInDirection(stops, from, direction)) return stops[*i];
+    return std::nullopt;
 }
 
 engine::Vec3 HandSteering::stick() const {
@@ -85,8 +72,14 @@ void HandSteering::Update() {
     pointerSeen_ = true;
     if (pointerMoved || in.pressed(engine::Button::Primary) || in.pressed(engine::Button::Secondary))
         steering_ = false;
-    // A menu over the field has the keys; the hand waits where it is.
-    if (!scene().hideCursor) return;
+    // A menu over the field has the keys; the hand waits where it is. The press that closed
+    // the menu is the menu's: the hand acts again once it has been let go.
+    if (!scene().hideCursor) {
+        waitRelease_ = true;
+        return;
+    }
+    if (waitRelease_ && !controls::held(controls::kAct) && !controls::held(controls::kWater))
+        waitRelease_ = false;
 
     engine::Vec3 push = stick();
     bool pushed = push.x != 0 || push.y != 0;
@@ -142,7 +135,7 @@ void HandSteering::Update() {
     }
     at_.z = 0;
     hand->isFollow = true;
-    submitGestures();
+    if (!waitRelease_) submitGestures();
 }
 
 void HandSteering::submitGestures() {

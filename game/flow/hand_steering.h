@@ -62,7 +62,8 @@ private:
     engine::Vec3 at_{};
     engine::Vec3 lastPointer_{};
     bool pointerSeen_ = false;
-    float tilted_ = 0; // seconds the stick has been over
+    float tilted_ = 0;         // seconds the stick has been over
+    bool waitRelease_ = false; // a menu had the keys: act again after a release
 };
 
 } // namespace game

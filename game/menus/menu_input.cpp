@@ -23,7 +23,12 @@ void MenuInput::Update() {
     const auto& in = input();
     Button* pause = pauseButton.get();
     // Esc always; the pause action (Esc, Start or the player's own) as well, once a frame.
-    if ((in.escapePressed || controls::pressed(controls::kPause)) && !closeTopPanel() && pause)
+    // The menus' back (Backspace, B) closes a panel or the pause menu, but opens nothing.
+    bool menuOpen = pause && pause->menuOpen();
+    for (auto& p : panels)
+        menuOpen = menuOpen || PanelButton::isOpen(p.get());
+    bool back = menuOpen && controls::pressed(controls::kMenuBack);
+    if ((in.escapePressed || controls::pressed(controls::kPause) || back) && !closeTopPanel() && pause)
         pause->OpenMenu();
     if (in.focusLost && pause && !pause->menuOpen() && !pause->busy())
         if (auto* outcome = findService<Outcome>(); outcome && !outcome->isOver) pause->OpenMenu();

@@ -7,6 +7,7 @@
 #include "game/frontend/language_ctrl.h"
 #include "game/menus/button.h"
 #include "game/menus/game_speed.h"
+#include "game/menus/menu_focus.h"
 #include "game/menus/menu_input.h"
 #include "game/menus/menu_panel.h"
 #include "game/menus/settings_panel.h"
@@ -48,6 +49,7 @@ void registerMenuComponents() {
     ComponentRegistry::add<OptionToggle>();
     ComponentRegistry::method<OptionToggle>("Toggle", &OptionToggle::Toggle);
     ComponentRegistry::add<MenuInput>();
+    ComponentRegistry::add<MenuFocus>();
     ComponentRegistry::add<GameSpeed>();
     ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);
     ComponentRegistry::add<TitleBackdrop>();
