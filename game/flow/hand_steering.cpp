@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/press_router.h"
+#include "engine/ui/ui_pointer.h"
 
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
@@ -35,7 +36,19 @@ std::vector<engine::Vec3> HandSteering::stopsOf(engine::Scene& scene) {
     std::vector<engine::Vec3> out;
     for (Stops s : stopLists())
         s(scene, out);
+    // The HUD's buttons too (the shop's refresh, the panel toggle, pause and speed): the act
+    // key presses the one under the hand.
+    for (const auto& t : engine::UiPointer::of(scene).focusTargets())
+        if (!t.slider) out.push_back(t.centre);
     return out;
+}
+
+engine::GameObject* HandSteering::controlAt(engine::Scene& scene, engine::Vec3 at) {
+    for (const auto& t : engine::UiPointer::of(scene).focusTargets())
+        if (!t.slider && std::abs(t.centre.x - at.x) <= t.size.x / 2 &&
+            std::abs(t.centre.y - at.y) <= t.size.y / 2)
+            return t.object;
+    return nullptr;
 }
 
 std::optional<engine::Vec3> HandSteering::nextStop(const std::vector<engine::Vec3>& stops, engine::Vec3 from,
@@ -135,7 +148,13 @@ void HandSteering::Update() {
     }
     at_.z = 0;
     hand->isFollow = true;
-    if (!waitRelease_) submitGestures();
+    if (waitRelease_) return;
+    // Over a HUD button the act key presses it, as a click would; the field sees nothing.
+    if (engine::GameObject* control = controlAt(scene(), at_)) {
+        if (controls::pressed(controls::kAct)) engine::UiPointer::click(*control);
+        return;
+    }
+    submitGestures();
 }
 
 void HandSteering::submitGestures() {

@@ -2,7 +2,7 @@
 // (HandActions::submit), so they drive the same actions as the mouse and the touch screen.
 //
 // The keys and the D-pad (moveUp ... moveRight) jump from stop to stop: the nearest plot, wild
-// tile, shop card or the stall in the pressed direction. The left stick moves the hand freely,
+// tile, shop card, the stall or a HUD button in the pressed direction. The left stick moves the hand freely,
 // gathering speed while it is held over, and when it is let go the hand settles onto a stop
 // close by. The act action is the primary button (press to take or set down, hold to clear and
 // water), water works the land without taking, cancel gives the carried object back.
@@ -37,6 +37,8 @@ public:
     using Stops = void (*)(engine::Scene& scene, std::vector<engine::Vec3>& out);
     static void addStops(Stops stops);
     static std::vector<engine::Vec3> stopsOf(engine::Scene& scene);
+    // The HUD button (its object with the bindings) whose area holds `at`, if any.
+    static engine::GameObject* controlAt(engine::Scene& scene, engine::Vec3 at);
     // The stop nearest `from` in `direction` (a unit vector), if any lies that way.
     static std::optional<engine::Vec3> nextStop(const std::vector<engine::Vec3>& stops, engine::Vec3 from,
                                                 engine::Vec3 direction);
