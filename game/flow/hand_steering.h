@@ -29,7 +29,7 @@ public:
     float startSpeed = 2.5f;  // when the stick has just been pushed
     float rampSeconds = 0.6f; // from startSpeed to topSpeed
     float deadZone = 0.25f;   // stick travel that counts as none
-    float snapRadius = 0.6f;  // a resting hand settles onto a stop this close
+    float snapRadius = 0.9f;  // a resting hand settles onto a stop this close (over half a tile's diagonal)
     float snapRate = 14;      // how fast it settles (fraction of the way per second)
 
     // Adds the places the hand may stop at in `scene` to `out`. Folders that own plots, tiles,
