@@ -11,6 +11,7 @@
 #include "game/flow/hand.h"
 #include "game/frontend/controls.h"
 #include "game/match/match.h"
+#include "game/menus/controls_panel.h"
 #include "game/menus/menu_panel.h"
 
 #include <algorithm>
@@ -101,6 +102,9 @@ void MenuFocus::Update() {
         showRing(false);
         return;
     }
+
+    // A key pressed for a new binding is that binding's: the focus stays where it is.
+    if (ControlsPanel::listeningIn(scene())) return;
 
     std::vector<Target> targets = engine::UiPointer::of(scene()).focusTargets();
     // Controls that were not there last frame: a panel opened. The focus moves into it.

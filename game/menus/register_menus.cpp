@@ -6,6 +6,7 @@
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/menus/button.h"
+#include "game/menus/controls_panel.h"
 #include "game/menus/game_speed.h"
 #include "game/menus/menu_focus.h"
 #include "game/menus/menu_input.h"
@@ -50,6 +51,12 @@ void registerMenuComponents() {
     ComponentRegistry::method<OptionToggle>("Toggle", &OptionToggle::Toggle);
     ComponentRegistry::add<MenuInput>();
     ComponentRegistry::add<MenuFocus>();
+    ComponentRegistry::add<ControlsPanel>();
+    ComponentRegistry::method<ControlsPanel>("Close", &ControlsPanel::Close);
+    ComponentRegistry::method<ControlsPanel>("Defaults", &ControlsPanel::Defaults);
+    ComponentRegistry::add<ControlRow>();
+    ComponentRegistry::method<ControlRow>("ListenKey", &ControlRow::ListenKey);
+    ComponentRegistry::method<ControlRow>("ListenPad", &ControlRow::ListenPad);
     ComponentRegistry::add<GameSpeed>();
     ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);
     ComponentRegistry::add<TitleBackdrop>();
