@@ -3,6 +3,8 @@
 // by keys or by pad records and replays to the same state.
 #include "support/program.h"
 
+#include "engine/platform/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,6 +190,95 @@ TEST(KeysAndPad, AWholeMatchByKeysAndByPadFromTheTitleRecordsAndReplaysToTheSame
         fs::remove(rec);
         fs::remove(dump);
     }
+}
+
+// Clicks in the title's settings, then its Controls row: the controls panel opens.
+const std::string kOpenControls = "0.3 move -6.3 -2.2\n0.4 press primary\n0.45 release primary\n"
+                                  "1 move 2.35 -3.4\n1.1 press primary\n1.15 release primary\n";
+// A click on a row's key cell (rows from the top, 0.37 apart), at time `t`.
+std::string clickKeyCell(int row, double t) {
+    std::string y = std::to_string(2.55 - row * 0.37), at = std::to_string(t);
+    return at + " move 1.15 " + y + "\n" + at + " press primary\n" + std::to_string(t + 0.05) +
+           " release primary\n";
+}
+
+struct ConfigFolder {
+    std::string dir = tempPath("config");
+    std::string environment() const { return "XDG_CONFIG_HOME=" + dir; }
+    nlohmann::json settings() const {
+        for (auto& entry : fs::recursive_directory_iterator(dir))
+            if (entry.path().filename() == "settings.json")
+                return nlohmann::json::parse(readAll(entry.path()));
+        return nlohmann::json::object();
+    }
+    ~ConfigFolder() { fs::remove_all(dir); }
+};
+
+TEST(Rebinding, TheNextKeyPressedBecomesTheActionsKeyIsStoredAndPlays) {
+    ConfigFolder config;
+    // Row 4 is "act": its key cell listens, and E becomes its only key.
+    played("--scene title --frames 150",
+           kOpenControls + clickKeyCell(4, 1.8) + "2.3 key e down\n2.35 key e up\n", "rebind",
+           config.environment());
+    nlohmann::json stored = config.settings();
+    EXPECT_EQ(stored.value("bind.act.key1", -1), *engine::keyByName("e")) << stored.dump();
+    EXPECT_EQ(stored.value("bind.act.key2", -1), 0) << stored.dump();
+
+    // In a match E now clears the tile the hand was steered to; Enter no longer does.
+    const std::string steer = "0.5 key left down\n0.55 key left up\n";
+    Dump byE = played("--scene game --frames 300", steer + "1 key e down\n3.5 key e up\n", "rebound-e",
+                      config.environment());
+    EXPECT_EQ(count(byE, "PlantGround"), 1);
+    Dump byEnter = played("--scene game --frames 300", steer + "1 key return down\n3.5 key return up\n",
+                          "rebound-enter", config.environment());
+    EXPECT_EQ(count(byEnter, "PlantGround"), 0);
+}
+
+TEST(Rebinding, AClashKeepsThePanelOpenUntilDefaultsSettleIt) {
+    ConfigFolder config;
+    // "cancel" (row 5) gets Enter, which "act" has: a clash. Esc and the close button refuse.
+    std::string clash = kOpenControls + clickKeyCell(5, 1.8) + "2.3 key return down\n2.35 key return up\n" +
+                        "2.6 key escape down\n2.65 key escape up\n" +
+                        "3 move 4.75 3.35\n3.1 press primary\n3.15 release primary\n";
+    Dump refused = played("--scene title --frames 240", clash, "clash", config.environment());
+    const nlohmann::json* panel = refused.byPath("Canvas/menus/controls");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->at("components")["Group"]["blocksRaycasts"].get<bool>()) << "the panel stayed open";
+    const nlohmann::json* message = refused.byPath("Canvas/menus/controls/board/message");
+    ASSERT_TRUE(message);
+    std::string line = message->at("components")["Text"]["text"];
+    EXPECT_NE(line.find("冲突"), std::string::npos) << line;
+    const nlohmann::json* cell = refused.byPath("Canvas/menus/controls/board/rows/act/key/label");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->at("components")["Text"]["text"], "! Enter / Space");
+
+    // Defaults settle it; then the close button closes.
+    Dump settled = played("--scene title --frames 300",
+                          kOpenControls + "1.8 move -4 3.35\n1.9 press primary\n1.95 release primary\n" +
+                              "2.3 move 4.75 3.35\n2.4 press primary\n2.45 release primary\n",
+                          "settled", config.environment());
+    panel = settled.byPath("Canvas/menus/controls");
+    EXPECT_FALSE(panel->at("components")["Group"]["blocksRaycasts"].get<bool>());
+    EXPECT_EQ(config.settings().value("bind.cancel.key1", -1), engine::key::Backspace);
+}
+
+TEST(Rebinding, ADamagedStoredBindingDropsOnlyItselfWithAWarning) {
+    ConfigFolder config;
+    fs::create_directories(config.dir + "/termfield");
+    std::ofstream(config.dir + "/termfield/settings.json")
+        << R"({"bind.act.key1": 9999, "bind.act.key2": 0, "bind.moveLeft.key1": 4})";
+    std::string input = tempPath("damaged.txt"), dump = tempPath("damaged.json");
+    // moveLeft is now A alone; act keeps Enter (its first key's entry names no key).
+    std::ofstream(input) << "0.5 key a down\n0.55 key a up\n1 key return down\n3.5 key return up\n";
+    auto r = runProgram("--headless --scene game --frames 300 --input " + input + " --dump " + dump,
+                        config.environment());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"bind.act.key1\" is 9999, which names no key; the default key stays"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(count(Dump::read(dump), "PlantGround"), 1);
+    fs::remove(input);
+    fs::remove(dump);
 }
 
 } // namespace
