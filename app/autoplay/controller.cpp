@@ -36,8 +36,7 @@ engine::Vec3 handAt(game::HandSteering& steering) {
 std::optional<engine::Vec3> stopFor(const std::vector<engine::Vec3>& stops, engine::Vec3 where) {
     std::optional<engine::Vec3> best;
     for (const auto& s : stops)
-        if (apart(s, where) <= kStopReach && (!best || apart(s, where) < apart(*best, where)))
-            best = s;
+        if (apart(s, where) <= kStopReach && (!best || apart(s, where) < apart(*best, where))) best = s;
     return best;
 }
 } // namespace
@@ -50,6 +49,7 @@ void Controller::enter(Phase p, double now) {
 
 void Controller::start(const Gesture& g, double now) {
     gesture_ = g;
+    goal_.reset();
     enter(g.secondary ? Phase::Settle : Phase::Travel, now);
 }
 
@@ -113,8 +113,11 @@ void Controller::step(engine::Runtime& runtime, double now) {
             enter(Phase::Rest, now);
             break;
         }
-        std::vector<engine::Vec3> stops = game::HandSteering::stopsOf(*runtime.scene());
-        auto goal = stopFor(stops, gesture_.where);
+        // The stick needs only where it goes; the keys look at the stops at every step.
+        std::vector<engine::Vec3> stops;
+        if (device_ == Device::Keys || !goal_) stops = game::HandSteering::stopsOf(*runtime.scene());
+        if (!goal_) goal_ = stopFor(stops, gesture_.where);
+        auto goal = goal_;
         engine::Vec3 at = handAt(*steering);
         if (!goal || now - phaseStart_ > kTravelSeconds) { // nowhere keys and pad can stop: given up
             in.padAxes[0] = in.padAxes[1] = 0;

@@ -7,6 +7,8 @@
 
 #include "app/autoplay/gesture.h"
 
+#include <optional>
+
 namespace engine {
 class Runtime;
 }
@@ -34,6 +36,7 @@ private:
     Device device_;
     Phase phase_ = Phase::Idle;
     Gesture gesture_{};
+    std::optional<engine::Vec3> goal_; // the stop the gesture is meant for, once looked up
     double phaseStart_ = 0;
     int frames_ = 0;
     int taps_ = 0;         // menu accepts still to press

@@ -72,6 +72,7 @@ void HandSteering::takeOver() {
     steering_ = true;
     at_ = gameObject().position();
     tilted_ = 0;
+    settled_ = false;
 }
 
 void HandSteering::Update() {
@@ -100,7 +101,6 @@ void HandSteering::Update() {
     if (!steering_) return;
 
     const float dt = time().unscaledDeltaTime; // the cursor keeps its pace at any game speed
-    std::vector<engine::Vec3> stops = stopsOf(scene());
     struct Way {
         const char* action;
         engine::Vec3 direction;
@@ -109,17 +109,38 @@ void HandSteering::Update() {
                                {controls::kMoveDown, {0, -1, 0}},
                                {controls::kMoveLeft, {-1, 0, 0}},
                                {controls::kMoveRight, {1, 0, 0}}};
+    bool stepped = false;
+    for (const Way& w : ways)
+        stepped = stepped || controls::pressed(w.action);
+    // The stops are looked up only while the hand moves or settles: a hand at rest on a stop
+    // costs nothing.
+    std::vector<engine::Vec3> stops;
+    if (stepped || pushed || !settled_) stops = stopsOf(scene());
     for (const Way& w : ways)
         if (controls::pressed(w.action))
-            if (auto next = nextStop(stops, at_, w.direction)) at_ = *next;
+            if (auto next = nextStop(stops, at_, w.direction)) {
+                at_ = *next;
+                settled_ = true;
+            }
 
     if (pushed) {
         tilted_ += dt;
+        settled_ = false;
         float ramp = rampSeconds > 0 ? std::min(1.0f, tilted_ / rampSeconds) : 1.0f;
         float speed = startSpeed + (topSpeed - startSpeed) * ramp;
         at_.x += push.x * speed * dt;
         at_.y += push.y * speed * dt;
-    } else {
+        // The hand stays within reach of the field, the shop row, the stall and the HUD.
+        if (!stops.empty()) {
+            float minX = stops[0].x, maxX = minX, minY = stops[0].y, maxY = minY;
+            for (const auto& s : stops) {
+                minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+                minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+            }
+            at_.x = std::clamp(at_.x, minX - 1, maxX + 1);
+            at_.y = std::clamp(at_.y, minY - 1, maxY + 1);
+        }
+    } else if (!settled_) {
         tilted_ = 0;
         // At rest the hand settles onto the nearest stop within reach.
         const engine::Vec3* nearest = nullptr;
@@ -135,23 +156,18 @@ void HandSteering::Update() {
             at_.y += (nearest->y - at_.y) * k;
             if (best < 0.01f) at_ = *nearest;
         }
-    }
-    // The hand stays within reach of the field, the shop row and the stall.
-    if (!stops.empty()) {
-        float minX = stops[0].x, maxX = minX, minY = stops[0].y, maxY = minY;
-        for (const auto& s : stops) {
-            minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
-        }
-        at_.x = std::clamp(at_.x, minX - 1, maxX + 1);
-        at_.y = std::clamp(at_.y, minY - 1, maxY + 1);
+        settled_ = !nearest || best < 0.01f; // on a stop, or none within reach
     }
     at_.z = 0;
     hand->isFollow = true;
     if (waitRelease_) return;
+    using namespace controls;
+    const bool acting =
+        held(kAct) || pressed(kAct) || released(kAct) || held(kWater) || released(kWater) || pressed(kCancel);
+    if (!acting) return;
     // Over a HUD button the act key presses it, as a click would; the field sees nothing.
     if (engine::GameObject* control = controlAt(scene(), at_)) {
-        if (controls::pressed(controls::kAct)) engine::UiPointer::click(*control);
+        if (pressed(kAct)) engine::UiPointer::click(*control);
         return;
     }
     submitGestures();

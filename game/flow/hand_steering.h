@@ -66,6 +66,7 @@ private:
     bool pointerSeen_ = false;
     float tilted_ = 0;         // seconds the stick has been over
     bool waitRelease_ = false; // a menu had the keys: act again after a release
+    bool settled_ = false;     // at rest on a stop (or with none in reach): nothing to look up
 };
 
 } // namespace game
