@@ -27,6 +27,7 @@
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
+#include "game/flow/hand_steering.h"
 #include "game/flow/match_sample.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
@@ -59,6 +60,7 @@ void registerGameComponents() {
     // - plots run before the hand, so a lift (Hand::PickUp) holds in the frame of the press;
     // - the outcome runs before the calendar, so a match that ended this frame pays no income.
     ComponentRegistry::add<PlantCtrl>(phase::Registry);
+    ComponentRegistry::add<HandSteering>(phase::Steer);
     ComponentRegistry::add<HandActions>(phase::Resolve);
     ComponentRegistry::add<PlantGround>(phase::Plots);
     ComponentRegistry::add<Outcome>(phase::Outcome);

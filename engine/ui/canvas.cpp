@@ -152,6 +152,10 @@ bool isPointerTarget(const CanvasElement& e) {
     return false;
 }
 
+Vec2 elementArea(const CanvasElement& e) {
+    return areaOf(e);
+}
+
 bool containsPoint(const CanvasElement& e, Vec3 world) {
     Vec2 area = areaOf(e);
     Vec3 local = e.component->gameObject().toLocal(world);

@@ -69,6 +69,9 @@ private:
 // with an area), regardless of where the pointer is.
 bool isPointerTarget(const CanvasElement& element);
 
+// The element's area in its object's local space: its size (Text: box).
+Vec2 elementArea(const CanvasElement& element);
+
 // Whether a world point lies inside the element's area: its size (Text: box) centred on its
 // object, in the object's local space, so scale and rotation count.
 bool containsPoint(const CanvasElement& element, Vec3 world);
