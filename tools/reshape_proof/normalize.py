@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Compares two final dumps of the game after mapping the new one's component fields back
-to where the baseline kept them, so that a field that moved to another component (or a
+"""Compares two final dumps of the game after mapping both dumps' component fields back to
+where the first shape of the game kept them, so that a field that moved to another component (or a
 component renamed in code) counts as the same field. Exit 0 when equal, 1 otherwise, with
 the first differences on stderr.
 
@@ -64,7 +64,7 @@ def diff(a, b, path, out):
 
 def main():
     with open(sys.argv[1]) as f:
-        base = json.load(f)
+        base = normalize(json.load(f))
     try:
         with open(sys.argv[2]) as f:
             new = normalize(json.load(f))
