@@ -93,6 +93,7 @@ private:
     engine::Sequence addHealth(float amount, float maximum);
     engine::Sequence showBoost(float wait);
     engine::Sequence _Hurt(float _damage);
+    static constexpr float kGraceAfterFlash = 0.35f; // hits are ignored for 0.5 s in all
     void die();
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun
