@@ -34,6 +34,7 @@
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_bar.h"
 #include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
@@ -101,6 +102,7 @@ void registerGameComponents() {
     ComponentRegistry::add<SeasonCtrl>(phase::Field);
     ComponentRegistry::add<Mouse>();
     ComponentRegistry::add<Music>(phase::Music);
+    ComponentRegistry::add<UiBar>();
     ComponentRegistry::add<SeasonMusic>(phase::SeasonMusic);
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();

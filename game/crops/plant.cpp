@@ -46,9 +46,8 @@ void Plant::validate(engine::Validator& v) const {
     v.requireChild(gameObject(), 2);
     requirePart(v, "healEffect", healEffect, gameObject(), 3);
     requirePart(v, "boostEffect", boostEffect, gameObject(), 4);
-    // The health bar shows the health left in the image of child 1.
-    if (const engine::GameObject* bar = healthBar.get())
-        v.field("healthBar").requireChild<engine::Image>(*bar, 1);
+    // The health bar shows the health left in its fill image.
+    if (const engine::GameObject* bar = healthBar.get()) requireBarFill(v.field("healthBar"), *bar);
     // A merge turns two crops of a kind into the crop that nextLevel names.
     if (const engine::GameObject* next = level < 3 && nextLevel ? nextLevel.get() : nullptr) {
         const Plant* n = next->getComponent<Plant>();

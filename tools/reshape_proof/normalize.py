@@ -19,12 +19,13 @@ for f in ["creatPrice", "ProgressBar", "creatPriceUI", "creatGroundTimer", "_cre
           "isOnGround", "_ground", "anim", "isPlay", "isError"]:
     MOVED[("LandClearing", f)] = ("MouseCtrl", f)
 # Components that the new shape adds with no state of the baseline's (nothing to compare).
-ADDED = {"HandActions"}
+ADDED = {"HandActions", "UiBar"}
 # Fields the new shape adds (parts that content now names instead of a child index).
 ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtrl", "summerMotes"),
                 ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage"),
                 ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect"),
-                ("MoveObj", "priceLabel")}
+                ("MoveObj", "priceLabel"), ("SeasonCtrl", "termIcon"), ("SeasonCtrl", "termProgress"),
+                ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel")}
 
 
 def normalize(dump):
