@@ -25,7 +25,8 @@ ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtr
                 ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage"),
                 ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect"),
                 ("MoveObj", "priceLabel"), ("SeasonCtrl", "termIcon"), ("SeasonCtrl", "termProgress"),
-                ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel")}
+                ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel"),
+                ("Plant", "incomeBurst"), ("Enemy", "body"), ("Enemy", "attackLook"), ("Enemy", "shadow")}
 
 
 def normalize(dump):
