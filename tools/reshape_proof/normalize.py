@@ -26,7 +26,8 @@ ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtr
                 ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect"),
                 ("MoveObj", "priceLabel"), ("SeasonCtrl", "termIcon"), ("SeasonCtrl", "termProgress"),
                 ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel"),
-                ("Plant", "incomeBurst"), ("Enemy", "body"), ("Enemy", "attackLook"), ("Enemy", "shadow")}
+                ("Plant", "incomeBurst"), ("Enemy", "body"), ("Enemy", "attackLook"), ("Enemy", "shadow"),
+                ("Shoot", "winterMark"), ("TurretFigures", "firstLine"), ("TurretFigures", "secondLine")}
 
 
 def normalize(dump):
