@@ -27,7 +27,8 @@ ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtr
                 ("MoveObj", "priceLabel"), ("SeasonCtrl", "termIcon"), ("SeasonCtrl", "termProgress"),
                 ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel"),
                 ("Plant", "incomeBurst"), ("Enemy", "body"), ("Enemy", "attackLook"), ("Enemy", "shadow"),
-                ("Shoot", "winterMark"), ("TurretFigures", "firstLine"), ("TurretFigures", "secondLine")}
+                ("Shoot", "winterMark"), ("TurretFigures", "firstLine"), ("TurretFigures", "secondLine"),
+                ("TeacherCtrl", "pages"), ("Refresh", "priceLabel")}
 
 
 def normalize(dump):
