@@ -28,7 +28,8 @@ ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtr
                 ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel"),
                 ("Plant", "incomeBurst"), ("Enemy", "body"), ("Enemy", "attackLook"), ("Enemy", "shadow"),
                 ("Shoot", "winterMark"), ("TurretFigures", "firstLine"), ("TurretFigures", "secondLine"),
-                ("TeacherCtrl", "pages"), ("Refresh", "priceLabel")}
+                ("TeacherCtrl", "pages"), ("Refresh", "priceLabel"),
+                ("Gourd", "charges")}
 
 
 def normalize(dump):
