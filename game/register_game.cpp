@@ -35,6 +35,7 @@
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/ui_bar.h"
 #include "game/frontend/ui_scale.h"
 #include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
@@ -104,6 +105,7 @@ void registerGameComponents() {
     ComponentRegistry::add<SeasonCtrl>(phase::Field);
     ComponentRegistry::add<Mouse>();
     ComponentRegistry::add<Music>(phase::Music);
+    ComponentRegistry::add<UiBar>();
     ComponentRegistry::add<SeasonMusic>(phase::SeasonMusic);
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();

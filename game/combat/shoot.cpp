@@ -8,6 +8,7 @@
 
 #include "game/combat/bullet.h"
 #include "game/combat/object_pool.h"
+#include "game/frontend/part.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ void Shoot::validate(engine::Validator& v) const {
     v.range("fireNum", fireNum, 0, kMostBullets);
     const engine::GameObject* b = bullet.get();
     v.field("bullet").require(b && b->getComponent<Bullet>(), "a bullet template that carries a Bullet");
-    v.requireChild<engine::Sprite>(gameObject(), kWinterMarker);
+    requirePart<engine::Sprite>(v, "winterMark", winterMark, gameObject(), kWinterMarker);
     const engine::CircleCollider* range = nullptr;
     for (auto& c : gameObject().components())
         if (auto* circle = dynamic_cast<const engine::CircleCollider*>(c.get()); circle && circle->isTrigger)
@@ -131,7 +132,7 @@ engine::Sequence Shoot::burst() {
 }
 
 void Shoot::winterMarker() {
-    engine::GameObject* marker = gameObject().child(kWinterMarker);
+    engine::GameObject* marker = partOf(winterMark, gameObject(), kWinterMarker);
     if (!marker) return;
     bool show = isWinter() && planted();
     if (marker->activeSelf() != show) marker->setActive(show);

@@ -34,7 +34,7 @@ void LandClearing::validate(engine::Validator& v) const {
     v.field("creatGroundTimer").require(clearingTime > 0, "expected a positive number of seconds");
     v.range("creatGroundTimer", clearingTime, 0.0f, v.kLongestTimer);
     v.range("creatPrice", creatPrice, 0, v.kMostAmount);
-    if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
+    if (auto* bar = ProgressBar.get()) requireBarFill(v.field("ProgressBar"), *bar);
 }
 
 void LandClearing::Update() {

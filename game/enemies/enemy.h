@@ -32,6 +32,11 @@ public:
     bool canMove = true;
     bool haveTarget = false;
     engine::Ref<engine::RigidBody> rb;
+    // The enemy's looks (where content names none: child 0, its child 0, and child 1): the
+    // body that flashes when hit, the attack shown while it bites, the shadow.
+    engine::Ref<> bodyPart;
+    engine::Ref<> attackPart;
+    engine::Ref<> shadowPart;
     bool isDeath = false;
     float health = 0;
     bool isBoss = false;
@@ -74,10 +79,14 @@ public:
     void fields(engine::Fields& f) override {
         f("fullHealth", fullHealth)("speed", speed)("damage", damage)("hurtText", hurtText)("target", target)(
             "canMove", canMove)("haveTarget", haveTarget)("rb", rb)("isDeath", isDeath)("health", health)(
-            "isBoss", isBoss)("distance", distance);
+            "isBoss", isBoss)("distance", distance)("body", bodyPart)("attackLook", attackPart)("shadow",
+                                                                                                shadowPart);
     }
 
 private:
+    engine::GameObject* bodyLook() const;
+    engine::GameObject* attackVisual() const;
+    engine::GameObject* shadowLook() const;
     void steer();
     void attack(engine::GameObject& prey);
     void search();

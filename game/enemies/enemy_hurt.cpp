@@ -76,21 +76,20 @@ void Enemy::die() {
     isDeath = true;
     publish(event::EnemyDied{isBoss});
     if (auto* body = gameObject().getComponent<engine::Collider>()) body->setEnabled(false);
-    for (std::size_t i : {0u, 1u})
-        if (engine::GameObject* look = gameObject().child(i); look && look->getComponent<engine::Sprite>())
-            engine::tween::fadeSprite(*look, 0, kFadeTime);
+    for (engine::GameObject* look : {bodyLook(), shadowLook()})
+        if (look && look->getComponent<engine::Sprite>()) engine::tween::fadeSprite(*look, 0, kFadeTime);
     if (auto* body = rb.get()) body->constraints = engine::RigidBodyConstraints::FreezeAll;
     scene().remove(&gameObject(), kRemoveAfter);
     if (auto* spawner = findService<EnemyIns>()) spawner->enemyNum -= 1; // enemies may stand without one
 }
 
 engine::Sequence Enemy::hitFlash() {
-    engine::GameObject* look = gameObject().child(0);
+    engine::GameObject* look = bodyLook();
     auto* sprite = look ? look->getComponent<engine::Sprite>() : nullptr;
     if (!(health > 0) || !sprite) co_return;
     sprite->setFloat("_FlashAmount", kFlash);
     co_await engine::seconds(kFlashTime);
-    if ((look = gameObject().child(0)))
+    if ((look = bodyLook()))
         if (auto* s = look->getComponent<engine::Sprite>()) s->setFloat("_FlashAmount", 0);
 }
 

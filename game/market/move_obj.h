@@ -8,6 +8,8 @@
 
 namespace game {
 
+class FollowMouse;
+
 class MoveObj : public engine::Component, public CarryOrigin {
     ENGINE_COMPONENT(MoveObj)
 public:
@@ -43,6 +45,8 @@ public:
     }
 
 private:
+    // The carried seed's follower when the seed was bought from another card and not sown.
+    FollowMouse* seedFromAnotherCard() const;
     void leave();
     engine::Ref<> _plantEffect;
     bool isMouseOn = false;

@@ -26,7 +26,7 @@ constexpr float kRevealRise = 0.5f;
 
 engine::Text* priceText(engine::GameObject& card) {
     auto* offer = card.getComponent<MoveObj>();
-    engine::GameObject* label = offer ? offer->priceLabelObject() : card.child(2);
+    engine::GameObject* label = offer ? offer->priceLabelObject() : nullptr; // every dealt card is a MoveObj
     return label ? label->getComponent<engine::Text>() : nullptr;
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
 
@@ -22,14 +23,19 @@ PlantChoose* rowOf(const engine::Ref<>& shop) {
     engine::GameObject* o = shop.get();
     return o ? o->getComponent<PlantChoose>() : nullptr;
 }
-engine::Text* label(engine::GameObject& button) {
-    engine::GameObject* c = button.child(0);
-    return c ? c->getComponent<engine::Text>() : nullptr;
-}
 } // namespace
 
+engine::GameObject* Refresh::priceLabelObject() const {
+    return partOf(priceLabel, gameObject(), 0);
+}
+
+engine::Text* Refresh::label() const {
+    engine::GameObject* c = priceLabelObject();
+    return c ? c->getComponent<engine::Text>() : nullptr;
+}
+
 void Refresh::validate(engine::Validator& v) const {
-    v.requireChild<engine::Text>(gameObject(), 0);
+    requirePart<engine::Text>(v, "priceLabel", priceLabel, gameObject(), 0);
     if (engine::GameObject* shop = plantShop.get())
         v.field("plantShop")
             .require(shop->getComponent<PlantChoose>() != nullptr,
@@ -38,17 +44,17 @@ void Refresh::validate(engine::Validator& v) const {
 
 void Refresh::Update() {
     auto* row = rowOf(plantShop);
-    auto* text = label(gameObject());
+    auto* text = label();
     if (row && text) text->text = "-" + std::to_string(row->reFreshPrice);
 }
 
 void Refresh::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
-    if (auto* c = gameObject().child(0)) c->setActive(true);
+    if (auto* c = priceLabelObject()) c->setActive(true);
     auto* row = rowOf(plantShop);
     auto* purse = service<Purse>();
-    if (auto* text = label(gameObject()); text && row && purse)
+    if (auto* text = label(); text && row && purse)
         text->color =
             !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
 }
@@ -56,7 +62,7 @@ void Refresh::OnTriggerEnter(engine::GameObject& other) {
 void Refresh::OnTriggerExit(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     engine::tween::scale(gameObject(), 1, kScaleTime);
-    if (auto* c = gameObject().child(0)) c->setActive(false);
+    if (auto* c = priceLabelObject()) c->setActive(false);
 }
 
 engine::Sequence Refresh::scaleChange() {
