@@ -9,6 +9,7 @@ inline constexpr const char* kMusicVolume = "musicVolume";     // background mus
 inline constexpr const char* kFullScreen = "fullScreen";       // default off
 inline constexpr const char* kScreenShake = "screenShake";     // default on
 inline constexpr const char* kDamageNumbers = "damageNumbers"; // default on
+inline constexpr const char* kHighContrast = "highContrast";   // default off
 
 // A stored switch (on unless stored as 0 when defaultOn), read from the running game.
 bool switchOn(const char* key, bool defaultOn);
@@ -17,6 +18,10 @@ inline bool screenShakeOn() {
 }
 inline bool damageNumbersOn() {
     return switchOn(kDamageNumbers, true);
+}
+// Cues drawn from the high-contrast palette, with their shape marks more opaque.
+inline bool highContrastOn() {
+    return switchOn(kHighContrast, false);
 }
 // A stored volume as a factor 0 to 1.
 float volume(const char* key);
