@@ -102,6 +102,15 @@ TEST(ColourVision, AContrastOfTwoPartsIsTheirLightnessStep) {
     EXPECT_NEAR(cvd::contrast(p, {28, 0, 10, 10}, {28, 10, 10, 10}), 0, 0.01f);
 }
 
+TEST(ColourVision, ASmallerPictureAveragesThePixelsEachOfItsPixelsCovers) {
+    cvd::Picture p = picture({1, 1, 1}, {0, 0, 0}, false); // 40x20, a black bar at x 4..23, y 8..11
+    cvd::Picture half = cvd::scaled(p, 20, 10);
+    EXPECT_NEAR(half.at(5, 4)[0], 0, 1e-5f) << "inside the bar";
+    EXPECT_NEAR(half.at(15, 0)[0], 1, 1e-5f) << "outside it";
+    cvd::Picture smaller = cvd::scaled(p, 16, 8); // each pixel covers 2.5 x 2.5 of the source
+    EXPECT_NEAR(smaller.at(3, 3)[0], 0.2f, 1e-4f) << "rows 7.5 to 10: half a white row over two black ones";
+}
+
 TEST(CueChecks, ABadCheckFileNamesThePlaceAndWhatWasExpected) {
     struct Case {
         const char* text;
@@ -156,10 +165,15 @@ TEST(CueSheet, EveryPairOfCueStatesStaysApartUnderEachDeficiency) {
          {R"({"isEnglish": 0})", R"({"isEnglish": 1})", R"({"isEnglish": 1, "highContrast": 1})",
           R"({"isEnglish": 0, "highContrast": 1})"}) {
         SCOPED_TRACE(settings);
-        auto lines = checks.run(sheet.shot(settings));
-        EXPECT_EQ(lines.size(), 4 * (checks.apart.size() + checks.contrast.size()));
-        for (const auto& line : lines)
-            EXPECT_TRUE(line.ok) << cvd::describe(line);
+        cvd::Picture shot = sheet.shot(settings);
+        // As drawn, and as a 1280x720 window shows the same view.
+        for (const cvd::Picture& seen : {shot, cvd::scaled(shot, 1280, 720)}) {
+            SCOPED_TRACE(std::to_string(seen.width) + "x" + std::to_string(seen.height));
+            auto lines = checks.run(seen);
+            EXPECT_EQ(lines.size(), 4 * (checks.apart.size() + checks.contrast.size()));
+            for (const auto& line : lines)
+                EXPECT_TRUE(line.ok) << cvd::describe(line);
+        }
     }
 }
 
@@ -177,14 +191,11 @@ TEST(CueSheet, CuesThatDifferByColourAloneAreFound) {
     };
     edit("templates/cards/_face.json", [](nlohmann::json& j) {
         for (auto& child : j["children"])
-            if (child["name"] == "price") child.erase("children");
-    });
-    edit("templates/cards/_face.json", [](nlohmann::json& j) {
-        for (auto& child : j["children"])
             if (child["name"] == "price") {
-                auto& comps = child["components"];
-                for (std::size_t i = comps.size(); i-- > 0;)
-                    if (comps[i]["type"] == "PriceMarks") comps.erase(i);
+                child.erase("children");
+                auto& parts = child["components"];
+                for (std::size_t i = parts.size(); i-- > 0;)
+                    if (parts[i]["type"] == "PriceMarks") parts.erase(i);
             }
     });
     edit("templates/crops/_winter_mark.json", [](nlohmann::json& j) { j.erase("children"); });

@@ -96,6 +96,37 @@ Rgb simulate(Rgb colour, Vision v) {
     return out;
 }
 
+Picture scaled(const Picture& picture, int width, int height) {
+    Picture out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    const double sx = static_cast<double>(picture.width) / width,
+                 sy = static_cast<double>(picture.height) / height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // The source rectangle [x0, x1) x [y0, y1), each source pixel weighted by its overlap.
+            double x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+            std::array<double, 3> sum{};
+            double weight = 0;
+            for (int j = static_cast<int>(y0); j < std::min(picture.height, static_cast<int>(std::ceil(y1)));
+                 ++j)
+                for (int i = static_cast<int>(x0);
+                     i < std::min(picture.width, static_cast<int>(std::ceil(x1))); ++i) {
+                    double w = (std::min<double>(i + 1, x1) - std::max<double>(i, x0)) *
+                               (std::min<double>(j + 1, y1) - std::max<double>(j, y0));
+                    Rgb c = picture.at(i, j);
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += w * c[k];
+                    weight += w;
+                }
+            for (int k = 0; k < 3; ++k)
+                out.pixels[static_cast<std::size_t>(y) * width + x][k] =
+                    weight > 0 ? static_cast<float>(sum[k] / weight) : 0;
+        }
+    return out;
+}
+
 Picture simulate(const Picture& picture, Vision v) {
     Picture out = picture;
     for (auto& px : out.pixels)

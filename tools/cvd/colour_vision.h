@@ -51,6 +51,10 @@ struct Area {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The picture at another size, each pixel the mean of the pixels it covers: how the same
+// view looks in a smaller window.
+Picture scaled(const Picture& picture, int width, int height);
+
 Rgb simulate(Rgb colour, Vision v);
 Picture simulate(const Picture& picture, Vision v);
 float lightness(Rgb colour); // CIE L*, 0 to 100
