@@ -35,8 +35,10 @@
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/price_cue.h"
 #include "game/frontend/ui_bar.h"
 #include "game/frontend/ui_scale.h"
+#include "game/market/cue_sample.h"
 #include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
@@ -92,6 +94,8 @@ void registerGameComponents() {
     abilities::subscribe();
     Enemy::subscribe();
     ComponentRegistry::add<PlantChoose>();
+    ComponentRegistry::add<PriceMarks>();
+    ComponentRegistry::add<CueSample>();
     ComponentRegistry::add<Refresh>();
     ComponentRegistry::add<ShowPlant>();
     ComponentRegistry::add<ProgressPanel>();

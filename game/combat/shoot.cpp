@@ -8,6 +8,7 @@
 
 #include "game/combat/bullet.h"
 #include "game/combat/object_pool.h"
+#include "game/combat/winter_marker.h"
 #include "game/frontend/part.h"
 
 #include <algorithm>
@@ -24,10 +25,6 @@ namespace {
 // a pooled object) and speeds in units a second (the field is 19 units wide).
 constexpr int kMostBullets = 100;
 constexpr float kMostPerSecond = 1000;
-
-constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};
-constexpr engine::Color kSlowerInWinter{1, 0, 0, 0.7f};
-constexpr engine::Color kWinterAsEver{1, 1, 1, 0.7f};
 
 } // namespace
 
@@ -137,10 +134,7 @@ void Shoot::winterMarker() {
     bool show = isWinter() && planted();
     if (marker->activeSelf() != show) marker->setActive(show);
     if (!show) return;
-    if (auto* sprite = marker->getComponent<engine::Sprite>())
-        sprite->color = extraWinterDebuff < 0   ? kFasterInWinter
-                        : extraWinterDebuff > 0 ? kSlowerInWinter
-                                                : kWinterAsEver;
+    showWinterMarker(*marker, extraWinterDebuff);
 }
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "game/flow/hand_actions.h"
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/frontend/price_cue.h"
 #include "game/frontend/ui_bar.h"
 #include "game/match/match.h"
 
@@ -85,6 +86,8 @@ void LandClearing::OnTriggerStay(engine::GameObject& other) {
                 purse && !purse->canPay(creatPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
             text->text = std::to_string(creatPrice);
         }
+        auto* purse = service<Purse>();
+        showPriceCue(*label, purse && !purse->canPay(creatPrice) ? PriceState::CannotPay : PriceState::Plain);
     }
     setClearing(false);
     setWatering(false);

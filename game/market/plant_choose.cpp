@@ -11,6 +11,7 @@
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/price_cue.h"
 #include "game/market/move_obj.h"
 #include "game/match/match.h"
 
@@ -24,12 +25,20 @@ constexpr float kRevealTime = 0.6f;
 constexpr float kRevealGap = 0.25f; // real seconds between two cards of a deal
 constexpr float kRevealRise = 0.5f;
 
+PriceState priceState(bool canPay, bool onSale) {
+    return !canPay ? PriceState::CannotPay : onSale ? PriceState::OnSale : PriceState::Plain;
+}
+
 engine::Text* priceText(engine::GameObject& card) {
     auto* offer = card.getComponent<MoveObj>();
     engine::GameObject* label = offer ? offer->priceLabelObject() : nullptr; // every dealt card is a MoveObj
     return label ? label->getComponent<engine::Text>() : nullptr;
 }
 } // namespace
+
+engine::Color PlantChoose::priceColor(PriceState state) {
+    return state == PriceState::CannotPay ? kCannotPay : state == PriceState::OnSale ? kOnSale : kPlain;
+}
 
 void PlantChoose::validate(engine::Validator& v) const {
     v.range("reFreshPrice", reFreshPrice, 0, v.kMostAmount);
@@ -87,6 +96,7 @@ engine::Sequence PlantChoose::fill() {
             offer->price = static_cast<int>(std::trunc(static_cast<float>(offer->price) * 0.5f));
             offer->isOnsale = true;
             if (auto* text = priceText(*card)) text->color = kOnSale;
+            if (auto* label = offer->priceLabelObject()) showPriceCue(*label, PriceState::OnSale);
         }
         co_await engine::realSeconds(kRevealGap);
     }
@@ -108,6 +118,7 @@ void PlantChoose::Update() {
         auto* text = priceText(*card);
         if (!offer || !text) continue;
         text->color = !purse->canPay(offer->price) ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
+        showPriceCue(*offer->priceLabelObject(), priceState(purse->canPay(offer->price), offer->isOnsale));
     }
 }
 

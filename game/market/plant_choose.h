@@ -1,10 +1,13 @@
 // The shop row: four different cards dealt at random from the registry's catalogue. A paid
 // refresh deals four new ones, revealed one by one; in spring some come on sale. Each card's
-// price shows red while the purse cannot pay it, green while it is on sale.
+// price shows red while the purse cannot pay it, green while it is on sale, and the marks
+// that say the same by shape (game/frontend/price_cue.h).
 #pragma once
 
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
+
+#include "game/frontend/price_cue.h"
 
 namespace game {
 
@@ -37,6 +40,9 @@ public:
     void Refresh();
 
     bool filling() const { return isCheck; }
+
+    // A card price's ordinary colour in each state.
+    static engine::Color priceColor(PriceState state);
 
     void fields(engine::Fields& f) override {
         f("reFreshPrice", reFreshPrice)("buildList", buildList)("cardSpacing", cardSpacing)(

@@ -8,6 +8,7 @@
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
 #include "game/frontend/part.h"
+#include "game/frontend/price_cue.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
 
@@ -54,9 +55,12 @@ void Refresh::OnTriggerEnter(engine::GameObject& other) {
     if (auto* c = priceLabelObject()) c->setActive(true);
     auto* row = rowOf(plantShop);
     auto* purse = service<Purse>();
-    if (auto* text = label(); text && row && purse)
+    if (auto* text = label(); text && row && purse) {
         text->color =
             !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+        showPriceCue(*priceLabelObject(),
+                     purse->canPay(row->reFreshPrice) ? PriceState::Plain : PriceState::CannotPay);
+    }
 }
 
 void Refresh::OnTriggerExit(engine::GameObject& other) {

@@ -194,7 +194,7 @@ TEST(KeysAndPad, AWholeMatchByKeysAndByPadFromTheTitleRecordsAndReplaysToTheSame
 
 // Clicks in the title's settings, then its Controls row: the controls panel opens.
 const std::string kOpenControls = "0.3 move -6.3 -2.2\n0.4 press primary\n0.45 release primary\n"
-                                  "1 move 2.35 -3.4\n1.1 press primary\n1.15 release primary\n";
+                                  "1 move 6.55 -1.0\n1.1 press primary\n1.15 release primary\n";
 // A click on a row's key cell (rows from the top, 0.37 apart), at time `t`.
 std::string clickKeyCell(int row, double t) {
     std::string y = std::to_string(2.55 - row * 0.37), at = std::to_string(t);

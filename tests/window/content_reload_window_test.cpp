@@ -27,7 +27,9 @@ constexpr const char* kBuyLate = "5.0 move -4.9 -4.3\n"
 // Runs the program and calls `edit` once it says it watches the content (it has read all of
 // it, and its first frame is yet to come). Returns the exit status, with the output in `output`.
 int runEditing(const std::string& args, const std::function<void()>& edit, std::string& output) {
-    std::string cmd = std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
+    // Its own settings folder: the window opens at its first size, not one another test left.
+    std::string cmd = "XDG_CONFIG_HOME=" + testing_support::testConfigFolder() + " " +
+                      std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     bool edited = false;

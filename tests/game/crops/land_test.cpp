@@ -7,6 +7,7 @@
 
 #include "game/crops/ground.h"
 #include "game/crops/plant_ground.h"
+#include "game/frontend/price_cue.h"
 
 namespace {
 
@@ -92,9 +93,13 @@ TEST_P(PriceLabelOffsetAndColour, Case) {
     const PriceLabelOffsetAndColourCase& c = GetParam();
     clearing().creatPrice = c.price;
     purse().coin = c.coins;
+    auto& shortMark = scene().create("short", clearing().creatPriceUI.get());
+    shortMark.setActive(false);
+    clearing().creatPriceUI.get()->addComponent<game::PriceMarks>().shortMark = &shortMark;
     pointAt(tile());
     auto* label = clearing().creatPriceUI.get();
     ASSERT_TRUE(label->activeSelf());
+    EXPECT_EQ(shortMark.activeSelf(), c.coins < c.price) << "the crossed coin says it by shape";
     EXPECT_FLOAT_EQ(label->position().x, tile().position().x + c.dx) << c.price;
     EXPECT_EQ(label->getComponent<engine::Text>()->text, std::to_string(c.price));
     EXPECT_EQ(label->getComponent<engine::Text>()->color, c.colour) << c.price << "/" << c.coins;

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+#include "game/frontend/price_cue.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/progress_panel.h"
@@ -171,6 +172,42 @@ TEST_F(ShopRow, PricesShowRedWhenUnaffordableOverGreenForASale) {
     EXPECT_EQ(priceText(*dealt[3]).color, (engine::Color{0, 0, 0, 1}));
 }
 
+// The badge beside a price says by shape what its colour says: a crossed coin while the purse
+// falls short (over a sale), a sale tag on a discounted price it can pay; in the high-contrast
+// mode the colours come from the darker palette.
+struct PriceBadgeCase {
+    int coin;
+    bool onSale, highContrast;
+    bool shortShown, saleShown;
+    engine::Color colour;
+};
+const PriceBadgeCase kPriceBadgeCases[] = {
+    {10, false, false, false, false, {0, 0, 0, 1}},
+    {9, false, false, true, false, game::PlantChoose::kCannotPay},
+    {10, true, false, false, true, game::PlantChoose::kOnSale},
+    {9, true, false, true, false, game::PlantChoose::kCannotPay},
+    {10, false, true, false, false, game::highContrastPriceColor(game::PriceState::Plain)},
+    {9, true, true, true, false, game::highContrastPriceColor(game::PriceState::CannotPay)},
+    {10, true, true, false, true, game::highContrastPriceColor(game::PriceState::OnSale)},
+};
+
+TEST_F(ShopRow, ABadgeBesideThePriceSaysWhatItsColourSays) {
+    auto& card = *cards()[0];
+    engine::GameObject& label = *card.gameObject().child(2);
+    for (const auto& c : kPriceBadgeCases) {
+        SCOPED_TRACE("coin " + std::to_string(c.coin) + (c.onSale ? ", on sale" : "") +
+                     (c.highContrast ? ", high contrast" : ""));
+        t.rt().settings().setInt("highContrast", c.highContrast ? 1 : 0);
+        card.price = 10;
+        card.isOnsale = c.onSale;
+        purse().coin = c.coin;
+        t.frame();
+        EXPECT_EQ(label.findChild("short")->activeSelf(), c.shortShown);
+        EXPECT_EQ(label.findChild("sale")->activeSelf(), c.saleShown);
+        EXPECT_EQ(priceText(card).color, c.colour);
+    }
+}
+
 TEST_F(ShopRow, ARefreshThatTakesTheCardOfACarriedSeedLeavesItUnrefunded) {
     auto& card = *cards()[0];
     purse().coin = 100;
@@ -223,6 +260,20 @@ TEST_F(Buttons, TheRefreshButtonShowsMinusThePriceAndColoursItWhenTheHandArrives
     purse().coin = 5;
     pointAt(*button);
     EXPECT_EQ(label().color, (engine::Color{0, 0, 0, 1}));
+}
+
+TEST_F(Buttons, TheRefreshPriceShowsACrossedCoinWhileThePurseFallsShort) {
+    auto& mark = scene().create("short", button->child(0));
+    mark.setActive(false);
+    button->child(0)->addComponent<game::PriceMarks>().shortMark = &mark;
+    row->reFreshPrice = 5;
+    purse().coin = 4;
+    pointAt(*button);
+    EXPECT_TRUE(mark.activeSelf());
+    pointAt({5, -4, 0});
+    purse().coin = 5;
+    pointAt(*button);
+    EXPECT_FALSE(mark.activeSelf());
 }
 
 TEST_F(Buttons, TheToggleSlidesThePanelsAndIgnoresAPressWhileSliding) {
