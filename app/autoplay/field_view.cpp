@@ -83,7 +83,7 @@ FieldView FieldView::of(engine::Scene* scene) {
         if (!enemy->isDeath) v.enemies.push_back(enemy);
     v.cards = active<game::MoveObj>(*scene);
     for (auto* card : v.cards)
-        if (!card->isGet && card->price > 0) v.offers.push_back(card);
+        if (card->isShown && !card->isGet && card->price > 0) v.offers.push_back(card);
     if (auto stalls = active<game::Selling>(*scene); !stalls.empty()) v.stall = stalls.front();
     for (auto* button : active<game::Refresh>(*scene)) {
         auto* shop = button->plantShop.get();

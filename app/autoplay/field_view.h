@@ -47,7 +47,7 @@ struct FieldView {
     std::vector<game::Plant*> crops;       // planted crops
     std::vector<game::Seed*> seeds;        // sown seeds
     std::vector<game::Enemy*> enemies;     // enemies still alive
-    std::vector<game::MoveObj*> offers;    // cards still for sale
+    std::vector<game::MoveObj*> offers;    // cards shown and still for sale
     std::vector<game::MoveObj*> cards;     // every card in the row, bought ones included
     game::Selling* stall = nullptr;
     game::Refresh* refresh = nullptr;
