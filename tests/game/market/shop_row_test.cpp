@@ -11,6 +11,8 @@
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -311,10 +313,18 @@ TEST(ProgressPanel, SaysWhereTheYearStandsAndWhenTheBossesCome) {
         {5, 116, "Year 5 · term 20/24", "The last wave has come"},
     };
     for (auto& c : cases) {
-        EXPECT_NE(game::ProgressPanel::yearLine(c.year, c.terms).find(c.year_), std::string::npos)
-            << game::ProgressPanel::yearLine(c.year, c.terms);
-        EXPECT_NE(game::ProgressPanel::bossLine(c.year, c.terms).find(c.boss), std::string::npos)
-            << game::ProgressPanel::bossLine(c.year, c.terms);
+        auto year = game::ProgressPanel::yearLine(c.year, c.terms);
+        auto boss = game::ProgressPanel::bossLine(c.year, c.terms);
+        EXPECT_EQ(year.english, c.year_);
+        EXPECT_EQ(boss.english, c.boss);
+        // Each version is one line in its own language: the Chinese one holds no English word.
+        for (const std::string& chinese : {year.chinese, boss.chinese}) {
+            EXPECT_FALSE(chinese.empty());
+            EXPECT_EQ(std::count_if(chinese.begin(), chinese.end(), [](char ch) { return std::isalpha(ch); }),
+                      0)
+                << chinese;
+            EXPECT_EQ(chinese.find('\n'), std::string::npos) << chinese;
+        }
     }
 }
 
