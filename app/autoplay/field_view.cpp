@@ -100,6 +100,13 @@ bool FieldView::playing() const {
     return hand && outcome && !outcome->isOver;
 }
 
+bool FieldView::dealing() const {
+    if (row && row->filling()) return true;
+    for (auto* card : cards)
+        if (!card->isShown) return true;
+    return false;
+}
+
 int FieldView::coin() const {
     return purse ? purse->coin : 0;
 }

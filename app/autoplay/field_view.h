@@ -57,6 +57,9 @@ struct FieldView {
     static FieldView of(engine::Scene* scene);
     bool playing() const;
     int coin() const;
+    // The shop row is dealing: a refresh is under way or a card is still being revealed (a
+    // player waits to see the whole row before paying for another).
+    bool dealing() const;
     // The middle of the field (tiles and plots together).
     engine::Vec3 centre() const;
     // What a middling card of the shop's list costs now: what a new row is likely to ask.
