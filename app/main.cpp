@@ -3,21 +3,26 @@
 #include "app/content_location.h"
 #include "app/invariants/invariants.h"
 #include "app/options.h"
+#include "app/reload_note.h"
 #include "demos/register_demos.h"
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/headless/input_recorder.h"
 #include "engine/backend/sdl/asset_decoder.h"
 #include "engine/backend/sdl/window_backend.h"
+#include "engine/content/content_reload.h"
 #include "engine/content/dump.h"
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
 #include "engine/engine.h"
 #include "engine/platform/achievements.h"
 #include "engine/platform/file_replace.h"
+#include "engine/platform/folder_watch.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 
+#include "game/frontend/language_ctrl.h"
+#include "game/frontend/options.h"
 #include "game/register_game.h"
 
 #include <atomic>
@@ -287,6 +292,10 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         w.paceFixedDelta = !o.headless;
         w.recorded = stepped;
         w.script = std::move(script);
+        // A replay keeps the settings of its recording in memory: the window's place is the
+        // player's all the same, so it is neither taken from them nor stored in them.
+        if (!(header && header->settings)) w.remember = &rt.settings();
+        w.fullscreenSetting = game::options::kFullScreen;
         backend = engine::makeWindowBackend(std::move(w), library, error);
         if (!backend) {
             engine::log::error(error);
@@ -300,6 +309,14 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
     std::optional<app::Autoplay> bot;
     if (auto strategy = app::parseStrategy(o.autoplay)) bot.emplace(*strategy, run.seed);
 
+    // F5 (or `key f5` in a script) reads the content again; --watch does when a file changes.
+    engine::ContentReload reload(library);
+    std::optional<engine::FolderWatch> watch;
+    if (o.watch) {
+        watch.emplace(contentDir);
+        engine::log::info("watching " + contentDir + " for changes");
+    }
+
     int status = 0;
     app::Invariants invariants;
     std::string outcome;
@@ -310,8 +327,16 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         rt.frameStats().beginFrame();
         backend->pollInput(rt);
         if (!backend->open()) break; // closed, or the script's end: this frame does not run
+        // A change seen by the watch is an F5 of the frame: a recording replays it there.
+        if (watch && watch->changed()) rt.input().reloadPressed = true;
         if (bot) bot->drive(rt);
         if (recorder) recorder->capture(rt.input(), rt.display(), rt.time().unscaledTime);
+        if (rt.input().reloadPressed) {
+            engine::ReloadOutcome outcome = reload.reload(rt);
+            backend->contentReloaded(outcome.media);
+            backend->showNote(app::reloadNote(outcome, game::englishNow()),
+                              outcome.kind == engine::ReloadOutcome::Kind::Failed);
+        }
         rt.frame(backend->frameDelta());
         backend->present(rt);
         rt.frameStats().endFrame();

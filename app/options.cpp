@@ -39,6 +39,8 @@ const char* usage() {
            "                      most one thing, the crop registry, the plots, the purse, refs); the\n"
            "                      first broken one is reported with seed and frame, exit status 3\n"
            "  --until-over        stop a second after the match is won or lost\n"
+           "  --watch             read the content folder again whenever a file in it changes (as F5\n"
+           "                      does): new objects follow changed templates, a changed scene starts again\n"
            "  --help              this text\n"
            "  --version           the program's version\n";
 }
@@ -85,6 +87,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.invariants = true;
         else if (a == "--until-over")
             o.untilOver = true;
+        else if (a == "--watch")
+            o.watch = true;
         else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

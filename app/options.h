@@ -27,6 +27,7 @@ struct Options {
     bool stats = false;      // frame statistics: printed at exit, shown over a window
     bool invariants = false; // check the match's invariants after every frame, stop at the first broken
     bool untilOver = false;  // stop a second after the match is won or lost
+    bool watch = false;      // read the content again whenever its files change
     bool help = false;
     bool version = false;
 };

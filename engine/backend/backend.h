@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,11 @@ public:
     // False once the user closed the window or the input script reached its end; checked
     // after pollInput too, so the frame that saw it does not run.
     virtual bool open() const { return true; }
+    // The content was read again: `media` names the pictures and sounds (content-relative)
+    // that changed, to be read again before they are next drawn or played.
+    virtual void contentReloaded(const std::vector<std::string>& /*media*/) {}
+    // Shows a short note over the game for a few seconds (an error until the next note).
+    virtual void showNote(const std::string& /*text*/, bool /*error*/) {}
     // Writes the last presented frame as PNG; false (with a message) when it cannot.
     virtual bool screenshot(Runtime&, const std::string& /*file*/, std::string& error) {
         error = "this backend draws nothing";

@@ -1,6 +1,7 @@
 // Content values that name things outside the field list: files under content/ and templates.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -22,8 +23,9 @@ public:
     TemplateRef(std::string name, Library* library) : name_(std::move(name)), library_(library) {}
     const std::string& name() const { return name_; }
     // The template's root (a prototype outside every scene); null for none. The library keeps
-    // each prototype for its whole life once built, so the first answer is remembered: rules
-    // and the bot ask for the same templates many times a second.
+    // each prototype until the content is reloaded, so the answer is remembered for as long
+    // as the library's generation stays the same: rules and the bot ask for the same templates
+    // many times a second, and after a reload they get the new ones.
     const GameObject* get() const;
     explicit operator bool() const { return !name_.empty() && library_; }
     bool operator==(const TemplateRef& o) const { return name_ == o.name_; }
@@ -32,6 +34,7 @@ private:
     std::string name_;
     Library* library_ = nullptr;
     mutable const GameObject* prototype_ = nullptr;
+    mutable std::uint64_t generation_ = 0; // the library's generation prototype_ came from
 };
 
 } // namespace engine

@@ -107,7 +107,11 @@ Json dumpRef(ObjectHandle h) {
 }
 
 const GameObject* TemplateRef::get() const {
-    if (!prototype_ && library_ && !name_.empty()) prototype_ = &library_->prototype(name_);
+    if (!library_ || name_.empty()) return nullptr;
+    if (!prototype_ || generation_ != library_->generation()) {
+        prototype_ = &library_->prototype(name_);
+        generation_ = library_->generation();
+    }
     return prototype_;
 }
 

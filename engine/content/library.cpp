@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace engine {
 
@@ -22,6 +23,17 @@ struct Library::Built {
         std::string jsonPath;
     };
     std::vector<Entry> components;
+};
+
+struct Library::Loaded {
+    std::vector<std::string> sceneNames;
+    bool sceneNamesLoaded = false;
+    int startScene = 0;
+    std::map<std::string, Json> files;
+    std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes;
+    std::map<std::string, ResolvedTemplate> resolved;
+    std::vector<NamedFile> filesNamed;
+    std::set<std::string> filesSeen;
 };
 
 Library::Library(std::filesystem::path contentDir) : dir_(std::move(contentDir)) {}
@@ -71,6 +83,9 @@ std::filesystem::path Library::checkAsset(const std::string& relative, LoadConte
         filesSeen_.insert(relative);
         filesNamed_.push_back({relative, ctx.file(), ctx.jsonPath()});
     }
+    // A clip file is read into the scene's objects: a change to it cannot reach them.
+    if (recordingSources_ && full.extension() == ".json" && !relative.starts_with("templates/"))
+        recordingSources_->insert(relative);
     // A scene only checked is not played yet: its sounds are decoded ahead once it loads.
     if (auto ext = full.extension();
         !checkingOnly_ && (ext == ".wav" || ext == ".ogg") && soundsSeen_.insert(relative).second)
@@ -301,6 +316,9 @@ GameObject* Library::buildNode(const Json& raw, LoadContext& ctx, Scene* scene, 
             ctx.fail("expected templates without a cycle of bases: \"" + name + "\" would contain itself");
         }
     Expanding expanding(expanding_, chain);
+    if (recordingSources_ && scene)
+        for (const auto& name : chain)
+            recordingSources_->insert(templateFile(name, &ctx));
     for (auto& [key, value] : node.items())
         if (!kNodeKeys.count(key)) {
             ctx.push(key);
@@ -535,7 +553,17 @@ void Library::checkScene(Runtime& runtime, int index) {
 
 void Library::buildScene(Scene& scene, int index) {
     const auto& names = sceneNames();
-    buildSceneFile(scene, "scenes/" + names.at(static_cast<std::size_t>(index)) + ".json");
+    const std::string file = "scenes/" + names.at(static_cast<std::size_t>(index)) + ".json";
+    std::set<std::string> sources{"scenes.json", file};
+    recordingSources_ = &sources;
+    try {
+        buildSceneFile(scene, file);
+    } catch (...) {
+        recordingSources_ = nullptr;
+        throw;
+    }
+    recordingSources_ = nullptr;
+    sceneSources_ = std::move(sources);
 }
 
 std::vector<std::string> Library::templateNames() const {
@@ -555,6 +583,56 @@ void Library::checkAll() {
     for (const auto& name : templateNames())
         prototype(name);
     sceneNames();
+}
+
+Library::Loaded Library::takeLoaded() {
+    Loaded old;
+    old.sceneNames = std::move(sceneNames_);
+    old.sceneNamesLoaded = std::exchange(sceneNamesLoaded_, false);
+    old.startScene = std::exchange(startScene_, 0);
+    old.files = std::move(files_);
+    old.prototypes = std::move(prototypes_);
+    old.resolved = std::move(resolved_);
+    old.filesNamed = std::move(filesNamed_);
+    old.filesSeen = std::move(filesSeen_);
+    sceneNames_.clear();
+    files_.clear();
+    prototypes_.clear();
+    resolved_.clear();
+    filesNamed_.clear();
+    filesSeen_.clear();
+    return old;
+}
+
+void Library::restoreLoaded(Loaded&& old) {
+    sceneNames_ = std::move(old.sceneNames);
+    sceneNamesLoaded_ = old.sceneNamesLoaded;
+    startScene_ = old.startScene;
+    files_ = std::move(old.files);
+    prototypes_ = std::move(old.prototypes);
+    resolved_ = std::move(old.resolved);
+    filesNamed_ = std::move(old.filesNamed);
+    filesSeen_ = std::move(old.filesSeen);
+}
+
+void Library::reload(Runtime& runtime) {
+    Loaded old = takeLoaded();
+    // A new generation at once: what a check below builds must not pass for the old content,
+    // nor, should the reload fail, for the content kept.
+    ++generation_;
+    try {
+        checkAll();
+        for (std::size_t i = 0; i < sceneNames_.size(); ++i)
+            checkScene(runtime, static_cast<int>(i));
+    } catch (...) {
+        building_.clear();
+        resolving_.clear();
+        expanding_.clear();
+        checkingOnly_ = false;
+        restoreLoaded(std::move(old));
+        ++generation_;
+        throw;
+    }
 }
 
 } // namespace engine

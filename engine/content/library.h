@@ -58,6 +58,19 @@ public:
     TemplateRef ref(const std::string& name) { return TemplateRef(name, this); }
     // Loads every template and scene once, so broken content fails at start, not mid-match.
     void checkAll();
+
+    // Reads the content folder afresh: every template is built again and every scene checked
+    // (in scratch scenes of `runtime`), as at start. When that succeeds the new content
+    // replaces the old and generation() moves on, so copies made from now on follow the new
+    // templates (objects already in a scene stay as they are); when it fails the ContentError
+    // is thrown and the old content stays in use, untouched.
+    void reload(Runtime& runtime);
+    // Changes with every reload: what a TemplateRef remembered of an older one is stale.
+    std::uint64_t generation() const { return generation_; }
+    // The content files the last scene built into a live scene was made from: its scene
+    // file, the templates its nodes base on, and the clip files it reads. Sprites and sounds
+    // are not among them: a new picture or sound reaches objects already in the scene.
+    const std::set<std::string>& sceneSources() const { return sceneSources_; }
     // Every template name under templates/, skeletons included, in a stable order.
     std::vector<std::string> templateNames() const;
 
@@ -81,6 +94,9 @@ public:
 
 private:
     struct Built;
+    struct Loaded; // what a reload replaces, kept aside until the new content has loaded
+    Loaded takeLoaded();
+    void restoreLoaded(Loaded&& old);
     const Json& rawFile(const std::string& relative, LoadContext* requester);
     struct ResolvedTemplate {
         Json tree;                      // the template's root node with its bases merged in
@@ -118,6 +134,9 @@ private:
     bool checkingOnly_ = false;               // building a scene only to check it (checkScene)
     mutable std::set<std::string> filesSeen_; // named files found sound on disk
     mutable std::filesystem::path realDir_;   // the folder with its symlinks resolved
+    std::uint64_t generation_ = 1;
+    std::set<std::string> sceneSources_;
+    std::set<std::string>* recordingSources_ = nullptr; // while a live scene is built
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@ struct Input {
     bool touchMode = false;
     bool escapePressed = false; // the Esc key went down this frame
     bool tabPressed = false;    // the Tab key went down this frame
+    bool reloadPressed = false; // the F5 key went down this frame: read the content again
     bool focusLost = false;     // the window lost the keyboard focus this frame
     bool focusGained = false;   // the window got the keyboard focus back this frame
     bool focusLostLast = false; // both happened this frame and the loss came last
@@ -33,7 +34,7 @@ struct Input {
     void beginFrame() {
         for (auto& s : buttons)
             s.pressed = s.released = false;
-        escapePressed = tabPressed = focusLost = focusGained = focusLostLast = false;
+        escapePressed = tabPressed = reloadPressed = focusLost = focusGained = focusLostLast = false;
     }
     void press(Button b) {
         auto& s = buttons[static_cast<int>(b)];

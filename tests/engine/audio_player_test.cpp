@@ -492,4 +492,24 @@ TEST_F(SoundDevice, EveryShippedSoundLoadsAndLoopsLastTheirScoresLength) {
     EXPECT_EQ(music, 6) << "four seasons, the title and the boss layer";
 }
 
+// A sound file changed under a playing source (a modder's edit, then F5): the source goes on
+// sounding, now the new file from its beginning; a clip no source plays is read when next played.
+TEST_F(SoundDevice, ARereadClipSoundsInItsNewForm) {
+    auto& s = source("sounds/held.wav");
+    s.Play();
+    player.sync(t.scene());
+    ASSERT_GE(busyChannel(), 0);
+    const Uint32 heldLength = Mix_GetChunk(busyChannel())->alen;
+
+    fs::copy_file(dir / "sounds/tone.wav", dir / "sounds/held.wav", fs::copy_options::overwrite_existing);
+    player.reread({"sounds/held.wav", "sounds/never-played.wav"});
+    player.sync(t.scene());
+    int channel = busyChannel();
+    ASSERT_GE(channel, 0) << "it still sounds";
+    EXPECT_LT(Mix_GetChunk(channel)->alen, heldLength) << "the new, shorter file";
+    EXPECT_EQ(Mix_Playing(-1), 1) << "one copy, the old one silenced";
+    EXPECT_TRUE(s.playing);
+    EXPECT_EQ(player.voiceCount(), 1u);
+}
+
 } // namespace

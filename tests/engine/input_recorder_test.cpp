@@ -257,4 +257,36 @@ TEST(InputRecorder, FocusChangesWithinOneFrameReplayInTheirOrder) {
     }
 }
 
+// F5 (or a watched folder that changed) reads the content again within a frame: a replay
+// reads it again in that same frame, so it goes on with the same objects.
+TEST(InputRecorder, AContentReloadReplaysInItsFrame) {
+    const std::string file = testing_support::tempPath("reload.txt");
+    const float dt = 1.0f / 60.0f;
+    {
+        testing_support::TestRuntime t;
+        t.newScene();
+        engine::InputRecorder recorder(file, {});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        for (int i = 0; i < 3; ++i) {
+            t.rt().input().beginFrame();
+            t.rt().input().reloadPressed = i == 1;
+            recorder.capture(t.rt().input(), t.rt().display(), t.rt().time().unscaledTime);
+            t.rt().frame(dt);
+        }
+        ASSERT_TRUE(recorder.finish(t.rt().time().unscaledTime)) << recorder.error();
+    }
+    EXPECT_NE(readAll(file).find(" key f5\n"), std::string::npos) << readAll(file);
+    testing_support::TestRuntime t;
+    t.newScene();
+    engine::HeadlessBackend backend(dt, engine::InputScript::load(file));
+    std::vector<bool> seen;
+    for (int i = 0; i < 3; ++i) {
+        backend.pollInput(t.rt());
+        seen.push_back(t.rt().input().reloadPressed);
+        t.rt().frame(backend.frameDelta());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+    fs::remove(file);
+}
+
 } // namespace

@@ -59,7 +59,8 @@ TEST(InputScript, AKeyGoesDownForOneFrameAndOnlyThatKey) {
         bool engine::Input::*flag;
         bool engine::Input::*other;
     } cases[] = {{"escape", &engine::Input::escapePressed, &engine::Input::tabPressed},
-                 {"tab", &engine::Input::tabPressed, &engine::Input::escapePressed}};
+                 {"tab", &engine::Input::tabPressed, &engine::Input::escapePressed},
+                 {"f5", &engine::Input::reloadPressed, &engine::Input::escapePressed}};
     for (auto& c : cases) {
         testing_support::TestRuntime t;
         std::istringstream in(std::string("0.1 key ") + c.key + "\n");

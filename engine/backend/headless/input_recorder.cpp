@@ -114,6 +114,7 @@ void InputRecorder::capture(const Input& input, const Display& display, double f
     buttonEvents(frameStart, Button::Secondary, input.button(Button::Secondary));
     if (input.escapePressed) event(frameStart, "key escape");
     if (input.tabPressed) event(frameStart, "key tab");
+    if (input.reloadPressed) event(frameStart, "key f5");
     // A replay applies a frame's events in the order written, so a frame that both lost and
     // regained the focus writes them in the order they happened: the pause depends on it.
     if (input.focusLostLast && input.focusGained) event(frameStart, "focus gained");

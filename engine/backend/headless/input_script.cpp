@@ -134,7 +134,7 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
         auto fail = [&](const std::string& what) -> void {
             throw InputScriptError(printable(name) + ":" + std::to_string(number) + ": " + printable(what) +
                                    " (expected \"<t> move <x> <y>\", \"<t> press primary|secondary\", "
-                                   "\"<t> release primary|secondary\", \"<t> key escape|tab\", "
+                                   "\"<t> release primary|secondary\", \"<t> key escape|tab|f5\", "
                                    "\"<t> focus lost|gained\", \"<t> screen full|windowed\" or \"<t> end\")");
         };
         InputEvent e;
@@ -172,7 +172,10 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
             else
                 fail("unknown button \"" + which + "\"");
         } else if (verb == "key") {
-            e.kind = oneOf({{"escape", InputEvent::Kind::Escape}, {"tab", InputEvent::Kind::Tab}}, "key");
+            e.kind = oneOf({{"escape", InputEvent::Kind::Escape},
+                            {"tab", InputEvent::Kind::Tab},
+                            {"f5", InputEvent::Kind::Reload}},
+                           "key");
         } else if (verb == "screen") {
             e.kind = InputEvent::Kind::Screen;
             std::string which;
@@ -262,6 +265,9 @@ void InputScript::apply(Runtime& runtime, double frameStart) {
             break;
         case InputEvent::Kind::Tab:
             input.tabPressed = true;
+            break;
+        case InputEvent::Kind::Reload:
+            input.reloadPressed = true;
             break;
         case InputEvent::Kind::FocusLost:
             focus_.lost(runtime);

@@ -4,7 +4,7 @@
 //   0.5  move 1.5 -2      puts the pointer at world position (1.5, -2)
 //   1.0  press primary    (or secondary)
 //   1.1  release primary
-//   2.0  key escape       the Esc key goes down (or tab, the Tab key)
+//   2.0  key escape       the Esc key goes down (or tab, the Tab key; f5, the content reload)
 //   3.0  focus lost       the window lost the keyboard focus (or "focus gained": got it back)
 //   4.0  screen full      the window fills the screen now (or "screen windowed")
 //   9.5  end              the run ends before the frame that begins here (recordings end so)
@@ -33,7 +33,7 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-    enum class Kind { Move, Press, Release, Escape, Tab, FocusLost, FocusGained, Screen, End };
+    enum class Kind { Move, Press, Release, Escape, Tab, Reload, FocusLost, FocusGained, Screen, End };
     double time = 0;
     Kind kind = Kind::Move;
     Vec2 world{};

@@ -427,6 +427,30 @@ void AudioPlayer::waitForDecoding() {
     state_->collectDecoded();
 }
 
+void AudioPlayer::reread(const std::vector<std::string>& files) {
+    if (!ready_) return;
+    State& st = *state_;
+    for (const std::string& clip : files) {
+        // Its sources let go of it first; the next sync finds them sounding and starts them
+        // again as new ones, with the clip read afresh.
+        for (auto v = st.voices.begin(); v != st.voices.end();) {
+            if (v->second.clip != clip) {
+                ++v;
+                continue;
+            }
+            st.releaseAll(v->first, v->second);
+            v = st.voices.erase(v);
+        }
+        if (auto it = st.chunks.find(clip); it != st.chunks.end()) {
+            if (it->second) Mix_FreeChunk(it->second);
+            st.chunks.erase(it);
+        }
+        st.decoder.forget(clip);
+        st.musicPlayed.erase(clip);
+        st.warned.erase("clip:" + clip); // a mended file that breaks again says so again
+    }
+}
+
 void AudioPlayer::sync(Scene& scene) {
     if (!ready_) return;
     State& st = *state_;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +47,10 @@ public:
     // `copies` nor stop the source, so the scene's state follows Play and Stop alone, as in a
     // run without sound. A recorded run needs this: its replay has no device to time the ends.
     void leaveSceneState(bool leave) { leaveSceneState_ = leave; }
+
+    // The content files changed on disk: sounds of them are read again; a source that is
+    // sounding one starts it again from its beginning, in its new form.
+    void reread(const std::vector<std::string>& files);
 
     // True while a device is open and working.
     bool ready() const { return ready_; }

@@ -152,6 +152,20 @@ SDL_Texture* ImageCache::silhouette(FileId id, Picture& picture) {
     return picture.white;
 }
 
+void ImageCache::reread(const std::vector<std::string>& files) {
+    for (const std::string& path : files) {
+        auto id = ids_.find(path);
+        if (id == ids_.end()) continue; // never drawn: read when first drawn
+        File& f = files_[static_cast<std::size_t>(id->second)];
+        for (auto& p : f.pictures)
+            destroy(*p);
+        File fresh;
+        fresh.path = f.path;
+        fresh.svg = f.svg;
+        f = std::move(fresh);
+    }
+}
+
 void ImageCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;

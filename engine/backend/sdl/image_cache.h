@@ -50,6 +50,10 @@ public:
     // The white silhouette of a picture got from `file`.
     SDL_Texture* silhouette(FileId file, Picture& picture);
 
+    // The content files changed on disk: their pictures are dropped and the files read again
+    // when next drawn (their ids stay).
+    void reread(const std::vector<std::string>& files);
+
     // Drops what was not drawn for a while; call once per presented frame.
     void endFrame();
     std::size_t size() const;

@@ -6,16 +6,19 @@
 #include "engine/backend/sdl/font_locator.h"
 #include "engine/backend/sdl/image_cache.h"
 #include "engine/backend/sdl/letterbox.h"
+#include "engine/backend/sdl/note_overlay.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/backend/sdl/sdl_start.h"
 #include "engine/backend/sdl/stats_overlay.h"
 #include "engine/backend/sdl/text_cache.h"
+#include "engine/backend/sdl/window_placement.h"
 #include "engine/content/library.h"
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/settings.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -58,10 +61,14 @@ public:
     void present(Runtime& runtime) override;
     bool open() const override { return open_ && !(options_.script && options_.script->ended()); }
     bool screenshot(Runtime& runtime, const std::string& file, std::string& error) override;
+    void contentReloaded(const std::vector<std::string>& media) override;
+    void showNote(const std::string& text, bool error) override;
 
 private:
+    std::optional<WindowPlacement> placement() const;
+    void notePlacement();
     void handle(const SDL_Event& e, Runtime& runtime);
-    void toggleFullscreen();
+    void toggleFullscreen(bool store = false);
     bool isFullscreen() const;
     bool capture(Scene* scene, const std::string& file, std::string& error);
     void pace();
@@ -81,6 +88,10 @@ private:
     std::unique_ptr<AudioPlayer> audio_;
     EventTranslator translator_;
     StatsOverlay overlay_;
+    NoteOverlay note_;
+    double now_ = 0;                          // unscaled seconds of the frame drawn, for the note
+    std::optional<WindowPlacement> windowed_; // the window's place when last seen windowed
+    int unsettled_ = 0; // frames to wait after a change of mode before the place is taken again
     bool open_ = true;
     bool cursorHidden_ = false;
     FocusPause focus_;
@@ -92,6 +103,7 @@ private:
 };
 
 WindowBackend::~WindowBackend() {
+    if (windowed_ && options_.remember) windowed_->write(*options_.remember);
     audio_.reset();
     drawer_.reset();
     texts_.reset();
@@ -162,7 +174,18 @@ bool WindowBackend::init(std::string& error) {
     // its tab and goes full screen when the player asks (the settings, F11, Alt+Enter).
     if (options_.fullscreen && !options_.hiddenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #endif
-    window_ = SDL_CreateWindow("Termfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (std::optional<WindowPlacement> place = placement()) {
+        std::vector<ScreenRect> usable;
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(d, &r) != 0) break;
+            usable.push_back({r.x, r.y, r.w, r.h});
+        }
+        WindowPlacement fitted = fitPlacement(place, usable, w, h);
+        x = fitted.rect.x, y = fitted.rect.y, w = fitted.rect.w, h = fitted.rect.h;
+    }
+    window_ = SDL_CreateWindow("Termfield", x, y, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + instead;
         return false;
@@ -232,8 +255,47 @@ bool WindowBackend::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-void WindowBackend::toggleFullscreen() {
-    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+// The stored place of the window; none for windows that keep none (hidden ones, pages).
+std::optional<WindowPlacement> WindowBackend::placement() const {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt; // a page's canvas has the place the page gives it
+#else
+    if (!options_.remember || options_.hiddenWindow) return std::nullopt;
+    return WindowPlacement::read(*options_.remember);
+#endif
+}
+
+// Takes the window's place while it is an ordinary window, settled after a change of mode
+// (leaving full screen, the window still has the screen's size for a frame or two).
+void WindowBackend::notePlacement() {
+#ifndef __EMSCRIPTEN__
+    if (!options_.remember || options_.hiddenWindow) return;
+    constexpr Uint32 kNotOrdinary = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                    SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
+    constexpr int kSettleFrames = 30;
+    if (SDL_GetWindowFlags(window_) & kNotOrdinary) {
+        unsettled_ = kSettleFrames;
+        return;
+    }
+    if (unsettled_ > 0) {
+        --unsettled_;
+        return;
+    }
+    WindowPlacement p;
+    p.display = SDL_GetWindowDisplayIndex(window_);
+    if (p.display < 0) return;
+    SDL_GetWindowPosition(window_, &p.rect.x, &p.rect.y);
+    SDL_GetWindowSize(window_, &p.rect.w, &p.rect.h);
+    windowed_ = p;
+#endif
+}
+
+void WindowBackend::toggleFullscreen(bool store) {
+    bool on = !isFullscreen();
+    if (store && options_.remember && !options_.fullscreenSetting.empty())
+        options_.remember->setInt(options_.fullscreenSetting, on ? 1 : 0); // the player's own choice
+    unsettled_ = 30;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
 }
 
@@ -247,7 +309,7 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
         SDL_Keycode k = e.key.keysym.sym;
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
-            toggleFullscreen();
+            toggleFullscreen(true);
         else if (k == SDLK_F12)
             screenshotWanted_ = true;
         else if (k == SDLK_F3) {
@@ -257,6 +319,8 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
             runtime.input().escapePressed = true;
         else if (k == SDLK_TAB && !options_.script)
             runtime.input().tabPressed = true;
+        else if (k == SDLK_F5 && !options_.script)
+            runtime.input().reloadPressed = true;
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -305,6 +369,7 @@ void WindowBackend::pollInput(Runtime& runtime) {
         toggleFullscreen();
     display.wanted.reset();
     display.fullscreen = options_.hiddenWindow ? options_.fullscreen : isFullscreen();
+    notePlacement();
     updatePointer(runtime); // a script's screen changes come after the window's own
 }
 
@@ -319,6 +384,7 @@ float WindowBackend::frameDelta() {
 
 void WindowBackend::present(Runtime& runtime) {
     Scene* scene = runtime.scene();
+    now_ = runtime.time().unscaledTime;
     if (audio_ && scene) audio_->sync(*scene);
     // A hidden window shows nothing; its one picture is the screenshot taken at the end.
     if (!options_.hiddenWindow) {
@@ -330,6 +396,7 @@ void WindowBackend::present(Runtime& runtime) {
             SDL_RenderClear(renderer_);
         }
         overlay_.draw(renderer_, *texts_, box);
+        note_.draw(renderer_, *texts_, box, now_);
         runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
         // The player waits for this too: a software renderer does its drawing here.
@@ -386,6 +453,7 @@ bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& 
     Viewport whole{0, 0, static_cast<int>(kViewSize.x), static_cast<int>(kViewSize.y), 1};
     if (scene) drawer_->draw(*scene, whole);
     overlay_.draw(renderer_, *texts_, whole);
+    note_.draw(renderer_, *texts_, whole, now_);
     SDL_SetRenderTarget(renderer_, nullptr);
     return writeScreenshot(renderer_, shot_, file, error);
 }
@@ -393,6 +461,15 @@ bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& 
 bool WindowBackend::screenshot(Runtime& runtime, const std::string& file, std::string& error) {
     if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
     return capture(runtime.scene(), file, error);
+}
+
+void WindowBackend::contentReloaded(const std::vector<std::string>& media) {
+    images_->reread(media);
+    if (audio_) audio_->reread(media);
+}
+
+void WindowBackend::showNote(const std::string& text, bool error) {
+    note_.show(text, error, now_);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // state once more into an off-screen picture of the logical view's size and save that.
 // Keys: Alt+Enter and F11 toggle full screen, F12 saves a screenshot into the data folder,
 // F3 shows or hides the frame statistics overlay (and starts measuring on first use); Esc
-// reaches the game as Input::escapePressed.
+// reaches the game as Input::escapePressed, F5 as Input::reloadPressed (the content is read again).
+// The window opens where the player left it (window_placement.h).
 #pragma once
 
 #include "engine/backend/backend.h"
@@ -19,6 +20,7 @@
 namespace engine {
 
 class Library;
+class Settings;
 
 struct WindowOptions {
     bool fullscreen = false;
@@ -36,6 +38,11 @@ struct WindowOptions {
     bool recorded = false;
     // Scripted input instead of the mouse and touch screen.
     std::optional<InputScript> script;
+    // Where the window's place (display, position, size) is read from at start and stored at
+    // the end, and the key under which F11 and Alt+Enter store full screen; null: a window of
+    // the default size, centred, that leaves nothing behind.
+    Settings* remember = nullptr;
+    std::string fullscreenSetting;
 };
 
 // Null, with the reason in `error`, when no window can be made (no display, no usable font).
