@@ -1,7 +1,8 @@
 // The world-space UI canvas: the scene root named "Canvas". Everything under it is drawn
-// after the world in hierarchy order (later siblings on top) and the pointer is tested in the
-// reverse of that order. Drawing and pointer both read the list made here, so the element
-// the player sees on top is the element that takes the click.
+// after the world in hierarchy order (later siblings on top), the root's children in layers
+// by their Group's sortingOrder first, and the pointer is tested in the reverse of that order. Drawing and
+// pointer both read the list made here, so the element the player sees on top is the element that takes the
+// click.
 //
 // The list is kept between frames (CanvasWalk). The canvas is walked again only when its own
 // tree changed in shape (structureVersion) or another root became the canvas; when objects

@@ -59,6 +59,8 @@ public:
     static constexpr float kBossPush = 0.08f;
     // Steering is off this long after a hit.
     static constexpr float kKnockTime = 0.3f;
+    // Hits this soon after a popup's first one add to its number.
+    static constexpr float kMergeHits = 0.3f;
 
     void Start() override;
     void Update() override;
@@ -98,6 +100,11 @@ private:
     void die();
 
     float withoutTarget_ = 0; // scaled seconds since the enemy last held a target
+    // The damage popup of the hits landing now: hits within kMergeHits of its first add up in
+    // it, so a burst shows one number counting up instead of a pile of small ones.
+    engine::Ref<> popup_;
+    double popupAt_ = 0; // game time of the popup's first hit
+    float popupSum_ = 0;
 };
 
 // The health and damage an enemy is created with at a point of the calendar: health grows

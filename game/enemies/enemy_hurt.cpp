@@ -50,6 +50,16 @@ void Enemy::Hurt(engine::Vec3 dir, float force, float damage, engine::Color colo
 
 void Enemy::showDamage(float damage, engine::Color color) {
     if (!options::damageNumbersOn() || !hurtText) return;
+    double now = runtime().time().time;
+    if (auto* shown = popup_.get(); shown && shown->activeInHierarchy() && now - popupAt_ < kMergeHits) {
+        // A hit of the same burst: the number that is still rising counts it.
+        popupSum_ += damage;
+        if (auto* text = shown->getComponent<engine::Text>()) {
+            text->text = DamageNumber::format(popupSum_);
+            text->color = color;
+        }
+        return;
+    }
     auto* pool = ObjectPool::Instance();
     engine::GameObject* popup = pool ? pool->GetObject(hurtText) : nullptr;
     if (!popup) return;
@@ -59,6 +69,9 @@ void Enemy::showDamage(float damage, engine::Color color) {
     popup->setPosition(gameObject().position() + engine::Vec3{a, b, 0});
     if (auto* number = popup->getComponent<DamageNumber>()) DamageNumber::Show(*this, number, damage);
     if (auto* text = popup->getComponent<engine::Text>()) text->color = color;
+    popup_ = popup;
+    popupAt_ = now;
+    popupSum_ = damage;
 }
 
 void Enemy::sparks() {

@@ -3,6 +3,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 
@@ -71,6 +72,18 @@ void MoveObj::leave() {
     isMouseOn = false;
 }
 
+void MoveObj::conceal() {
+    isShown = false;
+    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setEnabled(false);
+    if (isMouseOn || _plantEffect.get()) leave();
+}
+
+void MoveObj::show() {
+    isShown = true;
+    if (isGet) return;
+    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setEnabled(true);
+}
+
 void MoveObj::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
     FollowMouse* fromAnother = seedFromAnotherCard();
@@ -106,7 +119,7 @@ void MoveObj::OnTriggerExit(engine::GameObject& other) {
 void MoveObj::Buy() {
     auto* hand = service<Hand>();
     auto* purse = service<Purse>();
-    if (!hand || !purse || !isMouseOn || isGet || !hand->empty()) return;
+    if (!hand || !purse || !isShown || !isMouseOn || isGet || !hand->empty()) return;
     if (!purse->canPay(price)) {
         playCue(cue::Refused);
         refusalShake();

@@ -78,16 +78,22 @@ engine::Sequence PlantChoose::fill() {
 
     if (isFirst) {
         isFirst = false;
+        // Shown at once: the opening row is there from the first frame drawn.
         for (std::size_t i = 0; i < kCards; ++i)
-            if (auto* card = gameObject().child(i)) engine::tween::fadeGroup(*card, 1, 0);
+            if (auto* card = gameObject().child(i))
+                if (auto* group = card->getComponent<engine::Group>()) group->alpha = 1;
         isCheck = false;
         co_return;
     }
+    // A card waiting for its reveal is not there for the player, so the hand cannot take it
+    // either; were it bought and sown first, the reveal would fade the spent card back in.
+    for (auto* card : gameObject().children())
+        if (auto* offer = card->getComponent<MoveObj>()) offer->conceal();
     co_await engine::nextFrame(); // the new cards price themselves when they are created
     for (std::size_t i = 0; i < kCards; ++i) {
         engine::GameObject* card = gameObject().child(i);
         if (!card) continue;
-        engine::tween::fadeGroup(*card, 1, kRevealTime).realTime();
+        engine::TweenHandle fade = engine::tween::fadeGroup(*card, 1, kRevealTime).realTime();
         engine::tween::moveY(*card, card->position().y - kRevealRise, kRevealTime).from().realTime();
         playCue(cue::CardReveal);
         auto* offer = card->getComponent<MoveObj>();
@@ -98,9 +104,17 @@ engine::Sequence PlantChoose::fill() {
             if (auto* text = priceText(*card)) text->color = kOnSale;
             if (auto* label = offer->priceLabelObject()) showPriceCue(*label, PriceState::OnSale);
         }
+        if (offer) showOnceIn(*card, fade);
         co_await engine::realSeconds(kRevealGap);
     }
     isCheck = false;
+}
+
+engine::Sequence PlantChoose::showOnceIn(engine::GameObject& card, engine::TweenHandle fade) {
+    engine::Ref<> shown = &card;
+    co_await fade;
+    if (auto* o = shown.get())
+        if (auto* offer = o->getComponent<MoveObj>()) offer->show();
 }
 
 void PlantChoose::deal(int index, int slot) {

@@ -2,6 +2,7 @@
 #include "support/game_scene_fixture.h"
 
 #include "engine/physics/collider.h"
+#include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -11,6 +12,8 @@
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -119,6 +122,49 @@ TEST_F(ShopRow, ALaterDealRevealsTheCardsOneByOneInRealTimeWithTheCue) {
     EXPECT_EQ(seen[16], 2) << "the next after 0.25 s of real time";
     EXPECT_EQ(seen.back(), 4);
     EXPECT_FALSE(row->filling());
+}
+
+// A card is there for the hand only once the player can see it: the deal's last card, still
+// waiting for its reveal, can be neither hovered nor bought; once its fade-in has ended it
+// sells, and sown, it floats away for good while the rest of the row goes on.
+TEST_F(ShopRow, ACardTakesTheHandOnlyOnceRevealedAndASpentCardStaysGone) {
+    app::Invariants invariants;
+    t.afterEachFrame = [&] {
+        expectOneCarry();
+        for (const auto& broken : invariants.checkCards(scene()))
+            ADD_FAILURE() << broken << " at frame " << t.rt().time().frameCount;
+    };
+    purse().coin = 1000;
+    row->Refresh();
+    t.frames(2);
+    auto dealt = cards();
+    ASSERT_EQ(dealt.size(), 4u);
+    game::MoveObj& last = *dealt[3];
+    for (auto* card : dealt)
+        EXPECT_FALSE(card->isShown) << "a dealt card waits for its reveal";
+
+    pointAt(last.gameObject());
+    click();
+    EXPECT_FALSE(last.isGet) << "a card not yet shown cannot be bought";
+    EXPECT_FALSE(hand().havePlant);
+    EXPECT_EQ(purse().coin, 995) << "only the refresh was paid";
+
+    int frames = 4; // since the deal
+    for (; frames < 300 && !last.isShown; ++frames)
+        t.frame();
+    EXPECT_GE(frames, 80) << "shown when its fade-in, 0.75 s after the first card's, has ended";
+    EXPECT_FLOAT_EQ(last.gameObject().getComponent<engine::Group>()->alpha, 1);
+    t.frames(2); // the hand, still over it, touches it now
+    click();
+    ASSERT_TRUE(last.isGet);
+    EXPECT_EQ(purse().coin, 995 - last.price);
+
+    pointAt(object("plot_second"));
+    click();
+    EXPECT_FALSE(hand().havePlant) << "sown";
+    play(2);
+    EXPECT_FLOAT_EQ(last.gameObject().getComponent<engine::Group>()->alpha, 0) << "spent, and gone";
+    EXPECT_FALSE(last.gameObject().getComponent<engine::Collider>()->enabled);
 }
 
 TEST_F(ShopRow, SpringSalesHalveSomePricesTruncatingAndOnlyInSpring) {
@@ -318,10 +364,18 @@ TEST(ProgressPanel, SaysWhereTheYearStandsAndWhenTheBossesCome) {
         {5, 116, "Year 5 · term 20/24", "The last wave has come"},
     };
     for (auto& c : cases) {
-        EXPECT_NE(game::ProgressPanel::yearLine(c.year, c.terms).find(c.year_), std::string::npos)
-            << game::ProgressPanel::yearLine(c.year, c.terms);
-        EXPECT_NE(game::ProgressPanel::bossLine(c.year, c.terms).find(c.boss), std::string::npos)
-            << game::ProgressPanel::bossLine(c.year, c.terms);
+        auto year = game::ProgressPanel::yearLine(c.year, c.terms);
+        auto boss = game::ProgressPanel::bossLine(c.year, c.terms);
+        EXPECT_EQ(year.english, c.year_);
+        EXPECT_EQ(boss.english, c.boss);
+        // Each version is one line in its own language: the Chinese one holds no English word.
+        for (const std::string& chinese : {year.chinese, boss.chinese}) {
+            EXPECT_FALSE(chinese.empty());
+            EXPECT_EQ(std::count_if(chinese.begin(), chinese.end(), [](char ch) { return std::isalpha(ch); }),
+                      0)
+                << chinese;
+            EXPECT_EQ(chinese.find('\n'), std::string::npos) << chinese;
+        }
     }
 }
 
