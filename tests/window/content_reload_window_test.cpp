@@ -18,8 +18,12 @@ using namespace window_support;
 using testing_support::Dump;
 using testing_support::readAll;
 
-// Buys the first card of the opening row (a wheat seed with seed 1) once the edit is in.
-constexpr const char* kBuyLate = "5.0 move -4.9 -4.3\n"
+// Buys the first card of the opening row (a wheat seed with seed 1) once the edit is in. The
+// header's frame delta has the window step on it, so a loaded machine's slow frames change
+// nothing.
+constexpr const char* kSteps = "# dt: 0.016666668\n";
+constexpr const char* kBuyLate = "# dt: 0.016666668\n"
+                                 "5.0 move -4.9 -4.3\n"
                                  "5.5 press primary\n5.55 release primary\n"
                                  "6.0 press primary\n6.05 release primary\n"
                                  "7.0 end\n";
@@ -125,7 +129,7 @@ TEST_F(HotReload, ABrokenEditIsShownAndTheGameGoesOnWithTheOldContent) {
 }
 
 TEST_F(HotReload, AnEditedSceneFileStartsTheSceneAgain) {
-    std::ofstream(script, std::ios::trunc) << "7.0 end\n"; // the purse as the new scene starts it
+    std::ofstream(script, std::ios::trunc) << kSteps << "7.0 end\n"; // the purse as the new scene starts it
     std::string out;
     int status = runEditing(
         args(),
