@@ -319,7 +319,8 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
 
     // The bot answers after the backend's input (a window's mouse, a script) and overrules it.
     std::optional<app::Autoplay> bot;
-    if (auto strategy = app::parseStrategy(o.autoplay)) bot.emplace(*strategy, run.seed);
+    if (auto strategy = app::parseStrategy(o.autoplay))
+        bot.emplace(*strategy, run.seed, app::parseDevice(o.autoplay));
 
     // F5 (or `key f5` in a script) reads the content again; --watch does when a file changes.
     engine::ContentReload reload(library);

@@ -24,7 +24,8 @@ const char* usage() {
            "                      recording's seed, scene, dt, touch and settings apply unless given\n"
            "  --record FILE       write this run's input as an input script to replay with --input\n"
            "                      (steps on a fixed --dt, in a window too)\n"
-           "  --autoplay STRATEGY a bot plays: idle, careless or sensible\n"
+           "  --autoplay STRATEGY a bot plays: idle, careless or sensible; with :keys or :pad\n"
+           "                      (sensible:pad) it plays by keys or game controller\n"
            "  --dump FILE         write the whole scene as JSON at the end\n"
            "  --content DIR       read content from DIR instead of the installed content folder\n"
            "  --screenshot FILE   write the last frame as PNG (window backend)\n"
@@ -124,7 +125,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return std::nullopt;
             if (!parseStrategy(o.autoplay)) {
-                error = "--autoplay expects idle, careless or sensible, got \"" + o.autoplay + "\"";
+                error =
+                    "--autoplay expects idle, careless or sensible (optionally with :keys or :pad), got \"" +
+                    o.autoplay + "\"";
                 return std::nullopt;
             }
         } else if (a == "--dump") {

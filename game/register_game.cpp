@@ -28,6 +28,7 @@
 #include "game/flow/follow_mouse.h"
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
+#include "game/flow/hand_steering.h"
 #include "game/flow/match_sample.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
@@ -35,7 +36,10 @@
 #include "game/flow/season_music.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/price_cue.h"
+#include "game/frontend/ui_bar.h"
 #include "game/frontend/ui_scale.h"
+#include "game/market/cue_sample.h"
 #include "game/market/hand_targets.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
@@ -62,6 +66,7 @@ void registerGameComponents() {
     // - plots run before the hand, so a lift (Hand::PickUp) holds in the frame of the press;
     // - the outcome runs before the calendar, so a match that ended this frame pays no income.
     ComponentRegistry::add<PlantCtrl>(phase::Registry);
+    ComponentRegistry::add<HandSteering>(phase::Steer);
     ComponentRegistry::add<HandActions>(phase::Resolve);
     ComponentRegistry::add<PlantGround>(phase::Plots);
     ComponentRegistry::add<Outcome>(phase::Outcome);
@@ -103,6 +108,8 @@ void registerGameComponents() {
         return registry && !registry->crops.empty();
     };
     ComponentRegistry::add<PlantChoose>();
+    ComponentRegistry::add<PriceMarks>();
+    ComponentRegistry::add<CueSample>();
     ComponentRegistry::add<Refresh>();
     ComponentRegistry::add<ShowPlant>();
     ComponentRegistry::add<ProgressPanel>();
@@ -116,6 +123,7 @@ void registerGameComponents() {
     ComponentRegistry::add<SeasonCtrl>(phase::Field);
     ComponentRegistry::add<Mouse>();
     ComponentRegistry::add<Music>(phase::Music);
+    ComponentRegistry::add<UiBar>();
     ComponentRegistry::add<SeasonMusic>(phase::SeasonMusic);
     ComponentRegistry::add<PlayMusic>();
     ComponentRegistry::add<SteamCtrl>();

@@ -31,25 +31,43 @@ std::optional<engine::Vec3> startButton(engine::Scene* scene) {
 }
 } // namespace
 
-std::optional<Strategy> parseStrategy(const std::string& name) {
+std::optional<Strategy> parseStrategy(const std::string& full) {
+    std::string name = full;
+    if (auto colon = full.find(':'); colon != std::string::npos) {
+        std::string device = full.substr(colon + 1);
+        if (device != "keys" && device != "pad") return std::nullopt;
+        name = full.substr(0, colon);
+    }
     if (name == "idle") return Strategy::Idle;
     if (name == "careless") return Strategy::Careless;
     if (name == "sensible") return Strategy::Sensible;
     return std::nullopt;
 }
 
-Autoplay::Autoplay(Strategy strategy, std::uint32_t seed) {
+Device parseDevice(const std::string& name) {
+    if (name.ends_with(":keys")) return Device::Keys;
+    if (name.ends_with(":pad")) return Device::Pad;
+    return Device::Mouse;
+}
+
+Autoplay::Autoplay(Strategy strategy, std::uint32_t seed, Device device)
+    : device_(device), controller_(device == Device::Mouse ? Device::Keys : device) {
     if (strategy == Strategy::Careless) planner_ = std::make_unique<Careless>(seed);
     if (strategy == Strategy::Sensible) planner_ = std::make_unique<Sensible>();
 }
 
 void Autoplay::drive(engine::Runtime& runtime) {
     const double now = runtime.time().unscaledTime;
-    if (planner_ && pointer_.idle() && now >= nextLook_) {
+    const bool mouse = device_ == Device::Mouse;
+    const bool idle = mouse ? pointer_.idle() : controller_.idle();
+    if (planner_ && idle && now >= nextLook_) {
         // On the title screen a player who came to play presses Start, as the bot does; it
         // looks again a little later, by when the match has begun.
         if (auto start = startButton(runtime.scene()); start && now >= titleSince(now) + kTitleLookSeconds) {
-            pointer_.start(Gesture{*start}, now);
+            if (mouse)
+                pointer_.start(Gesture{*start}, now);
+            else
+                controller_.startMenuAccept(now); // Start is the title's first control
             nextLook_ = now + kTitleLookSeconds;
         } else if (start) {
             nextLook_ = now + kLookAgainSeconds;
@@ -58,13 +76,16 @@ void Autoplay::drive(engine::Runtime& runtime) {
             FieldView view = FieldView::of(runtime.scene());
             std::optional<Gesture> g;
             if (view.playing()) g = planner_->next(view, runtime.input().touchMode, now);
-            if (g) pointer_.start(*g, now);
+            if (g && mouse) pointer_.start(*g, now);
+            if (g && !mouse) controller_.start(*g, now);
             // With nothing to do, a player glances at the field now and then, not every frame.
-            else
-                nextLook_ = now + kLookAgainSeconds;
+            if (!g) nextLook_ = now + kLookAgainSeconds;
         }
     }
-    pointer_.step(runtime, now);
+    if (mouse)
+        pointer_.step(runtime, now);
+    else
+        controller_.step(runtime, now);
 }
 
 double Autoplay::titleSince(double now) {

@@ -4,6 +4,7 @@
 // routing and rules as a player's clicks. On the title screen it presses Start.
 #pragma once
 
+#include "app/autoplay/controller.h"
 #include "app/autoplay/planner.h"
 #include "app/autoplay/pointer.h"
 
@@ -20,12 +21,14 @@ namespace app {
 
 enum class Strategy { Idle, Careless, Sensible };
 
-// "idle", "careless" or "sensible"; nothing for any other name.
+// "idle", "careless" or "sensible", each optionally with ":keys" or ":pad" (the bot plays with
+// the keys alone or with a game controller instead of the mouse); nothing for any other name.
 std::optional<Strategy> parseStrategy(const std::string& name);
+Device parseDevice(const std::string& name);
 
 class Autoplay {
 public:
-    Autoplay(Strategy strategy, std::uint32_t seed);
+    Autoplay(Strategy strategy, std::uint32_t seed, Device device = Device::Mouse);
 
     // Call after the backend has fed the frame's input and before the frame runs.
     void drive(engine::Runtime& runtime);
@@ -37,7 +40,9 @@ private:
     std::unique_ptr<Planner> planner_; // none for the idle bot
     std::optional<double> titleSeen_;
     Pointer pointer_;
-    double nextLook_ = 0; // when to look at the field again after finding nothing to do
+    Device device_ = Device::Mouse;
+    Controller controller_{Device::Keys}; // for the keys or the pad
+    double nextLook_ = 0;                 // when to look at the field again after finding nothing to do
 };
 
 } // namespace app

@@ -30,7 +30,7 @@ std::optional<Gesture> Careless::next(const FieldView& view, bool touch, double)
     // When no card on offer can be bought (all taken, or too dear) it pays for a new row now
     // and then, as any player would.
     const bool canRefresh = affordable.empty() && !view.free.empty() && view.refresh && view.row &&
-                            !view.row->filling() && view.coin() >= view.row->reFreshPrice;
+                            !view.dealing() && view.coin() >= view.row->reFreshPrice;
     if (canRefresh && (!canClear || std::bernoulli_distribution(0.5)(random_)))
         return Gesture{at(view.refresh)};
     if (canClear) return holdOn(at(any(view.tiles)), view.clearing->clearingTime);

@@ -83,7 +83,7 @@ FieldView FieldView::of(engine::Scene* scene) {
         if (!enemy->isDeath) v.enemies.push_back(enemy);
     v.cards = active<game::MoveObj>(*scene);
     for (auto* card : v.cards)
-        if (!card->isGet && card->price > 0) v.offers.push_back(card);
+        if (card->isShown && !card->isGet && card->price > 0) v.offers.push_back(card);
     if (auto stalls = active<game::Selling>(*scene); !stalls.empty()) v.stall = stalls.front();
     for (auto* button : active<game::Refresh>(*scene)) {
         auto* shop = button->plantShop.get();
@@ -98,6 +98,13 @@ FieldView FieldView::of(engine::Scene* scene) {
 
 bool FieldView::playing() const {
     return hand && outcome && !outcome->isOver;
+}
+
+bool FieldView::dealing() const {
+    if (row && row->filling()) return true;
+    for (auto* card : cards)
+        if (!card->isShown) return true;
+    return false;
 }
 
 int FieldView::coin() const {

@@ -47,7 +47,7 @@ struct FieldView {
     std::vector<game::Plant*> crops;       // planted crops
     std::vector<game::Seed*> seeds;        // sown seeds
     std::vector<game::Enemy*> enemies;     // enemies still alive
-    std::vector<game::MoveObj*> offers;    // cards still for sale
+    std::vector<game::MoveObj*> offers;    // cards shown and still for sale
     std::vector<game::MoveObj*> cards;     // every card in the row, bought ones included
     game::Selling* stall = nullptr;
     game::Refresh* refresh = nullptr;
@@ -57,6 +57,9 @@ struct FieldView {
     static FieldView of(engine::Scene* scene);
     bool playing() const;
     int coin() const;
+    // The shop row is dealing: a refresh is under way or a card is still being revealed (a
+    // player waits to see the whole row before paying for another).
+    bool dealing() const;
     // The middle of the field (tiles and plots together).
     engine::Vec3 centre() const;
     // What a middling card of the shop's list costs now: what a new row is likely to ask.

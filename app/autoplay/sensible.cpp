@@ -268,7 +268,7 @@ std::optional<Gesture> Sensible::clear(const FieldView& view, double now) {
 }
 
 std::optional<Gesture> Sensible::refresh(const FieldView& view, double now) {
-    if (!view.refresh || !view.row || view.row->filling() || view.free.empty()) return std::nullopt;
+    if (!view.refresh || !view.row || view.dealing() || view.free.empty()) return std::nullopt;
     if (view.coin() < view.row->reFreshPrice + view.typicalPrice()) return std::nullopt;
     const std::uint64_t row = view.cards.empty() ? 0 : serial(view.cards.front());
     if (!memory_.attempt({Action::Refresh, row, 0}, now)) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "app/invariants/invariants.h"
 
 #include "engine/content/fields.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/group.h"
 
@@ -12,6 +13,7 @@
 #include "game/flow/hand.h"
 #include "game/flow/outcome.h"
 #include "game/flow/purse.h"
+#include "game/market/move_obj.h"
 #include "game/match/match.h"
 
 #include <array>
@@ -32,7 +34,9 @@ struct Survey {
     std::vector<game::Plant*> crops;
     std::vector<game::Seed*> seeds;
     std::vector<game::PlantGround*> plots;
+    std::vector<game::MoveObj*> cards;          // shop cards on active objects
     std::vector<engine::GameObject*> following; // active objects that follow the pointer
+    std::set<const engine::GameObject*> bought; // cards a carried seed was bought from
     Broken refs;
 };
 
@@ -43,6 +47,18 @@ namespace {
 constexpr float kStandSlack = 0.3f;
 // The plot names a seed or crop the hand lifted off it until the frame after the pick-up.
 constexpr int kLiftedFrames = 2;
+// A spent card floats away in 0.6 s of game time; by this much later it must be gone.
+constexpr double kSpentGone = 1.0;
+// Drawn in full: what a card must show before the hand may buy it.
+constexpr float kShownAlpha = 0.99f;
+
+// The alpha a card is drawn with: its own Group's and those above it.
+float drawnAlpha(const engine::GameObject& o) {
+    float alpha = 1;
+    for (const engine::GameObject* at = &o; at; at = at->parent())
+        if (auto* group = at->getComponent<engine::Group>()) alpha *= group->alpha;
+    return alpha;
+}
 
 // "Field/plot (id 41)": the object as a dump and the scene's paths show it.
 std::string named(const engine::GameObject& o) {
@@ -55,7 +71,7 @@ game::Outcome* outcomePartOf(const engine::Scene& scene) {
 
 // What the survey makes of a component type: which part it is, and whether its fields hold
 // refs (most types hold none; their fields are not walked every frame).
-enum class Part { Other, Crop, Seed, Plot, Follower, Hand, Purse, Outcome, Registry };
+enum class Part { Other, Crop, Seed, Plot, Follower, Hand, Purse, Outcome, Registry, Card };
 struct TypeNotes {
     Part part = Part::Other;
     bool holdsRefs = true; // until its first walk says otherwise
@@ -84,7 +100,8 @@ TypeNotes& notesOn(const engine::Component& c) {
             {game::Plant::kTypeName, Part::Crop},       {game::Seed::kTypeName, Part::Seed},
             {game::PlantGround::kTypeName, Part::Plot}, {game::FollowMouse::kTypeName, Part::Follower},
             {game::Hand::kTypeName, Part::Hand},        {game::PlantCtrl::kTypeName, Part::Registry},
-            {game::Purse::kTypeName, Part::Purse},      {game::Outcome::kTypeName, Part::Outcome}};
+            {game::Purse::kTypeName, Part::Purse},      {game::Outcome::kTypeName, Part::Outcome},
+            {game::MoveObj::kTypeName, Part::Card}};
         for (auto [name, part] : parts)
             if (std::strcmp(type, name) == 0) e.notes.part = part;
     }
@@ -160,6 +177,10 @@ Survey survey(const engine::Scene& scene, bool refs) {
             case Part::Follower:
                 if (o->activeInHierarchy() && static_cast<game::FollowMouse&>(c).isCarried)
                     s.following.push_back(o);
+                if (auto* card = static_cast<game::FollowMouse&>(c).card.get()) s.bought.insert(card);
+                break;
+            case Part::Card:
+                if (o->activeInHierarchy()) s.cards.push_back(static_cast<game::MoveObj*>(&c));
                 break;
             case Part::Hand:
                 if (!s.hand) s.hand = static_cast<game::Hand*>(&c);
@@ -336,11 +357,49 @@ Broken Invariants::plotsOf(const Survey& s) {
     return broken;
 }
 
+Broken Invariants::checkCards(const engine::Scene& scene) {
+    return cardsOf(survey(scene, false), scene.runtime().time().time);
+}
+
+Broken Invariants::cardsOf(const Survey& s, double now) {
+    Broken broken;
+    std::map<std::uint64_t, CardSeen> seen;
+    for (auto* card : s.cards) {
+        const engine::GameObject& o = card->gameObject();
+        CardSeen now_{card->isGet, drawnAlpha(o), -1};
+        auto last = cards_.find(o.serial());
+        // Bought in this frame: the last frame drew it in full.
+        if (card->isGet && last != cards_.end() && !last->second.bought) {
+            float before = last->second.alpha;
+            if (before < kShownAlpha)
+                broken.push_back("shop card " + named(o) + " was bought while drawn at alpha " +
+                                 std::to_string(before));
+        }
+        // Spent: bought, and its seed sown (no carried seed names the card any more).
+        if (card->isGet && !s.bought.count(&o)) {
+            bool wasSpent = last != cards_.end() && last->second.spent >= 0;
+            now_.spent = wasSpent ? last->second.spent : now;
+            if (wasSpent && now_.alpha > last->second.alpha + 1e-4f)
+                broken.push_back("spent shop card " + named(o) + " grows visible again (alpha " +
+                                 std::to_string(last->second.alpha) + " to " + std::to_string(now_.alpha) +
+                                 ")");
+            else if (now - now_.spent > kSpentGone && now_.alpha > 0)
+                broken.push_back("spent shop card " + named(o) + " is still drawn at alpha " +
+                                 std::to_string(now_.alpha) + ", " + std::to_string(now - now_.spent) +
+                                 " s after its seed was sown");
+        }
+        seen[o.serial()] = now_;
+    }
+    cards_ = std::move(seen);
+    return broken;
+}
+
 Broken Invariants::check(const engine::Scene& scene) {
     Survey s = survey(scene, true);
     outcome_ = outcomeOf(s.outcome);
     Broken all;
-    for (Broken part : {carryOf(s), registryOf(s), plotsOf(s), purseOf(s), std::move(s.refs)})
+    for (Broken part : {carryOf(s), registryOf(s), plotsOf(s), purseOf(s),
+                        cardsOf(s, scene.runtime().time().time), std::move(s.refs)})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -9,6 +9,8 @@
 //   plots     a plot names only a sown seed or a planted crop, one that stands on it; every
 //             sown seed and planted crop stands on the plot that names it
 //   purse     the coins never go below zero
+//   cards     a shop card is bought only while drawn in full; a spent card (its seed sown)
+//             only fades out, and is gone from the screen soon after
 //   refs      a reflected ref of any component resolves to nothing or to a live object of
 //             this scene under that very handle: never to one being removed or gone
 #pragma once
@@ -49,12 +51,20 @@ public:
 
     Broken checkRegistry(const engine::Scene& scene);
     Broken checkPlots(const engine::Scene& scene);
+    Broken checkCards(const engine::Scene& scene);
 
 private:
     Broken registryOf(const Survey& s);
     Broken plotsOf(const Survey& s);
+    Broken cardsOf(const Survey& s, double now);
     std::set<std::pair<std::uint32_t, std::uint32_t>> staleEntries_; // slot, generation
     std::map<std::uint64_t, int> liftedFrames_; // plot serial -> frames it named a carried object
+    struct CardSeen {
+        bool bought = false;
+        float alpha = 0;   // as drawn at the end of the last frame
+        double spent = -1; // game time it was first seen spent, or -1
+    };
+    std::map<std::uint64_t, CardSeen> cards_; // card serial -> how the last frame left it
     std::string outcome_;
 };
 

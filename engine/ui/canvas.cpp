@@ -8,6 +8,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <typeinfo>
@@ -100,7 +101,29 @@ void CanvasWalk::walk(const Scene& scene, GameObject* root) {
     groups_.clear();
     root_ = root ? root->handle() : ObjectHandle{};
     structureVersion_ = root ? root->structureVersion() : 0;
-    if (root) collect(*root, GroupChain::kNone, groups_, all_);
+    if (!root) return;
+    // The root's own elements, then its children layer by layer (Group::sortingOrder), each
+    // layer in sibling order.
+    int group = GroupChain::kNone;
+    if (auto* g = root->getComponent<Group>()) group = groups_.add(*g, group);
+    for (auto& c : root->components())
+        if (std::optional<CanvasKind> kind = kindOf(c.get())) {
+            CanvasElement e{c.get(), *kind};
+            e.group = group;
+            all_.push_back(e);
+        }
+    std::vector<GameObject*> layered;
+    layered.reserve(root->childCount());
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (GameObject* child = root->child(i)) layered.push_back(child);
+    auto layer = [](const GameObject* o) {
+        const Group* g = o->getComponent<Group>();
+        return g ? g->sortingOrder : 0;
+    };
+    std::stable_sort(layered.begin(), layered.end(),
+                     [&](const GameObject* a, const GameObject* b) { return layer(a) < layer(b); });
+    for (GameObject* child : layered)
+        collect(*child, group, groups_, all_);
 }
 
 void CanvasWalk::filter(GameObject* root) {
@@ -150,6 +173,10 @@ bool isPointerTarget(const CanvasElement& e) {
         break;
     }
     return false;
+}
+
+Vec2 elementArea(const CanvasElement& e) {
+    return areaOf(e);
 }
 
 bool containsPoint(const CanvasElement& e, Vec3 world) {

@@ -1,7 +1,8 @@
 // The world-space UI canvas: the scene root named "Canvas". Everything under it is drawn
-// after the world in hierarchy order (later siblings on top) and the pointer is tested in the
-// reverse of that order. Drawing and pointer both read the list made here, so the element
-// the player sees on top is the element that takes the click.
+// after the world in hierarchy order (later siblings on top), the root's children in layers
+// by their Group's sortingOrder first, and the pointer is tested in the reverse of that order. Drawing and
+// pointer both read the list made here, so the element the player sees on top is the element that takes the
+// click.
 //
 // The list is kept between frames (CanvasWalk). The canvas is walked again only when its own
 // tree changed in shape (structureVersion) or another root became the canvas; when objects
@@ -68,6 +69,9 @@ private:
 // Whether the element is a pointer target at all (raycastTarget, a Slider, a blocking Group
 // with an area), regardless of where the pointer is.
 bool isPointerTarget(const CanvasElement& element);
+
+// The element's area in its object's local space: its size (Text: box).
+Vec2 elementArea(const CanvasElement& element);
 
 // Whether a world point lies inside the element's area: its size (Text: box) centred on its
 // object, in the object's local space, so scale and rotation count.

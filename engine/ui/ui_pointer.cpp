@@ -72,6 +72,45 @@ void UiPointer::step(const Input& input) {
             if (auto* binding = dynamic_cast<ButtonBinding*>(c.get())) binding->click();
 }
 
+std::vector<UiPointer::FocusTarget> UiPointer::focusTargets() {
+    const std::vector<CanvasElement>& elements = canvas_.elements(scene_);
+    auto reached = [&](const CanvasElement& e) -> GameObject* {
+        if (!isPointerTarget(e) || !e.interactable || e.alpha <= 0.01f) return nullptr;
+        if (e.kind == CanvasKind::Slider) return &e.component->gameObject();
+        return boundObject(&e.component->gameObject());
+    };
+    std::vector<FocusTarget> out;
+    for (const CanvasElement& e : elements) {
+        GameObject* bound = reached(e);
+        if (!bound) continue;
+        bool seen = false;
+        for (const auto& t : out)
+            seen = seen || t.object == bound;
+        if (seen) continue;
+        Vec3 centre = e.component->gameObject().position();
+        // Only what a press at its centre would reach: an open panel covers what lies beneath.
+        const CanvasElement* top = nullptr;
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+            if (isPointerTarget(*it) && containsPoint(*it, centre)) {
+                top = &*it;
+                break;
+            }
+        if (!top || reached(*top) != bound) continue;
+        Vec2 area = elementArea(e);
+        Vec3 scale = e.component->gameObject().lossyScale();
+        out.push_back({bound,
+                       centre,
+                       {std::abs(area.x * scale.x), std::abs(area.y * scale.y)},
+                       e.kind == CanvasKind::Slider});
+    }
+    return out;
+}
+
+void UiPointer::click(GameObject& object) {
+    for (auto& c : object.components())
+        if (auto* binding = dynamic_cast<ButtonBinding*>(c.get())) binding->click();
+}
+
 bool pointerOverUi() {
     Runtime* rt = Runtime::current();
     Scene* scene = rt ? rt->scene() : nullptr;

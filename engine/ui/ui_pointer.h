@@ -18,6 +18,9 @@
 #include "engine/core/scene_system.h"
 #include "engine/ui/canvas.h"
 
+#include <optional>
+#include <vector>
+
 namespace engine {
 
 struct Input;
@@ -38,6 +41,19 @@ public:
     GameObject* hovered() const { return hovered_.resolve(); }
     // The object of the slider being dragged (null: none).
     GameObject* dragging() const { return dragging_.resolve(); }
+
+    // A control that keys and pads can move the focus to: one a press at its centre would
+    // reach now (shown, interactable, not covered by an open panel or a blocking group).
+    struct FocusTarget {
+        GameObject* object = nullptr; // the object with the bindings, or the slider's
+        Vec3 centre{};
+        Vec2 size{}; // in world units
+        bool slider = false;
+    };
+    // Every such control, in draw order.
+    std::vector<FocusTarget> focusTargets();
+    // Clicks every binding on `object`, as a press on it does.
+    static void click(GameObject& object);
 
 private:
     Scene& scene_;

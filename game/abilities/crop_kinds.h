@@ -95,12 +95,14 @@ private:
 };
 
 // The gourd keeps charges that each new season refills; a dying crop spends one to live on.
-// Child k of its child 2 (the charge icons) shows while k < gourdNum.
+// Child k of its charge icons ("charges"; child 2 where content names none) shows while
+// k < gourdNum.
 class Gourd : public engine::Component {
     ENGINE_COMPONENT(Gourd)
 public:
     int gourdNum = 0; // rescue charges left
     int repairs = 0;  // seasons that refilled it
+    engine::Ref<> charges;
 
     // A new gourd starts full.
     void Awake() override { fill(); }
@@ -110,7 +112,9 @@ public:
         fill();
         ++repairs;
     }
-    void fields(engine::Fields& f) override { f("gourdNum", gourdNum)("repairs", repairs); }
+    void fields(engine::Fields& f) override {
+        f("gourdNum", gourdNum)("repairs", repairs)("charges", charges);
+    }
 
 private:
     void fill();

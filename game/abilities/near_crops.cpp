@@ -9,6 +9,7 @@
 #include "game/combat/shoot.h"
 #include "game/crops/plant.h"
 #include "game/crops/plant_ctrl.h"
+#include "game/frontend/part.h"
 #include "game/match/match.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ void Gourd::fill() {
 }
 
 void Gourd::Update() {
-    engine::GameObject* icons = gameObject().child(2);
+    engine::GameObject* icons = partOf(charges, gameObject(), 2);
     if (!icons) return;
     for (std::size_t k = 0; k < icons->childCount(); ++k)
         if (auto* icon = icons->child(k)) {

@@ -108,9 +108,9 @@ void abilities::termEffectsPass() {
             if (auto* o = n.get())
                 if (auto* q = o->getComponent<Plant>()) q->AddHealth(q->fullHealth + raise, raise);
     });
-    forEachKind<Rice>(registry->crops, [&](engine::GameObject& crop, Rice&, Plant& p) {
+    forEachKind<Rice>(registry->crops, [&](engine::GameObject&, Rice&, Plant& p) {
         if (p.level < 1 || p.level > 3) return;
-        if (auto* fx = crop.child(2))
+        if (auto* fx = p.incomeBurstObject())
             if (auto* emitter = fx->getComponent<engine::ParticleEmitter>()) burst(*emitter);
         if (auto* purse = service<Purse>())
             purse->earn(kinds::kRiceCoins[p.level - 1], Purse::Reason::RiceIncome);

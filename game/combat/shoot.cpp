@@ -8,6 +8,8 @@
 
 #include "game/combat/bullet.h"
 #include "game/combat/object_pool.h"
+#include "game/combat/winter_marker.h"
+#include "game/frontend/part.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +25,6 @@ namespace {
 // a pooled object) and speeds in units a second (the field is 19 units wide).
 constexpr int kMostBullets = 100;
 constexpr float kMostPerSecond = 1000;
-
-constexpr engine::Color kFasterInWinter{0, 0.6f, 1, 0.7f};
-constexpr engine::Color kSlowerInWinter{1, 0, 0, 0.7f};
-constexpr engine::Color kWinterAsEver{1, 1, 1, 0.7f};
 
 } // namespace
 
@@ -51,7 +49,7 @@ void Shoot::validate(engine::Validator& v) const {
     v.range("fireNum", fireNum, 0, kMostBullets);
     const engine::GameObject* b = bullet.get();
     v.field("bullet").require(b && b->getComponent<Bullet>(), "a bullet template that carries a Bullet");
-    v.requireChild<engine::Sprite>(gameObject(), kWinterMarker);
+    requirePart<engine::Sprite>(v, "winterMark", winterMark, gameObject(), kWinterMarker);
     const engine::CircleCollider* range = nullptr;
     for (auto& c : gameObject().components())
         if (auto* circle = dynamic_cast<const engine::CircleCollider*>(c.get()); circle && circle->isTrigger)
@@ -131,15 +129,12 @@ engine::Sequence Shoot::burst() {
 }
 
 void Shoot::winterMarker() {
-    engine::GameObject* marker = gameObject().child(kWinterMarker);
+    engine::GameObject* marker = partOf(winterMark, gameObject(), kWinterMarker);
     if (!marker) return;
     bool show = isWinter() && planted();
     if (marker->activeSelf() != show) marker->setActive(show);
     if (!show) return;
-    if (auto* sprite = marker->getComponent<engine::Sprite>())
-        sprite->color = extraWinterDebuff < 0   ? kFasterInWinter
-                        : extraWinterDebuff > 0 ? kSlowerInWinter
-                                                : kWinterAsEver;
+    showWinterMarker(*marker, extraWinterDebuff);
 }
 
 } // namespace game

@@ -48,6 +48,7 @@ public:
     bool isFire = false;
 
     static constexpr int kWinterMarker = 5;
+    engine::Ref<> winterMark; // the winter marker (child kWinterMarker where content names none)
 
     void Awake() override;
     void Update() override;
@@ -70,10 +71,10 @@ public:
     void fields(engine::Fields& f) override {
         f("bullet", bullet)("dir", dir)("timer", timer)("enemy", enemy)("targetList", targetList)(
             "extraDamage", extraDamage)("extraShootCD", extraShootCD)("extraWinterDebuff", extraWinterDebuff)(
-            "damage", damage)("shootCD", shootCD)("bulletDistance", bulletDistance)("bulletAcross",
-                                                                                    bulletAcross)(
-            "flySpeed", flySpeed)("hurtForce", hurtForce)("offset", offset)("multiBulletNum", multiBulletNum)(
-            "fireAngle", fireAngle)("fireNum", fireNum)("extraFireCD", extraFireCD)("isFire", isFire);
+            "damage", damage)("shootCD", shootCD)("bulletDistance", bulletDistance)(
+            "bulletAcross", bulletAcross)("flySpeed", flySpeed)("hurtForce", hurtForce)("offset", offset)(
+            "multiBulletNum", multiBulletNum)("fireAngle", fireAngle)("fireNum", fireNum)(
+            "extraFireCD", extraFireCD)("isFire", isFire)("winterMark", winterMark);
     }
 
 private:

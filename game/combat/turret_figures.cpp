@@ -6,6 +6,7 @@
 #include "game/combat/shoot.h"
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
+#include "game/frontend/part.h"
 
 #include <cmath>
 #include <cstdio>
@@ -54,28 +55,26 @@ std::string TurretFigures::english(const Shoot& s) {
 void TurretFigures::validate(engine::Validator& v) const {
     const Shoot* s = turretOf(crop);
     v.field("crop").require(s && s->bullet, "a crop template whose Shoot has a bullet");
-    v.requireChild<engine::Text>(gameObject(), 0);
-    v.requireChild<engine::Text>(gameObject(), 1);
+    requirePart<engine::Text>(v, "firstLine", firstLine, gameObject(), 0);
+    requirePart<engine::Text>(v, "secondLine", secondLine, gameObject(), 1);
 }
 
 void TurretFigures::Awake() {
     const Shoot* s = turretOf(crop);
     if (!s) return;
     // A first line with a Language shows one language at a time; the second then stays empty.
-    engine::GameObject* first = gameObject().child(0);
+    engine::GameObject* first = partOf(firstLine, gameObject(), 0);
+    engine::GameObject* second = partOf(secondLine, gameObject(), 1);
     if (Language* lang = first ? first->getComponent<Language>() : nullptr) {
         lang->chinese = chinese(*s);
         lang->english = english(*s);
         if (auto* text = first->getComponent<engine::Text>())
             text->text = englishNow() ? lang->english : lang->chinese;
-        if (engine::GameObject* second = gameObject().child(1))
-            if (auto* text = second->getComponent<engine::Text>()) text->text.clear();
+        if (auto* text = second ? second->getComponent<engine::Text>() : nullptr) text->text.clear();
         return;
     }
-    for (std::size_t i : {0u, 1u})
-        if (engine::GameObject* line = gameObject().child(i))
-            if (auto* text = line->getComponent<engine::Text>())
-                text->text = i == 0 ? chinese(*s) : english(*s);
+    if (auto* text = first ? first->getComponent<engine::Text>() : nullptr) text->text = chinese(*s);
+    if (auto* text = second ? second->getComponent<engine::Text>() : nullptr) text->text = english(*s);
 }
 
 } // namespace game

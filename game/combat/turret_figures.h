@@ -16,10 +16,16 @@ class TurretFigures : public engine::Component {
     ENGINE_COMPONENT(TurretFigures)
 public:
     engine::TemplateRef crop;
+    // The two lines of figures (children 0 and 1 where content names none): the first shows
+    // one language at a time when it carries a Language, else Chinese beside English.
+    engine::Ref<> firstLine;
+    engine::Ref<> secondLine;
 
     void Awake() override;
     void validate(engine::Validator& v) const override;
-    void fields(engine::Fields& f) override { f("crop", crop); }
+    void fields(engine::Fields& f) override {
+        f("crop", crop)("firstLine", firstLine)("secondLine", secondLine);
+    }
 
     // The two lines for a turret.
     static std::string chinese(const Shoot& s);

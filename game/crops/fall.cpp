@@ -5,6 +5,8 @@
 #include "engine/tween/tween.h"
 
 #include "game/crops/flash.h"
+#include "game/flow/hand.h"
+#include "game/match/match.h"
 
 namespace game {
 
@@ -22,6 +24,21 @@ void fadeAndRemove(engine::GameObject& fallen) {
         if (parts[i]->getComponent<engine::Sprite>()) engine::tween::fadeSprite(*parts[i], 0, kFadeTime);
     }
     fallen.scene()->remove(&fallen, kRemoveAfter);
+}
+
+bool landHit(bool& hurt, float& health, float damage) {
+    if (hurt) return false;
+    hurt = true;
+    health -= damage;
+    return true;
+}
+
+bool fall(engine::Component& owner, bool& dead) {
+    if (dead) return false;
+    dead = true;
+    if (auto* hand = service<Hand>()) hand->PutDown(owner.gameObject());
+    fadeAndRemove(owner.gameObject());
+    return true;
 }
 
 engine::Sequence hitFlashAndGrace(engine::Component& owner, bool& hurt, float grace) {

@@ -10,6 +10,7 @@
 #include "game/crops/seed.h"
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
+#include "game/flow/hand_steering.h"
 #include "game/match/match.h"
 
 namespace game {
@@ -76,9 +77,18 @@ hand::Carried kindOf(const engine::GameObject& carried) {
                                                                           : hand::Carried::Seed;
 }
 
+// Every wild tile and plot is a place the keys and the stick stop at.
+void fieldStops(engine::Scene& scene, std::vector<engine::Vec3>& out) {
+    for (auto* tile : scene.findObjectsOfType<Ground>())
+        if (!tile->gameObject().removing()) out.push_back(tile->gameObject().position());
+    for (auto* plot : scene.findObjectsOfType<PlantGround>())
+        if (!plot->gameObject().removing()) out.push_back(plot->gameObject().position());
+}
+
 } // namespace
 
 void registerFieldTargets() {
+    HandSteering::addStops(&fieldStops);
     HandActions::addProbe(HandActions::Precedence::Plot, &plots);
     HandActions::addProbe(HandActions::Precedence::Tile, &tiles);
     HandActions::setKind(&kindOf);

@@ -15,6 +15,7 @@
 #include "game/flow/hand_actions.h"
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/frontend/price_cue.h"
 #include "game/frontend/ui_bar.h"
 #include "game/match/match.h"
 
@@ -34,7 +35,7 @@ void LandClearing::validate(engine::Validator& v) const {
     v.field("creatGroundTimer").require(clearingTime > 0, "expected a positive number of seconds");
     v.range("creatGroundTimer", clearingTime, 0.0f, v.kLongestTimer);
     v.range("creatPrice", creatPrice, 0, v.kMostAmount);
-    if (auto* bar = ProgressBar.get()) v.field("ProgressBar").requireChild<engine::Image>(*bar, 1);
+    if (auto* bar = ProgressBar.get()) requireBarFill(v.field("ProgressBar"), *bar);
 }
 
 void LandClearing::Update() {
@@ -87,6 +88,8 @@ void LandClearing::OnTriggerStay(engine::GameObject& other) {
                 purse && !purse->canPay(creatPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
             text->text = std::to_string(creatPrice);
         }
+        auto* purse = service<Purse>();
+        showPriceCue(*label, purse && !purse->canPay(creatPrice) ? PriceState::CannotPay : PriceState::Plain);
     }
     setClearing(false);
     setWatering(false);

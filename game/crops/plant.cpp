@@ -35,6 +35,10 @@ namespace {
 constexpr engine::Vec3 kHealthBarOffset{-0.3f, 0, 0};
 } // namespace
 
+engine::GameObject* Plant::incomeBurstObject() const {
+    return partOf(incomeBurst, gameObject(), 2);
+}
+
 void Plant::validate(engine::Validator& v) const {
     v.require(level >= 1 && level <= 3, "a crop's \"level\" is 1, 2 or 3");
     v.require(health > 0, "a crop needs positive \"health\"");
@@ -43,12 +47,11 @@ void Plant::validate(engine::Validator& v) const {
     v.range("startHealth", startHealth, 0.0f, float(v.kMostAmount));
     v.range("price", price, 0, v.kMostAmount);
     requirePart(v, "mergeHint", mergeHint, gameObject(), 1);
-    v.requireChild(gameObject(), 2);
+    requirePart(v, "incomeBurst", incomeBurst, gameObject(), 2);
     requirePart(v, "healEffect", healEffect, gameObject(), 3);
     requirePart(v, "boostEffect", boostEffect, gameObject(), 4);
-    // The health bar shows the health left in the image of child 1.
-    if (const engine::GameObject* bar = healthBar.get())
-        v.field("healthBar").requireChild<engine::Image>(*bar, 1);
+    // The health bar shows the health left in its fill image.
+    if (const engine::GameObject* bar = healthBar.get()) requireBarFill(v.field("healthBar"), *bar);
     // A merge turns two crops of a kind into the crop that nextLevel names.
     if (const engine::GameObject* next = level < 3 && nextLevel ? nextLevel.get() : nullptr) {
         const Plant* n = next->getComponent<Plant>();

@@ -34,6 +34,7 @@ public:
     engine::Ref<> mergeHint;   // shown while a crop it merges with is carried
     engine::Ref<> healEffect;  // plays on a heal
     engine::Ref<> boostEffect; // plays on a boost
+    engine::Ref<> incomeBurst; // bursts when the crop's kind pays coins (child 2 where content names none)
 
     static constexpr float kPickUpGuard = 0.2f;
 
@@ -61,6 +62,8 @@ public:
     bool dying() const { return dead_; }
     // Dropped on `other`, the two become one crop of the next level: same kind, neither at
     // the top level, and a next level to become.
+    // The burst that shows the coins the crop's kind pays.
+    engine::GameObject* incomeBurstObject() const;
     bool mergesWith(const Plant& other) const {
         return &other != this && other.cardID == cardID && nextLevel && level != 3 && other.level != 3;
     }
@@ -82,7 +85,8 @@ public:
             "_healthBar", _healthBar)("fullHealth", fullHealth)("startHealth", startHealth)("shadow", shadow)(
             "startGround", startGround)("_plantEffect", _plantEffect)("price", price)("level", level)(
             "cardID", cardID)("health", health)("nextLevel", nextLevel)("plantEffect", plantEffect)(
-            "isHurt", isHurt)("mergeHint", mergeHint)("healEffect", healEffect)("boostEffect", boostEffect);
+            "isHurt", isHurt)("mergeHint", mergeHint)("healEffect", healEffect)("boostEffect", boostEffect)(
+            "incomeBurst", incomeBurst);
     }
 
 private:
@@ -93,6 +97,7 @@ private:
     engine::Sequence addHealth(float amount, float maximum);
     engine::Sequence showBoost(float wait);
     engine::Sequence _Hurt(float _damage);
+    static constexpr float kGraceAfterFlash = 0.35f; // hits are ignored for 0.5 s in all
     void die();
 
     bool barLeaving_ = false; // the full-health fade of the health bar has begun

@@ -2,7 +2,6 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/runtime.h"
-#include "engine/ui/press_router.h"
 
 #include "game/crops/flash.h"
 #include "game/crops/land_clearing.h"
@@ -97,11 +96,14 @@ void PlantGround::Update() {
             _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
         }
         if (crop && hand->isMobile) {
-            if (engine::worldInput().held() && crop->timer <= 0) {
+            auto* actions = service<HandActions>();
+            const hand::Under under = crop->timer <= 0 ? hand::Under::CropPlot : hand::Under::FreshCropPlot;
+            const hand::Action meaning = actions ? actions->staying(under) : hand::Action::None;
+            if (meaning == hand::Action::Inspect) {
                 if (_plantEffect.get()) return;
                 _plantEffect = engine::instantiate(scene(), crop->plantEffect, scene().find("Canvas"));
                 crop->_plantEffect = _plantEffect;
-            } else if (!isGet) {
+            } else if (meaning == hand::Action::Park) {
                 hand->ParkHand();
                 return;
             }

@@ -37,11 +37,9 @@ void Seed::validate(engine::Validator& v) const {
     v.range("waterTimer", waterTimer, 0.0f, v.kLongestTimer);
     v.range("health", health, 0.0f, float(v.kMostAmount));
     v.require(waterPercent >= 0 && waterPercent <= 100, "\"waterPercent\" is a chance from 0 to 100");
-    // The bars show their progress in the image of child 1.
-    if (const engine::GameObject* bar = growBar.get())
-        v.field("growBar").requireChild<engine::Image>(*bar, 1);
-    if (const engine::GameObject* bar = waterBar.get())
-        v.field("waterBar").requireChild<engine::Image>(*bar, 1);
+    // The bars show their progress in their fill image.
+    if (const engine::GameObject* bar = growBar.get()) requireBarFill(v.field("growBar"), *bar);
+    if (const engine::GameObject* bar = waterBar.get()) requireBarFill(v.field("waterBar"), *bar);
 }
 
 void Seed::Awake() {

@@ -69,6 +69,7 @@ private:
     void grow();
     void countDown();
     engine::Sequence _Hurt(float damage);
+    static constexpr float kGraceAfterFlash = 0.85f; // hits are ignored for 1 s in all
 
     bool dead_ = false; // fading out: it neither grows nor dies again
 };

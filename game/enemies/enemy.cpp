@@ -11,6 +11,7 @@
 #include "game/crops/seed.h"
 #include "game/enemies/enemy_finder.h"
 #include "game/flow/season_ctrl.h"
+#include "game/frontend/part.h"
 #include "game/match/events.h"
 #include "game/match/match.h"
 
@@ -41,9 +42,9 @@ void Enemy::validate(engine::Validator& v) const {
     v.range("fullHealth", fullHealth, 0.0f, float(v.kMostAmount));
     v.range("speed", speed, 0.0f, kFastestEnemy);
     v.range("damage", damage, 0, v.kMostAmount);
-    engine::GameObject& look = v.requireChild<engine::Sprite>(self, 0);
-    v.requireChild(look, 0); // the attack visual
-    v.requireChild<engine::Sprite>(self, 1);
+    requirePart<engine::Sprite>(v, "body", bodyPart, self, 0);
+    if (engine::GameObject* look = bodyLook()) requirePart(v, "attackLook", attackPart, *look, 0);
+    requirePart<engine::Sprite>(v, "shadow", shadowPart, self, 1);
     bool finder = false;
     for (auto* c : self.children())
         finder = finder || c->getComponent<EnemyFinder>();
@@ -179,9 +180,22 @@ void Enemy::release() {
     }
 }
 
+engine::GameObject* Enemy::bodyLook() const {
+    return partOf(bodyPart, gameObject(), 0);
+}
+
+engine::GameObject* Enemy::attackVisual() const {
+    if (engine::GameObject* named = attackPart.get()) return named;
+    engine::GameObject* look = bodyLook();
+    return look ? look->child(0) : nullptr;
+}
+
+engine::GameObject* Enemy::shadowLook() const {
+    return partOf(shadowPart, gameObject(), 1);
+}
+
 void Enemy::showAttack(bool on) {
-    engine::GameObject* look = gameObject().child(0);
-    engine::GameObject* visual = look ? look->child(0) : nullptr;
+    engine::GameObject* visual = attackVisual();
     if (visual && visual->activeSelf() != on) visual->setActive(on);
 }
 

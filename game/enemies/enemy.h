@@ -32,6 +32,11 @@ public:
     bool canMove = true;
     bool haveTarget = false;
     engine::Ref<engine::RigidBody> rb;
+    // The enemy's looks (where content names none: child 0, its child 0, and child 1): the
+    // body that flashes when hit, the attack shown while it bites, the shadow.
+    engine::Ref<> bodyPart;
+    engine::Ref<> attackPart;
+    engine::Ref<> shadowPart;
     bool isDeath = false;
     float health = 0;
     bool isBoss = false;
@@ -54,6 +59,8 @@ public:
     static constexpr float kBossPush = 0.08f;
     // Steering is off this long after a hit.
     static constexpr float kKnockTime = 0.3f;
+    // Hits this soon after a popup's first one add to its number.
+    static constexpr float kMergeHits = 0.3f;
 
     void Start() override;
     void Update() override;
@@ -74,10 +81,14 @@ public:
     void fields(engine::Fields& f) override {
         f("fullHealth", fullHealth)("speed", speed)("damage", damage)("hurtText", hurtText)("target", target)(
             "canMove", canMove)("haveTarget", haveTarget)("rb", rb)("isDeath", isDeath)("health", health)(
-            "isBoss", isBoss)("distance", distance);
+            "isBoss", isBoss)("distance", distance)("body", bodyPart)("attackLook", attackPart)("shadow",
+                                                                                                shadowPart);
     }
 
 private:
+    engine::GameObject* bodyLook() const;
+    engine::GameObject* attackVisual() const;
+    engine::GameObject* shadowLook() const;
     void steer();
     void attack(engine::GameObject& prey);
     void search();
@@ -89,6 +100,11 @@ private:
     void die();
 
     float withoutTarget_ = 0; // scaled seconds since the enemy last held a target
+    // The damage popup of the hits landing now: hits within kMergeHits of its first add up in
+    // it, so a burst shows one number counting up instead of a pile of small ones.
+    engine::Ref<> popup_;
+    double popupAt_ = 0; // game time of the popup's first hit
+    float popupSum_ = 0;
 };
 
 // The health and damage an enemy is created with at a point of the calendar: health grows

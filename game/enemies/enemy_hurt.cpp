@@ -50,6 +50,16 @@ void Enemy::Hurt(engine::Vec3 dir, float force, float damage, engine::Color colo
 
 void Enemy::showDamage(float damage, engine::Color color) {
     if (!options::damageNumbersOn() || !hurtText) return;
+    double now = runtime().time().time;
+    if (auto* shown = popup_.get(); shown && shown->activeInHierarchy() && now - popupAt_ < kMergeHits) {
+        // A hit of the same burst: the number that is still rising counts it.
+        popupSum_ += damage;
+        if (auto* text = shown->getComponent<engine::Text>()) {
+            text->text = DamageNumber::format(popupSum_);
+            text->color = color;
+        }
+        return;
+    }
     auto* pool = ObjectPool::Instance();
     engine::GameObject* popup = pool ? pool->GetObject(hurtText) : nullptr;
     if (!popup) return;
@@ -59,6 +69,9 @@ void Enemy::showDamage(float damage, engine::Color color) {
     popup->setPosition(gameObject().position() + engine::Vec3{a, b, 0});
     if (auto* number = popup->getComponent<DamageNumber>()) DamageNumber::Show(*this, number, damage);
     if (auto* text = popup->getComponent<engine::Text>()) text->color = color;
+    popup_ = popup;
+    popupAt_ = now;
+    popupSum_ = damage;
 }
 
 void Enemy::sparks() {
@@ -76,21 +89,20 @@ void Enemy::die() {
     isDeath = true;
     publish(event::EnemyDied{isBoss});
     if (auto* body = gameObject().getComponent<engine::Collider>()) body->setEnabled(false);
-    for (std::size_t i : {0u, 1u})
-        if (engine::GameObject* look = gameObject().child(i); look && look->getComponent<engine::Sprite>())
-            engine::tween::fadeSprite(*look, 0, kFadeTime);
+    for (engine::GameObject* look : {bodyLook(), shadowLook()})
+        if (look && look->getComponent<engine::Sprite>()) engine::tween::fadeSprite(*look, 0, kFadeTime);
     if (auto* body = rb.get()) body->constraints = engine::RigidBodyConstraints::FreezeAll;
     scene().remove(&gameObject(), kRemoveAfter);
     if (auto* spawner = findService<EnemyIns>()) spawner->enemyNum -= 1; // enemies may stand without one
 }
 
 engine::Sequence Enemy::hitFlash() {
-    engine::GameObject* look = gameObject().child(0);
+    engine::GameObject* look = bodyLook();
     auto* sprite = look ? look->getComponent<engine::Sprite>() : nullptr;
     if (!(health > 0) || !sprite) co_return;
     sprite->setFloat("_FlashAmount", kFlash);
     co_await engine::seconds(kFlashTime);
-    if ((look = gameObject().child(0)))
+    if ((look = bodyLook()))
         if (auto* s = look->getComponent<engine::Sprite>()) s->setFloat("_FlashAmount", 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/flow/carry_origin.h"
 #include "game/flow/follow_mouse.h"
+#include "game/flow/hand_steering.h"
 #include "game/frontend/part.h"
 #include "game/match/match.h"
 
@@ -43,7 +44,9 @@ bool Hand::joinsPointer() {
 void Hand::Update() {
     if (!isFollow && joinsPointer()) isFollow = true;
     if (isFollow) {
-        engine::Vec3 p = engine::worldInput().pointerWorld;
+        auto* steering = gameObject().getComponent<HandSteering>();
+        engine::Vec3 p =
+            steering && steering->steering() ? steering->at() : engine::worldInput().pointerWorld;
         gameObject().setPosition({p.x, p.y, 0});
     }
     // A carry that ended drops its stale reference; a carried object that went away ends the
@@ -104,7 +107,9 @@ void Mouse::Update() {
     // Drawn only while the system pointer is hidden: an open menu shows the system pointer.
     if (auto* sprite = gameObject().getComponent<engine::Sprite>())
         sprite->visible = !isMobile && scene().hideCursor;
+    // The pointer image shows where the hand is, however it is steered.
     engine::Vec3 p = input().pointerWorld;
+    if (auto* steering = findService<HandSteering>(); steering && steering->steering()) p = steering->at();
     gameObject().setPosition({p.x, p.y, 0});
     // On the canvas the pointer stays the last child, so it draws above panels spawned later.
     if (auto* parent = gameObject().parent();

@@ -11,7 +11,11 @@ enum class Mode { Desktop, Touch };
 // also holds), Hold the primary held, Cancel the secondary going down. Touch: Hold is the
 // finger down (its first frame too), Release the finger lifting; a release that sets
 // nothing down gives the carried object back.
-enum class Gesture { None, Press, Hold, Release, Cancel };
+// The hover gestures are asked by what the hand is over, when its rules apply: Arrive, the
+// hand comes onto it (a contact begins; on touch screens only a finger that is down brings
+// the hand); Stay, the hand stays over it this frame with the button or finger down (on
+// desktops: any frame); Rest, touch only, the hand stays over it with no finger down.
+enum class Gesture { None, Press, Hold, Release, Cancel, Arrive, Stay, Rest };
 
 enum class Carried { Nothing, Seed, Crop };
 
@@ -25,12 +29,42 @@ enum class Under {
     MatchingCrop, // a plot whose crop merges with the carried one
     Card,         // a shop card on offer
     Stall,        // the selling stall, armed with the carried crop
+    // What the hover gestures meet:
+    OtherCard,     // a shop card other than the one the carried seed was bought from
+    CropPlot,      // a plot the empty hand rested on, holding a crop past its guard
+    FreshCropPlot, // a plot the empty hand rested on, holding a crop still in its guard
 };
 
-enum class Action { None, Buy, Lift, Place, Merge, Sell, GiveBack, Clear, Water };
+// Hover: the hand's hover of a card begins. Park: touch only, the hand stops following and
+// rests aside until the next touch, so that hover effects end. Inspect: the crop's info panel
+// shows.
+enum class Action { None, Buy, Lift, Place, Merge, Sell, GiveBack, Clear, Water, Hover, Park, Inspect };
+
+// The hover gestures' part of the table. Beyond the hover itself they mean something only on
+// touch screens, where the hand follows a finger: a finger that slides onto another card
+// gives back the seed bought from the first, and a hand that no finger holds parks.
+constexpr Action hover(Mode mode, Carried carried, Under under, Gesture gesture) {
+    const bool touch = mode == Mode::Touch;
+    const bool card = under == Under::Card || under == Under::OtherCard;
+    const bool crop = under == Under::CropPlot || under == Under::FreshCropPlot;
+    if (gesture == Gesture::Arrive) {
+        if (!card) return Action::None;
+        if (touch && carried == Carried::Seed && under == Under::OtherCard) return Action::GiveBack;
+        return Action::Hover;
+    }
+    if (!touch) return Action::None;
+    if (gesture == Gesture::Rest) return card || crop ? Action::Park : Action::None;
+    if (under == Under::CropPlot) return Action::Inspect;
+    // On a crop still in its guard the empty hand's finger stays to take from the plot; a
+    // busy hand parks.
+    if (under == Under::FreshCropPlot && carried != Carried::Nothing) return Action::Park;
+    return Action::None;
+}
 
 constexpr Action resolve(Mode mode, Carried carried, Under under, Gesture gesture) {
     const bool touch = mode == Mode::Touch;
+    if (gesture == Gesture::Arrive || gesture == Gesture::Stay || gesture == Gesture::Rest)
+        return hover(mode, carried, under, gesture);
     if (carried == Carried::Nothing) {
         // Taking and working the land: a press on desktops, the held finger on touch screens.
         const bool take = touch ? gesture == Gesture::Hold : gesture == Gesture::Press;

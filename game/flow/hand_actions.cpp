@@ -38,6 +38,29 @@ bool HandActions::taking() const {
     return false;
 }
 
+hand::Carried HandActions::carriedBy(const Hand& hand) {
+    const engine::GameObject* carried = hand.plant.get();
+    if (carried && kind_) return kind_(*carried);
+    if (carried || hand.havePlant) return hand::Carried::Seed;
+    return hand::Carried::Nothing;
+}
+
+hand::Action HandActions::arriving(hand::Under under) const {
+    // Contacts come before this frame's step: the mode, the carry and the finger are read now.
+    auto* hand = service<Hand>();
+    const hand::Mode mode = hand && hand->isMobile ? hand::Mode::Touch : hand::Mode::Desktop;
+    const bool down = submitted_ ? submittedHolding_ : engine::worldInput().held();
+    if (mode == hand::Mode::Touch && !down) return hand::Action::None;
+    return hand::resolve(mode, hand ? carriedBy(*hand) : hand::Carried::Nothing, under,
+                         hand::Gesture::Arrive);
+}
+
+hand::Action HandActions::staying(hand::Under under) const {
+    const bool rest = frame_.mode == hand::Mode::Touch && !holding_;
+    return hand::resolve(frame_.mode, frame_.carried, under,
+                         rest ? hand::Gesture::Rest : hand::Gesture::Stay);
+}
+
 void HandActions::submit(hand::Gesture gesture, bool holding) {
     if (!submitted_) submitted_.emplace();
     submitted_->push_back(gesture);
@@ -92,10 +115,7 @@ void HandActions::Update() {
         holding_ = in.held();
     }
     const engine::GameObject* carried = hand->plant.get();
-    if (carried && kind_)
-        frame_.carried = kind_(*carried);
-    else if (carried || hand->havePlant)
-        frame_.carried = hand::Carried::Seed;
+    frame_.carried = carriedBy(*hand);
     if (frame_.gestures.empty()) return;
     for (auto& [precedence, probe] : probes()) {
         frame_.target = probe(scene(), *hand, carried);

@@ -61,6 +61,13 @@ public:
     // Whether the primary button or finger is down this frame.
     bool holding() const { return holding_; }
 
+    // The hover rules, asked by what the hand is over (a card, a plot) when they apply, with
+    // what it is to the hand (`under`): the meaning of the hand arriving on it now (at the
+    // contact, before this frame's action is resolved), and of the hand staying over it this
+    // frame. Both go through the same table as the frame's action.
+    hand::Action arriving(hand::Under under) const;
+    hand::Action staying(hand::Under under) const;
+
     // Gestures from another source for the next frame (keys, a gamepad); while any are
     // submitted the pointer's buttons are not read.
     void submit(hand::Gesture gesture, bool holding);
@@ -73,6 +80,7 @@ public:
 
 private:
     static std::vector<std::pair<Precedence, Probe>>& probes();
+    static hand::Carried carriedBy(const Hand& hand);
     static Kind kind_;
     Frame frame_;
     bool holding_ = false;

@@ -74,11 +74,11 @@ void SeasonCtrl::validate(engine::Validator& v) const {
         return r.get();
     };
     auto* record = need(termsRecord, "termsRecord");
-    v.requireChild<engine::Image>(*record, 0);
-    v.requireChild<engine::Image>(*record, 1);
-    v.requireChild<engine::Text>(*record, 2);
-    v.requireChild<engine::ParticleEmitter>(*record, 3);
-    v.requireChild<engine::Text>(*record, 4);
+    requirePart<engine::Image>(v, "termIcon", termIcon, *record, 0);
+    requirePart<engine::Image>(v, "termProgress", termProgress, *record, 1);
+    requirePart<engine::Text>(v, "termLabel", termLabel, *record, 2);
+    requirePart<engine::ParticleEmitter>(v, "termBurst", termBurst, *record, 3);
+    requirePart<engine::Text>(v, "incomeLabel", incomeLabel, *record, 4);
     for (auto* layers : {need(backGround, "backGround"), need(guideboard, "guideboard")})
         for (int i = 0; i < 4; ++i)
             v.requireChild<engine::Sprite>(*layers, i);
@@ -90,6 +90,12 @@ void SeasonCtrl::validate(engine::Validator& v) const {
     requirePart<engine::ParticleEmitter>(v, "winterSnow", winterSnow, gameObject(), 5);
 }
 
+engine::GameObject* SeasonCtrl::recordPart(const engine::Ref<>& named, std::size_t index) const {
+    if (engine::GameObject* part = named.get()) return part;
+    engine::GameObject* record = termsRecord.get();
+    return record ? record->child(index) : nullptr;
+}
+
 bool SeasonCtrl::winterNow() {
     auto* calendar = Instance();
     return calendar && calendar->season % 4 == 0;
@@ -99,7 +105,7 @@ void SeasonCtrl::Awake() {
     timer = kTermLength;
     startNum = 1;
     bool english = runtime().settings().getInt("isEnglish") != 0;
-    if (auto* record = termsRecord.get()) setText(record->child(2), termName(english));
+    setText(recordPart(termLabel, 2), termName(english));
     setText(yearNumUI.get(), yearText(year, english));
 }
 
@@ -115,8 +121,7 @@ void SeasonCtrl::Update() {
         for (auto* effect : {partOf(summerMotes, gameObject(), 4), partOf(winterSnow, gameObject(), 5)})
             if (auto* e = emitter(effect)) e->Stop();
     }
-    auto* record = termsRecord.get();
-    if (auto* progress = record ? record->child(1) : nullptr)
+    if (auto* progress = recordPart(termProgress, 1))
         if (auto* image = progress->getComponent<engine::Image>())
             image->fillAmount = 1 - timer / kTermLength;
     if (auto* slider = yearProgress ? yearProgress->getComponent<engine::Slider>() : nullptr)
@@ -130,15 +135,15 @@ void SeasonCtrl::beginTerm() {
     terms += 1;
     auto* record = termsRecord.get();
     trigger(record, "attack");
-    trigger(record ? record->child(4) : nullptr, "add");
-    if (auto* burst = emitter(record ? record->child(3) : nullptr)) {
+    trigger(recordPart(incomeLabel, 4), "add");
+    if (auto* burst = emitter(recordPart(termBurst, 3))) {
         burst->emissionRate = 20;
         burst->Play();
     }
     int pay = income(season);
     if (auto* purse = service<Purse>()) purse->earn(pay, Purse::Reason::Income);
-    setText(record ? record->child(4) : nullptr, "+" + std::to_string(pay));
-    setText(record ? record->child(2) : nullptr, termName(englishNow()));
+    setText(recordPart(incomeLabel, 4), "+" + std::to_string(pay));
+    setText(recordPart(termLabel, 2), termName(englishNow()));
 
     if (terms % 6 == 1) beginSeason();
     if (terms % 24 == 1) beginYear();
@@ -176,13 +181,10 @@ void SeasonCtrl::beginTerm() {
 void SeasonCtrl::beginSeason() {
     season += 1;
     seasonNum = seasonNum + 1 == 4 ? 0 : seasonNum + 1;
-    if (auto* record = termsRecord.get()) {
-        const auto* icon = seasonImage[static_cast<std::size_t>(seasonNum)].get();
-        for (int i = 0; i < 2; ++i)
-            if (auto* child = record->child(static_cast<std::size_t>(i)))
-                if (auto* image = child->getComponent<engine::Image>(); image && icon)
-                    image->sprite = icon->sprite;
-    }
+    if (const auto* icon = seasonImage[static_cast<std::size_t>(seasonNum)].get())
+        for (auto* part : {recordPart(termIcon, 0), recordPart(termProgress, 1)})
+            if (auto* image = part ? part->getComponent<engine::Image>() : nullptr)
+                image->sprite = icon->sprite;
     publish(event::SeasonChanged{season});
     int previous = seasonNum == 0 ? 3 : seasonNum - 1;
     fadeLayer(backGround.get(), previous, 0);

@@ -21,6 +21,13 @@ public:
     static constexpr float kYearLength = 240;
 
     engine::Ref<> termsRecord;
+    // The term record's parts (where content names none, children 0 to 4 of termsRecord): the
+    // season icons, the term's progress, its name, the income burst and the income label.
+    engine::Ref<> termIcon;
+    engine::Ref<> termProgress;
+    engine::Ref<> termLabel;
+    engine::Ref<> termBurst;
+    engine::Ref<> incomeLabel;
     engine::Ref<> summerMotes; // summer's effect (child 4 where content names none)
     engine::Ref<> winterSnow;  // winter's effect (child 5 where content names none)
     engine::Ref<> yearProgress;
@@ -54,12 +61,13 @@ public:
     static std::string yearText(int year, bool english);
 
     void fields(engine::Fields& f) override {
-        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)("newYearUI",
-                                                                                            newYearUI)(
-            "backGround", backGround)("guideboard", guideboard)("AllGround", AllGround)("year", year)(
-            "season", season)("terms", terms)("seasonNum", seasonNum)("timer", timer)("gameTimer", matchTime)(
-            "termsName", termsName)("termsName1", termsName1)("seasonImage", seasonImage)(
-            "startNum", startNum)("isPlay", isPlay)("summerMotes", summerMotes)("winterSnow", winterSnow);
+        f("termsRecord", termsRecord)("yearProgress", yearProgress)("yearNumUI", yearNumUI)(
+            "newYearUI", newYearUI)("backGround", backGround)("guideboard", guideboard)(
+            "AllGround", AllGround)("year", year)("season", season)("terms", terms)("seasonNum", seasonNum)(
+            "timer", timer)("gameTimer", matchTime)("termsName", termsName)("termsName1", termsName1)(
+            "seasonImage", seasonImage)("startNum", startNum)("isPlay", isPlay)("summerMotes", summerMotes)(
+            "winterSnow", winterSnow)("termIcon", termIcon)("termProgress", termProgress)(
+            "termLabel", termLabel)("termBurst", termBurst)("incomeLabel", incomeLabel);
     }
 
 private:
@@ -67,6 +75,8 @@ private:
     void beginSeason();
     void beginYear();
     const std::string& termName(bool english) const;
+    // A part of the term record: the one content names, else the record's child `index`.
+    engine::GameObject* recordPart(const engine::Ref<>& named, std::size_t index) const;
 
     float timer = kTermLength;
     float matchTime = 0;

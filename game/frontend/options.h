@@ -9,6 +9,7 @@ inline constexpr const char* kMusicVolume = "musicVolume";     // background mus
 inline constexpr const char* kFullScreen = "fullScreen";       // default off
 inline constexpr const char* kScreenShake = "screenShake";     // default on
 inline constexpr const char* kDamageNumbers = "damageNumbers"; // default on
+inline constexpr const char* kHighContrast = "highContrast";   // default off
 inline constexpr const char* kUiScale = "uiScale";             // HUD and panel size, percent, default 100
 
 // The size of the HUD and the panels a player may choose, in percent.
@@ -23,6 +24,10 @@ inline bool screenShakeOn() {
 }
 inline bool damageNumbersOn() {
     return switchOn(kDamageNumbers, true);
+}
+// Cues drawn from the high-contrast palette, with their shape marks more opaque.
+inline bool highContrastOn() {
+    return switchOn(kHighContrast, false);
 }
 // A stored volume as a factor 0 to 1.
 float volume(const char* key);

@@ -4,6 +4,7 @@
 
 #include "game/flow/hand.h"
 #include "game/flow/hand_actions.h"
+#include "game/flow/hand_steering.h"
 #include "game/market/move_obj.h"
 #include "game/market/selling.h"
 
@@ -29,9 +30,18 @@ Target cards(engine::Scene& scene, const Hand& hand, const engine::GameObject* c
     return {};
 }
 
+// The cards still on the shelf and the stall are places the keys and the stick stop at.
+void marketStops(engine::Scene& scene, std::vector<engine::Vec3>& out) {
+    for (auto* card : scene.findObjectsOfType<MoveObj>())
+        if (!card->isGet && !card->gameObject().removing()) out.push_back(card->gameObject().position());
+    for (auto* s : scene.findObjectsOfType<Selling>())
+        out.push_back(s->gameObject().position());
+}
+
 } // namespace
 
 void registerMarketTargets() {
+    HandSteering::addStops(&marketStops);
     HandActions::addProbe(HandActions::Precedence::Stall, &stall);
     HandActions::addProbe(HandActions::Precedence::Card, &cards);
 }

@@ -3,8 +3,8 @@
 #include "engine/content/instantiate.h"
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/press_router.h"
 #include "engine/ui/text.h"
 
 #include "game/combat/attack_sense.h"
@@ -53,9 +53,9 @@ void MoveObj::Update() {
         if (auto* text = label->getComponent<engine::Text>()) text->text = std::to_string(price);
     auto* hand = service<Hand>();
     if (!hand) return;
-    if (auto* actions = service<HandActions>(); actions && actions->granted(hand::Action::Buy, gameObject()))
-        Buy();
-    if (hand->isMobile && isMouseOn && !engine::worldInput().held()) {
+    auto* actions = service<HandActions>();
+    if (actions && actions->granted(hand::Action::Buy, gameObject())) Buy();
+    if (isMouseOn && actions && actions->staying(hand::Under::Card) == hand::Action::Park) {
         hand->ParkHand();
         leave();
     }
@@ -72,24 +72,42 @@ void MoveObj::leave() {
     isMouseOn = false;
 }
 
+void MoveObj::conceal() {
+    isShown = false;
+    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setEnabled(false);
+    if (isMouseOn || _plantEffect.get()) leave();
+}
+
+void MoveObj::show() {
+    isShown = true;
+    if (isGet) return;
+    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setEnabled(true);
+}
+
 void MoveObj::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    auto* hand = service<Hand>();
-    bool touch = hand && hand->isMobile;
-    if (touch && !engine::worldInput().held()) return;
+    FollowMouse* fromAnother = seedFromAnotherCard();
+    auto* actions = service<HandActions>();
+    const hand::Action arrival =
+        actions ? actions->arriving(fromAnother ? hand::Under::OtherCard : hand::Under::Card)
+                : hand::Action::Hover;
+    if (arrival == hand::Action::None) return; // a hand that no finger leads starts no hover
     if (auto* old = _plantEffect.get()) scene().remove(old);
     _plantEffect = engine::instantiate(scene(), plantEffect, scene().find("Canvas"));
     playCue(cue::Hover);
     engine::tween::scale(gameObject(), 1.1f, 0.35f);
     isMouseOn = true;
-    if (touch) {
-        // Touching another card hands back the seed bought from the first one.
-        auto* carried = hand->plant.get();
-        auto* seed = carried ? carried->getComponent<Seed>() : nullptr;
-        auto* follow = carried ? carried->getComponent<FollowMouse>() : nullptr;
-        if (seed && follow && follow->card.get() && follow->card.get() != &gameObject() && !seed->isplant)
-            follow->Cancel();
-    }
+    if (arrival == hand::Action::GiveBack) fromAnother->Cancel();
+}
+
+FollowMouse* MoveObj::seedFromAnotherCard() const {
+    auto* hand = service<Hand>();
+    auto* carried = hand ? hand->plant.get() : nullptr;
+    auto* seed = carried ? carried->getComponent<Seed>() : nullptr;
+    auto* follow = carried ? carried->getComponent<FollowMouse>() : nullptr;
+    if (seed && follow && follow->card.get() && follow->card.get() != &gameObject() && !seed->isplant)
+        return follow;
+    return nullptr;
 }
 
 void MoveObj::OnTriggerExit(engine::GameObject& other) {
@@ -101,7 +119,7 @@ void MoveObj::OnTriggerExit(engine::GameObject& other) {
 void MoveObj::Buy() {
     auto* hand = service<Hand>();
     auto* purse = service<Purse>();
-    if (!hand || !purse || !isMouseOn || isGet || !hand->empty()) return;
+    if (!hand || !purse || !isShown || !isMouseOn || isGet || !hand->empty()) return;
     if (!purse->canPay(price)) {
         playCue(cue::Refused);
         refusalShake();

@@ -1,5 +1,7 @@
 // A shop card: prices itself from its seed's crop, the season and the year, shows a hover
-// panel while the hand is over it, and sells one copy of its seed on the buy input.
+// panel while the hand is over it, and sells one copy of its seed on the buy input. A card
+// the shop row is still revealing is hidden: the hand neither hovers nor buys it until the
+// row shows it.
 #pragma once
 
 #include "engine/content/fields.h"
@@ -7,6 +9,8 @@
 #include "game/flow/carry_origin.h"
 
 namespace game {
+
+class FollowMouse;
 
 class MoveObj : public engine::Component, public CarryOrigin {
     ENGINE_COMPONENT(MoveObj)
@@ -17,6 +21,7 @@ public:
     int price = 0;
     bool isOnsale = false;
     engine::Ref<> priceLabel; // shows the price (child 2 where content names none)
+    bool isShown = true;      // drawn in full and open to the hand (false while being revealed)
 
     void Awake() override;
     void Update() override;
@@ -28,8 +33,13 @@ public:
     void Buy();
     // The label that shows the price.
     engine::GameObject* priceLabelObject() const;
-    // On offer to the hand over it: hovered and not bought.
-    bool offered() const { return isMouseOn && !isGet; }
+    // On offer to the hand over it: shown, hovered and not bought.
+    bool offered() const { return isShown && isMouseOn && !isGet; }
+    // Hides the card from the hand while the row reveals it: its collider goes off, so it
+    // can be neither hovered nor bought.
+    void conceal();
+    // The reveal is over: the card takes the hand again (a spent card stays closed).
+    void show();
     // A cancelled purchase: refunds the price paid and removes the seed; the card can be
     // bought again.
     bool TakeBack(engine::GameObject& carried) override;
@@ -38,11 +48,14 @@ public:
     static int basePrice(const engine::TemplateRef& seedTemplate);
 
     void fields(engine::Fields& f) override {
-        f("obj", obj)("plantEffect", plantEffect)("_plantEffect", _plantEffect)("isMouseOn", isMouseOn)(
-            "isGet", isGet)("price", price)("isOnsale", isOnsale)("_obj", _obj)("priceLabel", priceLabel);
+        f("obj", obj)("plantEffect", plantEffect)("_plantEffect", _plantEffect)("isMouseOn",
+                                                                                isMouseOn)("isGet", isGet)(
+            "price", price)("isOnsale", isOnsale)("_obj", _obj)("priceLabel", priceLabel)("isShown", isShown);
     }
 
 private:
+    // The carried seed's follower when the seed was bought from another card and not sown.
+    FollowMouse* seedFromAnotherCard() const;
     void leave();
     engine::Ref<> _plantEffect;
     bool isMouseOn = false;

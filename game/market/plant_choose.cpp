@@ -11,6 +11,7 @@
 #include "game/flow/purse.h"
 #include "game/flow/season_ctrl.h"
 #include "game/frontend/music.h"
+#include "game/frontend/price_cue.h"
 #include "game/market/move_obj.h"
 #include "game/market/refresh.h"
 #include "game/match/match.h"
@@ -25,12 +26,20 @@ constexpr float kRevealTime = 0.6f;
 constexpr float kRevealGap = 0.25f; // real seconds between two cards of a deal
 constexpr float kRevealRise = 0.5f;
 
+PriceState priceState(bool canPay, bool onSale) {
+    return !canPay ? PriceState::CannotPay : onSale ? PriceState::OnSale : PriceState::Plain;
+}
+
 engine::Text* priceText(engine::GameObject& card) {
     auto* offer = card.getComponent<MoveObj>();
-    engine::GameObject* label = offer ? offer->priceLabelObject() : card.child(2);
+    engine::GameObject* label = offer ? offer->priceLabelObject() : nullptr; // every dealt card is a MoveObj
     return label ? label->getComponent<engine::Text>() : nullptr;
 }
 } // namespace
+
+engine::Color PlantChoose::priceColor(PriceState state) {
+    return state == PriceState::CannotPay ? kCannotPay : state == PriceState::OnSale ? kOnSale : kPlain;
+}
 
 void PlantChoose::validate(engine::Validator& v) const {
     v.range("reFreshPrice", reFreshPrice, 0, v.kMostAmount);
@@ -70,16 +79,22 @@ engine::Sequence PlantChoose::fill() {
 
     if (isFirst) {
         isFirst = false;
+        // Shown at once: the opening row is there from the first frame drawn.
         for (std::size_t i = 0; i < kCards; ++i)
-            if (auto* card = gameObject().child(i)) engine::tween::fadeGroup(*card, 1, 0);
+            if (auto* card = gameObject().child(i))
+                if (auto* group = card->getComponent<engine::Group>()) group->alpha = 1;
         isCheck = false;
         co_return;
     }
+    // A card waiting for its reveal is not there for the player, so the hand cannot take it
+    // either; were it bought and sown first, the reveal would fade the spent card back in.
+    for (auto* card : gameObject().children())
+        if (auto* offer = card->getComponent<MoveObj>()) offer->conceal();
     co_await engine::nextFrame(); // the new cards price themselves when they are created
     for (std::size_t i = 0; i < kCards; ++i) {
         engine::GameObject* card = gameObject().child(i);
         if (!card) continue;
-        engine::tween::fadeGroup(*card, 1, kRevealTime).realTime();
+        engine::TweenHandle fade = engine::tween::fadeGroup(*card, 1, kRevealTime).realTime();
         engine::tween::moveY(*card, card->position().y - kRevealRise, kRevealTime).from().realTime();
         playCue(cue::CardReveal);
         auto* offer = card->getComponent<MoveObj>();
@@ -88,10 +103,19 @@ engine::Sequence PlantChoose::fill() {
             offer->price = static_cast<int>(std::trunc(static_cast<float>(offer->price) * 0.5f));
             offer->isOnsale = true;
             if (auto* text = priceText(*card)) text->color = kOnSale;
+            if (auto* label = offer->priceLabelObject()) showPriceCue(*label, PriceState::OnSale);
         }
+        if (offer) showOnceIn(*card, fade);
         co_await engine::realSeconds(kRevealGap);
     }
     isCheck = false;
+}
+
+engine::Sequence PlantChoose::showOnceIn(engine::GameObject& card, engine::TweenHandle fade) {
+    engine::Ref<> shown = &card;
+    co_await fade;
+    if (auto* o = shown.get())
+        if (auto* offer = o->getComponent<MoveObj>()) offer->show();
 }
 
 void PlantChoose::deal(int index, int slot) {
@@ -109,6 +133,7 @@ void PlantChoose::Update() {
         auto* text = priceText(*card);
         if (!offer || !text) continue;
         text->color = !purse->canPay(offer->price) ? kCannotPay : offer->isOnsale ? kOnSale : kPlain;
+        showPriceCue(*offer->priceLabelObject(), priceState(purse->canPay(offer->price), offer->isOnsale));
     }
 }
 
@@ -120,7 +145,7 @@ void PlantChoose::Refresh() {
         playCue(cue::Refused);
         refusalShake();
         for (auto* button : scene().findObjectsOfType<game::Refresh>())
-            if (button->plantShop.get() == &gameObject()) refusalFlash(button->gameObject().child(0));
+            if (button->plantShop.get() == &gameObject()) refusalFlash(button->priceLabelObject());
         return;
     }
     playCue(cue::Refresh);

@@ -1,10 +1,15 @@
 // The shop row: four different cards dealt at random from the registry's catalogue. A paid
-// refresh deals four new ones, revealed one by one; in spring some come on sale. Each card's
-// price shows red while the purse cannot pay it, green while it is on sale.
+// refresh deals four new ones, revealed one by one; in spring some come on sale. A card takes
+// the hand only once its reveal has ended. Each card's price shows red while the purse cannot
+// pay it, green while it is on sale, and the marks that say the same by shape
+// (game/frontend/price_cue.h).
 #pragma once
 
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
+#include "engine/tween/tween.h"
+
+#include "game/frontend/price_cue.h"
 
 namespace game {
 
@@ -38,6 +43,9 @@ public:
 
     bool filling() const { return isCheck; }
 
+    // A card price's ordinary colour in each state.
+    static engine::Color priceColor(PriceState state);
+
     void fields(engine::Fields& f) override {
         f("reFreshPrice", reFreshPrice)("buildList", buildList)("cardSpacing", cardSpacing)(
             "firstCard", firstCard)("isCheck", isCheck)("isFirst", isFirst);
@@ -45,6 +53,8 @@ public:
 
 private:
     engine::Sequence fill();
+    // Opens a revealed card to the hand once its fade-in has ended.
+    engine::Sequence showOnceIn(engine::GameObject& card, engine::TweenHandle fade);
     void deal(int index, int slot);
     bool isCheck = false;
     bool isFirst = true;

@@ -5,6 +5,8 @@
 
 #include "game/enemies/enemy_ins.h"
 #include "game/flow/season_ctrl.h"
+#include "game/frontend/language.h"
+#include "game/frontend/language_ctrl.h"
 #include "game/match/match.h"
 
 #include <algorithm>
@@ -20,36 +22,41 @@ int termOfYear(int terms) {
     return terms <= 0 ? 0 : (terms - 1) % kTermsPerYear + 1;
 }
 
-void write(const engine::Ref<>& target, const std::string& s) {
-    if (auto* o = target.get())
-        if (auto* text = o->getComponent<engine::Text>()) text->text = s;
+void write(const engine::Ref<>& target, const ProgressPanel::Line& line) {
+    auto* o = target.get();
+    if (!o) return;
+    if (auto* lang = o->getComponent<Language>()) {
+        lang->chinese = line.chinese;
+        lang->english = line.english;
+    }
+    if (auto* text = o->getComponent<engine::Text>()) text->text = englishNow() ? line.english : line.chinese;
 }
 
 } // namespace
 
-std::string ProgressPanel::yearLine(int year, int terms) {
+ProgressPanel::Line ProgressPanel::yearLine(int year, int terms) {
     std::string y = std::to_string(year), t = std::to_string(termOfYear(terms)),
                 n = std::to_string(kTermsPerYear);
-    return "第" + y + "年 · 节气 " + t + "/" + n + "\nYear " + y + " · term " + t + "/" + n;
+    return {"第" + y + "年 · 节气 " + t + "/" + n, "Year " + y + " · term " + t + "/" + n};
 }
 
-std::string ProgressPanel::bossLine(int year, int terms) {
+ProgressPanel::Line ProgressPanel::bossLine(int year, int terms) {
     int term = termOfYear(terms);
     if (term == EnemyIns::kBossTerm) {
         std::string n = std::to_string(year);
-        return "首领来袭：" + n + " 只\nBoss wave now: " + n + (year == 1 ? " boss" : " bosses");
+        return {"首领来袭：" + n + " 只", "Boss wave now: " + n + (year == 1 ? " boss" : " bosses")};
     }
     // The wave comes on the boss term of this year, or of the next once it has passed; before
     // the first term the first year's wave is ahead.
     int wave = term < EnemyIns::kBossTerm ? std::max(year, 1) : year + 1;
-    if (wave > EnemyIns::kLastYear || wave < 1) return "最后一波已来\nThe last wave has come";
+    if (wave > EnemyIns::kLastYear || wave < 1) return {"最后一波已来", "The last wave has come"};
     int toGo =
         term < EnemyIns::kBossTerm ? EnemyIns::kBossTerm - term : kTermsPerYear - term + EnemyIns::kBossTerm;
     std::string n = std::to_string(wave), k = std::to_string(toGo);
     std::string last = wave == EnemyIns::kLastYear ? "（最后一波）" : "";
     std::string lastEn = wave == EnemyIns::kLastYear ? " (the last)" : "";
-    return "首领 " + k + " 节气后来：" + n + " 只" + last + "\nBosses in " + k +
-           (toGo == 1 ? " term: " : " terms: ") + n + lastEn;
+    return {"首领 " + k + " 节气后来：" + n + " 只" + last,
+            "Bosses in " + k + (toGo == 1 ? " term: " : " terms: ") + n + lastEn};
 }
 
 void ProgressPanel::Update() {

@@ -7,6 +7,8 @@
 
 #include "game/flow/purse.h"
 #include "game/frontend/music.h"
+#include "game/frontend/part.h"
+#include "game/frontend/price_cue.h"
 #include "game/frontend/ui_scale.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
@@ -28,14 +30,19 @@ PlantChoose* rowOf(const engine::Ref<>& shop) {
     engine::GameObject* o = shop.get();
     return o ? o->getComponent<PlantChoose>() : nullptr;
 }
-engine::Text* label(engine::GameObject& button) {
-    engine::GameObject* c = button.child(0);
-    return c ? c->getComponent<engine::Text>() : nullptr;
-}
 } // namespace
 
+engine::GameObject* Refresh::priceLabelObject() const {
+    return partOf(priceLabel, gameObject(), 0);
+}
+
+engine::Text* Refresh::label() const {
+    engine::GameObject* c = priceLabelObject();
+    return c ? c->getComponent<engine::Text>() : nullptr;
+}
+
 void Refresh::validate(engine::Validator& v) const {
-    v.requireChild<engine::Text>(gameObject(), 0);
+    requirePart<engine::Text>(v, "priceLabel", priceLabel, gameObject(), 0);
     if (engine::GameObject* shop = plantShop.get())
         v.field("plantShop")
             .require(shop->getComponent<PlantChoose>() != nullptr,
@@ -45,14 +52,17 @@ void Refresh::validate(engine::Validator& v) const {
 void Refresh::Update() {
     // The price shows all the time, red while the purse cannot pay it, so a player sees what
     // a new row costs before reaching for the button.
-    if (auto* c = gameObject().child(0); c && !c->activeSelf()) c->setActive(true);
+    if (auto* c = priceLabelObject(); c && !c->activeSelf()) c->setActive(true);
     auto* row = rowOf(plantShop);
-    auto* text = label(gameObject());
+    auto* text = label();
     if (!row || !text) return;
     text->text = "-" + std::to_string(row->reFreshPrice);
-    if (auto* purse = service<Purse>())
+    if (auto* purse = service<Purse>()) {
         text->color =
             !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
+        showPriceCue(*priceLabelObject(),
+                     purse->canPay(row->reFreshPrice) ? PriceState::Plain : PriceState::CannotPay);
+    }
 }
 
 void Refresh::OnTriggerEnter(engine::GameObject& other) {

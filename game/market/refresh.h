@@ -1,9 +1,13 @@
-// The refresh button: shows what the next refresh costs ("-N" on child 0), grows while the
+// The refresh button: shows what the next refresh costs ("-N" on its price label), grows while the
 // hand is on it and bounces when pressed. The press itself is bound to PlantChoose.Refresh.
 #pragma once
 
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -11,6 +15,7 @@ class Refresh : public engine::Component {
     ENGINE_COMPONENT(Refresh)
 public:
     engine::Ref<> plantShop;
+    engine::Ref<> priceLabel; // shows the refresh price (child 0 where content names none)
 
     void Update() override;
     void OnTriggerEnter(engine::GameObject& other) override;
@@ -19,10 +24,14 @@ public:
     // The press feedback.
     void ScaleChange() { scaleChange(); }
 
-    void fields(engine::Fields& f) override { f("plantShop", plantShop); }
+    // The label that shows the refresh price.
+    engine::GameObject* priceLabelObject() const;
+
+    void fields(engine::Fields& f) override { f("plantShop", plantShop)("priceLabel", priceLabel); }
 
 private:
     engine::Sequence scaleChange();
+    engine::Text* label() const;
 };
 
 // The HUD toggle: slides the crop panel (plantUI) and the progress panel (progressUI) past each

@@ -171,7 +171,7 @@ void Selling::sell(engine::GameObject& crop) {
         Plant* cp = corn && corn->getComponent<Corn>() ? corn->getComponent<Plant>() : nullptr;
         if (!cp || cp->level < 1 || cp->level > 3) continue;
         purse->earn(kinds::kCornCoins[cp->level - 1], Purse::Reason::CornBonus);
-        if (auto* fx = corn->child(2))
+        if (auto* fx = cp->incomeBurstObject())
             if (auto* e = fx->getComponent<engine::ParticleEmitter>()) {
                 e->emissionRate = kinds::kCornBurst[cp->level - 1];
                 burst(*e);

@@ -6,6 +6,7 @@ namespace game::phase {
 
 inline constexpr int Language = -200;  // the language is known before any text is written
 inline constexpr int Registry = -100;  // the crop registry drops entries whose crop went away
+inline constexpr int Steer = -95;      // keys and the pad steer the hand and hand over gestures
 inline constexpr int Resolve = -90;    // the hand's one action of the frame is decided
 inline constexpr int Plots = -80;      // plots: pick-up, watering, info panels
 inline constexpr int Outcome = -52;    // the match clock, then the lose and win checks

@@ -3,6 +3,8 @@
 #include "engine/content/validator.h"
 #include "engine/core/runtime.h"
 
+#include "game/frontend/controls.h"
+
 namespace game {
 
 void GameSpeed::validate(engine::Validator& v) const {
@@ -14,7 +16,7 @@ void GameSpeed::Awake() {
 }
 
 void GameSpeed::Update() {
-    if (input().tabPressed) Toggle();
+    if (input().tabPressed || controls::pressed(controls::kSpeed)) Toggle();
 }
 
 void GameSpeed::Toggle() {

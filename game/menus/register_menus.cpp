@@ -6,8 +6,10 @@
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
 #include "game/menus/button.h"
+#include "game/menus/controls_panel.h"
 #include "game/menus/first_hints.h"
 #include "game/menus/game_speed.h"
+#include "game/menus/menu_focus.h"
 #include "game/menus/menu_input.h"
 #include "game/menus/menu_panel.h"
 #include "game/menus/settings_panel.h"
@@ -51,6 +53,13 @@ void registerMenuComponents() {
     ComponentRegistry::add<UiScaleButton>();
     ComponentRegistry::method<UiScaleButton>("Step", &UiScaleButton::Step);
     ComponentRegistry::add<MenuInput>();
+    ComponentRegistry::add<MenuFocus>();
+    ComponentRegistry::add<ControlsPanel>();
+    ComponentRegistry::method<ControlsPanel>("Close", &ControlsPanel::Close);
+    ComponentRegistry::method<ControlsPanel>("Defaults", &ControlsPanel::Defaults);
+    ComponentRegistry::add<ControlRow>();
+    ComponentRegistry::method<ControlRow>("ListenKey", &ControlRow::ListenKey);
+    ComponentRegistry::method<ControlRow>("ListenPad", &ControlRow::ListenPad);
     ComponentRegistry::add<GameSpeed>();
     ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);
     ComponentRegistry::add<TitleBackdrop>();

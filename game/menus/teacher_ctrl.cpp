@@ -6,15 +6,21 @@
 
 namespace game {
 
-std::vector<engine::GameObject*> TeacherCtrl::pages() const {
+engine::GameObject* TeacherCtrl::container() const {
+    if (engine::GameObject* named = pageStack.get()) return named;
     auto* parent = gameObject().parent();
-    auto* container = parent ? parent->child(0) : nullptr;
-    return container ? container->children() : std::vector<engine::GameObject*>{};
+    return parent ? parent->child(0) : nullptr;
+}
+
+std::vector<engine::GameObject*> TeacherCtrl::pages() const {
+    auto* stack = container();
+    return stack ? stack->children() : std::vector<engine::GameObject*>{};
 }
 
 void TeacherCtrl::validate(engine::Validator& v) const {
-    auto* parent = gameObject().parent();
-    v.require(parent && parent->child(0), "a page turner needs a parent whose child 0 holds the pages");
+    v.require(container() != nullptr,
+              "a page turner needs \"pages\", the object that holds the pages (or a parent whose child 0 "
+              "holds them)");
     for (auto* page : pages())
         v.require(page->getComponent<engine::Group>() != nullptr,
                   "tutorial page \"" + page->name + "\" needs a Group (its alpha is its visibility)");

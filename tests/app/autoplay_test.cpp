@@ -146,6 +146,26 @@ TEST(Autoplay, APlayingBotStartsTheMatchFromTheTitle) {
         }
 }
 
+// A bought card never shows again and no card is bought before it shows: a refresh reveals
+// its cards one by one, and a bot quick enough to buy and sow one the reveal had not reached
+// yet (seed 1 did, near frame 4300) saw the spent card faded back in for the row's whole life.
+// --invariants checks both after every frame.
+TEST(Autoplay, NoCardIsBoughtUnseenAndNoSpentCardComesBack) {
+    struct Case {
+        const char* strategy;
+        int seed;
+        const char* mode;
+    } cases[] = {{"sensible", 1, ""}, {"sensible", 2, ""},        {"sensible", 3, ""},
+                 {"sensible", 5, ""}, {"sensible", 1, "--touch"}, {"careless", 2, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.strategy) + " seed " + std::to_string(c.seed) + " " + c.mode);
+        auto r = runProgram(std::string("--headless --scene game --invariants --frames 14000 --autoplay ") +
+                            c.strategy + " --seed " + std::to_string(c.seed) + " " + c.mode);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("shop card"), std::string::npos) << r.output;
+    }
+}
+
 TEST(Autoplay, AnUnknownStrategyIsABadCommandLine) {
     for (const char* args : {"--autoplay clever", "--autoplay"}) {
         auto r = runProgram(std::string("--headless --frames 1 ") + args);

@@ -3,8 +3,11 @@
 #include "support/game_scene_fixture.h"
 #include "support/program.h"
 
+#include "engine/ui/group.h"
+
 #include "game/crops/plant_ground.h"
 #include "game/crops/seed.h"
+#include "game/market/move_obj.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@ public:
     using GameScene::addCrop;
     using GameScene::hand;
     using GameScene::object;
+    using GameScene::play;
     using GameScene::purse;
     using GameScene::registry;
     using GameScene::scene;
@@ -91,6 +95,13 @@ TEST_P(EachInvariant, FiresOnItsFault) {
 game::Plant& crop(Invariants& f) {
     return *f.plot("plot_start").plant->getComponent<game::Plant>();
 }
+// The scene's wheat card, and the alpha it is drawn with.
+game::MoveObj& card(Invariants& f) {
+    return *f.object("Canvas/card_wheat").getComponent<game::MoveObj>();
+}
+float& cardAlpha(Invariants& f) {
+    return card(f).gameObject().getComponent<engine::Group>()->alpha;
+}
 void follow(engine::GameObject& o) {
     auto* f = o.getComponent<game::FollowMouse>();
     if (!f) f = &o.addComponent<game::FollowMouse>();
@@ -144,6 +155,28 @@ const Fault kFaults[] = {
     {"PlotNamesAnyObject", [](Invariants& f) { f.plot("plot_second").Hold(&f.object("Canvas")); },
      "neither seed nor crop"},
     {"PurseBelowZero", [](Invariants& f) { f.purse().coin = -1; }, "the purse holds -1 coins"},
+    {"CardBoughtUnseen",
+     [](Invariants& f) {
+         cardAlpha(f) = 0; // dealt, its reveal still to come
+         f.broken();
+         card(f).isGet = true;
+     },
+     "was bought while drawn at alpha 0"},
+    {"SpentCardFadesBackIn",
+     [](Invariants& f) {
+         card(f).isGet = true; // bought and sown: no carried seed names it
+         cardAlpha(f) = 0.3f;
+         f.broken();
+         cardAlpha(f) = 0.8f;
+     },
+     "grows visible again"},
+    {"SpentCardStaysDrawn",
+     [](Invariants& f) {
+         card(f).isGet = true;
+         f.broken();
+         f.play(1.2f);
+     },
+     "is still drawn at alpha 1"},
     {"RefToARemovedObject",
      [](Invariants& f) {
          // Checked before the frame's end, as if the removal had not been carried out.

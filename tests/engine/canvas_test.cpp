@@ -177,3 +177,35 @@ TEST_F(CanvasWalkTest, GroupFieldsReachTheElementsWithoutAWalk) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace engine;
+
+// The canvas root's children draw in layers by their Group's sortingOrder, sibling order within
+// a layer: what play spawns last under the canvas (a bar) stays under a panel of a higher layer.
+TEST(CanvasLayers, DrawTheRootsChildrenByLayerThenBySiblingOrder) {
+    testing_support::TestRuntime t;
+    Scene& s = t.scene();
+    GameObject& canvas = s.create("Canvas");
+    auto child = [&](const char* name, const int* order) -> GameObject& {
+        GameObject& o = s.create(name, &canvas);
+        o.addComponent<Image>();
+        if (order) o.addComponent<Group>().sortingOrder = *order;
+        return o;
+    };
+    const int panel = 20, bar = -10, plain = 0;
+    child("outcome", &panel);
+    child("hud", nullptr);
+    s.create("label", s.find("Canvas/hud")).addComponent<Text>();
+    child("menus", &panel);
+    child("hover", &plain);
+    child("healthBar", &bar);
+    CanvasWalk walk;
+    std::vector<std::string> names;
+    for (const CanvasElement& e : walk.elements(s))
+        if (e.kind != CanvasKind::Group) names.push_back(e.component->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"healthBar", "hud", "label", "hover", "outcome", "menus"}));
+}
+
+} // namespace

@@ -290,3 +290,58 @@ TEST(InputRecorder, AContentReloadReplaysInItsFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InputRecorder, KeysPadButtonsAndAxesReplayAsTheyWereRecorded) {
+    // Per frame: the Enter key, the pad's A button, the left stick across; taps within a frame
+    // and a key that stays down over several frames among them.
+    struct Frame {
+        ButtonState enter, a;
+        float leftX;
+    };
+    const std::vector<Frame> frames = {
+        {kDown, kUp, 0},   {kHeld, kDown, 0.25f}, {kLetGo, kHeld, -0.999969f}, {kClick, kLetGo, -1},
+        {kUp, kClick, -1}, {kRegrip, kUp, 0},     {kLetGo, kDown, 1e-6f},      {kUp, kLetGo, 1e-6f},
+    };
+    const float dt = 1.0f / 60.0f;
+    const std::string file = testing_support::tempPath("keys-and-pad.txt");
+    {
+        testing_support::TestRuntime t;
+        t.newScene();
+        engine::InputRecorder recorder(file, {});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        engine::Runtime& rt = t.rt();
+        for (const Frame& f : frames) {
+            rt.input().beginFrame();
+            rt.input().keys[engine::key::Return] = f.enter;
+            rt.input().pad[static_cast<int>(engine::PadButton::A)] = f.a;
+            rt.input().padAxes[static_cast<int>(engine::PadAxis::LeftX)] = f.leftX;
+            recorder.capture(rt.input(), rt.display(), rt.time().unscaledTime);
+            rt.frame(dt);
+        }
+        ASSERT_TRUE(recorder.finish(rt.time().unscaledTime)) << recorder.error();
+    }
+    std::string text = readAll(file);
+    EXPECT_NE(text.find(" key return down\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" pad button a down\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" pad axis leftx 0.25\n"), std::string::npos) << text;
+
+    testing_support::TestRuntime t;
+    t.newScene();
+    engine::HeadlessBackend backend(dt, engine::InputScript::load(file));
+    auto same = [](const ButtonState& x, const ButtonState& y) {
+        return x.held == y.held && x.pressed == y.pressed && x.released == y.released;
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        backend.pollInput(t.rt());
+        const engine::Input& in = t.rt().input();
+        EXPECT_TRUE(same(in.key(engine::key::Return), frames[i].enter)) << "Enter, frame " << i;
+        EXPECT_TRUE(same(in.padButton(engine::PadButton::A), frames[i].a)) << "A, frame " << i;
+        EXPECT_EQ(in.padAxis(engine::PadAxis::LeftX), frames[i].leftX) << "frame " << i;
+        t.rt().frame(backend.frameDelta());
+    }
+    fs::remove(file);
+}
+
+} // namespace

@@ -122,3 +122,67 @@ TEST(InputScript, MessagesEscapeBytesThatAreNotPrintable) {
 }
 
 } // namespace
+
+namespace keys_and_pad {
+
+TEST(InputScript, KeysAndPadButtonsGoDownAndUpAndAxesHoldTheirValue) {
+    testing_support::TestRuntime t;
+    std::istringstream in("0.1 key return down\n0.1 pad button a down\n0.1 pad axis leftx 0.7\n"
+                          "0.2 key return up\n0.2 pad button a up\n0.2 pad axis lefttrigger 1\n"
+                          "0.3 key escape\n");
+    engine::HeadlessBackend backend(0.1f, engine::InputScript::parse(in, "s"));
+    struct Seen {
+        bool returnPressed, returnHeld, returnReleased, aHeld, aReleased, escapeTapped, escapeHeld;
+        float leftX, trigger;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 5; ++i) {
+        backend.pollInput(t.rt());
+        const auto& k = t.rt().input();
+        const auto& ret = k.key(engine::key::Return);
+        const auto& a = k.padButton(engine::PadButton::A);
+        seen.push_back({ret.pressed, ret.held, ret.released, a.held, a.released, k.escapePressed,
+                        k.key(engine::key::Escape).held, k.padAxis(engine::PadAxis::LeftX),
+                        k.padAxis(engine::PadAxis::LeftTrigger)});
+        t.rt().frame(backend.frameDelta());
+    }
+    // The bare "key escape" is the old tap of Esc: the tap flag, no key held.
+    EXPECT_EQ(seen, (std::vector<Seen>{{false, false, false, false, false, false, false, 0, 0},
+                                       {true, true, false, true, false, false, false, 0.7f, 0},
+                                       {false, false, true, false, true, false, false, 0.7f, 1},
+                                       {false, false, false, false, false, true, false, 0.7f, 1},
+                                       {false, false, false, false, false, false, false, 0.7f, 1}}));
+}
+
+TEST(InputScript, MalformedKeyAndPadLinesAreErrorsThatSayWhatWasExpected) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"0 key return", "needs down or up"},
+        {"0 key nosuchkey down", "unknown key \"nosuchkey\""},
+        {"0 key return sideways", "expects down or up"},
+        {"0 pad button z down", "unknown pad button \"z\""},
+        {"0 pad button a", "expects down or up"},
+        {"0 pad axis leftx", "from -1 to 1"},
+        {"0 pad axis leftx 1.5", "from -1 to 1"},
+        {"0 pad axis righttrigger -0.5", "from 0 to 1"},
+        {"0 pad axis sideways 0.5", "unknown pad axis"},
+        {"0 pad wiggle", "\"button\" or \"axis\""},
+        {"0 pad button a down now", "unexpected \"now\""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(std::string(c.line) + "\n");
+        try {
+            engine::InputScript::parse(in, "pad.txt");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const engine::InputScriptError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("pad.txt:1:"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << c.line << " -> " << what;
+        }
+    }
+}
+
+} // namespace keys_and_pad

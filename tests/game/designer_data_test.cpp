@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"WinterWithoutEffect", "scenes/game.json", "SeasonCtrl", "winterSnow",
                              set("winterSnow", "BackGround/layer3"),
                              "expected an object with a ParticleEmitter"},
+                      Damage{"TermLabelWithoutText", "scenes/game.json", "SeasonCtrl", "termLabel",
+                             set("termLabel", "Canvas/termsRecord/burst"), "expected an object with a Text"},
+                      Damage{"TermBurstNamedButMissing", "scenes/game.json", "SeasonCtrl", "termBurst",
+                             set("termBurst", "Canvas/termsRecord/sparks"), "no object at path"},
                       Damage{"ThreeShopCards", "scenes/game.json", "PlantCtrl", "card",
                              [](Json& e) {
                                  e["card"] = Json::array({e["card"][0], e["card"][1], e["card"][2]});

@@ -34,7 +34,7 @@ inline void expectOneCarryIn(engine::Scene& scene) {
 }
 
 // Everything --invariants checks after a frame: the carry, the crop registry, the plots, the
-// purse and the refs.
+// purse, the shop cards and the refs.
 inline void expectInvariantsIn(app::Invariants& invariants, engine::Scene& scene) {
     for (const auto& broken : invariants.check(scene))
         ADD_FAILURE() << broken << " at frame " << scene.runtime().time().frameCount;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,10 +19,36 @@ struct ProgramResult {
     std::string output;
 };
 
+inline std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name))
+        .string();
+}
+
+// A settings folder of this test process's own, removed when it ends. The program stores the
+// window's place and the hints it showed as it closes, so programs run by tests that ran side
+// by side in one shared folder would open at each other's window sizes.
+inline const std::string& testConfigFolder() {
+    static const std::string dir = [] {
+        std::string d = tempPath("xdg-config");
+        std::filesystem::create_directories(d);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(tempPath("xdg-config"), ignored);
+        });
+        return d;
+    }();
+    return dir;
+}
+
 // Runs the program file `program` with `args` (and environment assignments in front, if any).
+// Unless the environment names a settings folder, the program keeps its settings in this test
+// process's own.
 inline ProgramResult runProgramFile(const std::string& program, const std::string& args,
                                     const std::string& environment = "") {
-    std::string cmd = environment + " " + program + " " + args + " 2>&1";
+    std::string env = environment;
+    if (env.find("XDG_CONFIG_HOME=") == std::string::npos)
+        env = "XDG_CONFIG_HOME=" + testConfigFolder() + " " + env;
+    std::string cmd = env + " " + program + " " + args + " 2>&1";
     ProgramResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -45,11 +72,6 @@ inline std::string readAll(const std::string& file) {
     for (char buf[4096]; in.read(buf, sizeof buf) || in.gcount() > 0;)
         bytes.append(buf, static_cast<std::size_t>(in.gcount()));
     return bytes;
-}
-
-inline std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("termfield-" + std::to_string(getpid()) + "-" + name))
-        .string();
 }
 
 // A parsed dump with lookups by object name and path.

@@ -18,8 +18,12 @@ using namespace window_support;
 using testing_support::Dump;
 using testing_support::readAll;
 
-// Buys the first card of the opening row (a wheat seed with seed 1) once the edit is in.
-constexpr const char* kBuyLate = "5.0 move -4.9 -4.3\n"
+// Buys the first card of the opening row (a wheat seed with seed 1) once the edit is in. The
+// header's frame delta has the window step on it, so a loaded machine's slow frames change
+// nothing.
+constexpr const char* kSteps = "# dt: 0.016666668\n";
+constexpr const char* kBuyLate = "# dt: 0.016666668\n"
+                                 "5.0 move -4.9 -4.3\n"
                                  "5.5 press primary\n5.55 release primary\n"
                                  "6.0 press primary\n6.05 release primary\n"
                                  "7.0 end\n";
@@ -27,7 +31,9 @@ constexpr const char* kBuyLate = "5.0 move -4.9 -4.3\n"
 // Runs the program and calls `edit` once it says it watches the content (it has read all of
 // it, and its first frame is yet to come). Returns the exit status, with the output in `output`.
 int runEditing(const std::string& args, const std::function<void()>& edit, std::string& output) {
-    std::string cmd = std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
+    // Its own settings folder: the window opens at its first size, not one another test left.
+    std::string cmd = "XDG_CONFIG_HOME=" + testing_support::testConfigFolder() + " " +
+                      std::string(TERMFIELD_PROGRAM) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     bool edited = false;
@@ -123,7 +129,7 @@ TEST_F(HotReload, ABrokenEditIsShownAndTheGameGoesOnWithTheOldContent) {
 }
 
 TEST_F(HotReload, AnEditedSceneFileStartsTheSceneAgain) {
-    std::ofstream(script, std::ios::trunc) << "7.0 end\n"; // the purse as the new scene starts it
+    std::ofstream(script, std::ios::trunc) << kSteps << "7.0 end\n"; // the purse as the new scene starts it
     std::string out;
     int status = runEditing(
         args(),

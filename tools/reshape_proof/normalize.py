@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Compares two final dumps of the game after mapping the new one's component fields back
-to where the baseline kept them, so that a field that moved to another component (or a
+"""Compares two final dumps of the game after mapping both dumps' component fields back to
+where the first shape of the game kept them, so that a field that moved to another component (or a
 component renamed in code) counts as the same field. Exit 0 when equal, 1 otherwise, with
 the first differences on stderr.
 
@@ -19,12 +19,17 @@ for f in ["creatPrice", "ProgressBar", "creatPriceUI", "creatGroundTimer", "_cre
           "isOnGround", "_ground", "anim", "isPlay", "isError"]:
     MOVED[("LandClearing", f)] = ("MouseCtrl", f)
 # Components that the new shape adds with no state of the baseline's (nothing to compare).
-ADDED = {"HandActions"}
+ADDED = {"HandActions", "UiBar"}
 # Fields the new shape adds (parts that content now names instead of a child index).
 ADDED_FIELDS = {("Selling", "pricePanel"), ("Selling", "coinBurst"), ("SeasonCtrl", "summerMotes"),
                 ("SeasonCtrl", "winterSnow"), ("MouseCtrl", "pointerImage"),
                 ("Plant", "mergeHint"), ("Plant", "healEffect"), ("Plant", "boostEffect"),
-                ("MoveObj", "priceLabel")}
+                ("MoveObj", "priceLabel"), ("SeasonCtrl", "termIcon"), ("SeasonCtrl", "termProgress"),
+                ("SeasonCtrl", "termLabel"), ("SeasonCtrl", "termBurst"), ("SeasonCtrl", "incomeLabel"),
+                ("Plant", "incomeBurst"), ("Enemy", "body"), ("Enemy", "attackLook"), ("Enemy", "shadow"),
+                ("Shoot", "winterMark"), ("TurretFigures", "firstLine"), ("TurretFigures", "secondLine"),
+                ("TeacherCtrl", "pages"), ("Refresh", "priceLabel"),
+                ("Gourd", "charges")}
 
 
 def normalize(dump):
@@ -64,7 +69,7 @@ def diff(a, b, path, out):
 
 def main():
     with open(sys.argv[1]) as f:
-        base = json.load(f)
+        base = normalize(json.load(f))
     try:
         with open(sys.argv[2]) as f:
             new = normalize(json.load(f))

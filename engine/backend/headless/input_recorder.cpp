@@ -78,18 +78,18 @@ void InputRecorder::event(double time, const std::string& what) {
     out_.write(exactText(time) + " " + what + "\n");
 }
 
-// Writes the presses and releases that take the button from the replay's state to `now`,
+// Writes the presses and releases that take a button from the replay's state to `now`,
 // edges included: a click within one frame is a press and a release at the same time.
-void InputRecorder::buttonEvents(double time, Button button, const ButtonState& now) {
-    bool& held = held_[static_cast<int>(button)];
+void InputRecorder::edgeEvents(double time, bool& held, const ButtonState& now, const std::string& downEvent,
+                               const std::string& upEvent) {
     bool pressed = false, released = false;
     auto down = [&] {
-        event(time, std::string("press ") + buttonName(button));
+        event(time, downEvent);
         pressed = pressed || !held;
         held = true;
     };
     auto up = [&] {
-        event(time, std::string("release ") + buttonName(button));
+        event(time, upEvent);
         released = released || held;
         held = false;
     };
@@ -110,8 +110,28 @@ void InputRecorder::capture(const Input& input, const Display& display, double f
         pointer_ = {input.pointerWorld.x, input.pointerWorld.y, 0};
         event(frameStart, "move " + exactText(pointer_.x) + " " + exactText(pointer_.y));
     }
-    buttonEvents(frameStart, Button::Primary, input.button(Button::Primary));
-    buttonEvents(frameStart, Button::Secondary, input.button(Button::Secondary));
+    for (Button b : {Button::Primary, Button::Secondary})
+        edgeEvents(frameStart, held_[static_cast<int>(b)], input.button(b),
+                   std::string("press ") + buttonName(b), std::string("release ") + buttonName(b));
+    for (int code = 1; code < kKeyCount; ++code) {
+        const ButtonState& k = input.keys[code];
+        if (!k.held && !k.pressed && !k.released && !keysHeld_[code]) continue;
+        const char* name = keyName(code);
+        if (!name) continue; // no script can say it; nothing the game binds
+        edgeEvents(frameStart, keysHeld_[code], k, std::string("key ") + name + " down",
+                   std::string("key ") + name + " up");
+    }
+    for (int b = 0; b < kPadButtonCount; ++b) {
+        std::string name = padButtonName(static_cast<PadButton>(b));
+        edgeEvents(frameStart, padHeld_[b], input.pad[b], "pad button " + name + " down",
+                   "pad button " + name + " up");
+    }
+    for (int a = 0; a < kPadAxisCount; ++a)
+        if (input.padAxes[a] != padAxes_[a]) {
+            padAxes_[a] = input.padAxes[a];
+            event(frameStart, std::string("pad axis ") + padAxisName(static_cast<PadAxis>(a)) + " " +
+                                  exactText(padAxes_[a]));
+        }
     if (input.escapePressed) event(frameStart, "key escape");
     if (input.tabPressed) event(frameStart, "key tab");
     if (input.reloadPressed) event(frameStart, "key f5");

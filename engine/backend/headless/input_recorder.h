@@ -46,7 +46,10 @@ public:
 private:
     void event(double time, const std::string& what);
     bool close();
-    void buttonEvents(double time, Button button, const ButtonState& now);
+    // Writes the edges that take a button, key or pad button from the replay's state `held`
+    // to `now`; `down` and `up` are the events that say so.
+    void edgeEvents(double time, bool& held, const ButtonState& now, const std::string& down,
+                    const std::string& up);
 
     std::string file_;
     files::Replacement out_;
@@ -54,6 +57,9 @@ private:
     bool finished_ = false;
     Vec3 pointer_{}; // where the replay's pointer is: the input's starts at the origin
     bool held_[2] = {false, false};
+    bool keysHeld_[kKeyCount] = {};
+    bool padHeld_[kPadButtonCount] = {};
+    float padAxes_[kPadAxisCount] = {};
     std::optional<bool> fullscreen_; // written in the first frame: the replay's start may differ
 };
 

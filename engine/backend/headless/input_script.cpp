@@ -135,7 +135,9 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
             throw InputScriptError(printable(name) + ":" + std::to_string(number) + ": " + printable(what) +
                                    " (expected \"<t> move <x> <y>\", \"<t> press primary|secondary\", "
                                    "\"<t> release primary|secondary\", \"<t> key escape|tab|f5\", "
-                                   "\"<t> focus lost|gained\", \"<t> screen full|windowed\" or \"<t> end\")");
+                                   "\"<t> key <name> down|up\", \"<t> pad button <name> down|up\", "
+                                   "\"<t> pad axis <name> <value>\", \"<t> focus lost|gained\", "
+                                   "\"<t> screen full|windowed\" or \"<t> end\")");
         };
         InputEvent e;
         e.line = number;
@@ -172,10 +174,51 @@ InputScript InputScript::parse(std::istream& in, const std::string& name) {
             else
                 fail("unknown button \"" + which + "\"");
         } else if (verb == "key") {
-            e.kind = oneOf({{"escape", InputEvent::Kind::Escape},
-                            {"tab", InputEvent::Kind::Tab},
-                            {"f5", InputEvent::Kind::Reload}},
-                           "key");
+            std::string which, edge;
+            words >> which;
+            std::optional<int> code = keyByName(which);
+            if (!code) fail("unknown key \"" + which + "\"");
+            if (!(words >> edge)) {
+                // A bare "key escape", "key tab" or "key f5" is a tap of that key, as recordings always had.
+                if (*code == key::Escape)
+                    e.kind = InputEvent::Kind::Escape;
+                else if (*code == key::Tab)
+                    e.kind = InputEvent::Kind::Tab;
+                else if (*code == key::F5)
+                    e.kind = InputEvent::Kind::Reload;
+                else
+                    fail("key " + which + " needs down or up");
+            } else if (edge == "down" || edge == "up") {
+                e.kind = edge == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+                e.key = *code;
+            } else {
+                fail("key " + which + " expects down or up, got \"" + edge + "\"");
+            }
+        } else if (verb == "pad") {
+            std::string what, which;
+            words >> what >> which;
+            if (what == "button") {
+                auto button = padButtonByName(which);
+                if (!button) fail("unknown pad button \"" + which + "\"");
+                e.padButton = *button;
+                std::string edge;
+                words >> edge;
+                if (edge != "down" && edge != "up")
+                    fail("pad button " + which + " expects down or up, got \"" + edge + "\"");
+                e.kind = edge == "down" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
+            } else if (what == "axis") {
+                auto axis = padAxisByName(which);
+                if (!axis) fail("unknown pad axis \"" + which + "\"");
+                e.kind = InputEvent::Kind::PadAxis;
+                e.padAxis = *axis;
+                bool trigger = *axis == PadAxis::LeftTrigger || *axis == PadAxis::RightTrigger;
+                if (!(words >> e.axisValue) || !std::isfinite(e.axisValue) || e.axisValue > 1 ||
+                    e.axisValue < (trigger ? 0.0f : -1.0f))
+                    fail(std::string("pad axis ") + which + " expects a value from " +
+                         (trigger ? "0" : "-1") + " to 1");
+            } else {
+                fail("pad expects \"button\" or \"axis\", got \"" + what + "\"");
+            }
         } else if (verb == "screen") {
             e.kind = InputEvent::Kind::Screen;
             std::string which;
@@ -268,6 +311,21 @@ void InputScript::apply(Runtime& runtime, double frameStart) {
             break;
         case InputEvent::Kind::Reload:
             input.reloadPressed = true;
+            break;
+        case InputEvent::Kind::KeyDown:
+            input.keyDown(e.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            input.keyUp(e.key);
+            break;
+        case InputEvent::Kind::PadDown:
+            input.padDown(e.padButton);
+            break;
+        case InputEvent::Kind::PadUp:
+            input.padUp(e.padButton);
+            break;
+        case InputEvent::Kind::PadAxis:
+            input.padAxes[static_cast<int>(e.padAxis)] = e.axisValue;
             break;
         case InputEvent::Kind::FocusLost:
             focus_.lost(runtime);

@@ -4,7 +4,13 @@
 //   0.5  move 1.5 -2      puts the pointer at world position (1.5, -2)
 //   1.0  press primary    (or secondary)
 //   1.1  release primary
-//   2.0  key escape       the Esc key goes down (or tab, the Tab key; f5, the content reload)
+//   2.0  key escape       the Esc key is tapped (or tab, the Tab key; f5, the content reload)
+//   2.1  key return down  a key goes down or up, by its name in engine/platform/keys.h
+//   2.2  pad button a down    a game controller's button goes down or up (a b x y back guide
+//                             start leftstick rightstick leftshoulder rightshoulder dpup dpdown
+//                             dpleft dpright)
+//   2.3  pad axis leftx 0.7   a controller axis takes a value (leftx lefty rightx righty from
+//                             -1 to 1, down and right positive; lefttrigger righttrigger 0 to 1)
 //   3.0  focus lost       the window lost the keyboard focus (or "focus gained": got it back)
 //   4.0  screen full      the window fills the screen now (or "screen windowed")
 //   9.5  end              the run ends before the frame that begins here (recordings end so)
@@ -33,12 +39,32 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-    enum class Kind { Move, Press, Release, Escape, Tab, Reload, FocusLost, FocusGained, Screen, End };
+    enum class Kind {
+        Move,
+        Press,
+        Release,
+        Escape,
+        Tab,
+        Reload,
+        KeyDown,
+        KeyUp,
+        PadDown,
+        PadUp,
+        PadAxis,
+        FocusLost,
+        FocusGained,
+        Screen,
+        End
+    };
     double time = 0;
     Kind kind = Kind::Move;
     Vec2 world{};
     Button button = Button::Primary;
     bool fullscreen = false; // Screen
+    int key = 0;             // KeyDown, KeyUp
+    PadButton padButton = PadButton::A;
+    engine::PadAxis padAxis = engine::PadAxis::LeftX;
+    float axisValue = 0; // PadAxis
     int line = 0;
 };
 

@@ -118,6 +118,7 @@ WindowBackend::~WindowBackend() {
     if (window_) SDL_DestroyWindow(window_);
     if (ttfStarted_) TTF_Quit();
     if (imageStarted_) IMG_Quit();
+    translator_.closePads();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -145,6 +146,9 @@ bool WindowBackend::init(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // Controllers are optional: without the subsystem the game plays by mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::warning(std::string("game controllers are not available: ") + SDL_GetError());
     // With no display SDL quietly falls back to a driver that draws nowhere; a window nobody
     // can see is no window. Asking for that driver by name (SDL_VIDEODRIVER) still works.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -347,9 +351,14 @@ void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
     case SDL_QUIT:
         open_ = false;
         return;
+    case SDL_KEYUP:
+        if (!options_.script) translator_.feed(e, runtime.input(), windowSize());
+        return;
     case SDL_KEYDOWN: {
         if (e.key.repeat) return;
         SDL_Keycode k = e.key.keysym.sym;
+        // Every key reaches the game's bindings; the window's own keys below act as well.
+        if (!options_.script) translator_.feed(e, runtime.input(), windowSize());
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
             toggleFullscreen(true);

@@ -69,6 +69,34 @@ TEST_F(EnemyHurt, PopupsGoBackAfterTheirShowOrAfterOneAndAHalfSecondsWhenTheEnem
     EXPECT_TRUE(popups().empty()) << "back 1.5 s after it was handed out";
 }
 
+// The hits of a burst on one enemy add up in one rising number, not a pile of popups at the
+// same spot; a later burst starts a number of its own, and each enemy keeps its own.
+TEST_F(EnemyHurt, ABurstOnOneEnemyAddsUpInOneNumber) {
+    constexpr engine::Color kBlue{0, 0, 1, 1};
+    auto& boss = standingEnemy({0, 0, 0}, 1000);
+    auto& other = standingEnemy({3, 0, 0}, 1000);
+    boss.Hurt({1, 0, 0}, 0, 2, kRed);
+    play(0.1f);
+    boss.Hurt({1, 0, 0}, 0, 2.5f, kRed);
+    other.Hurt({1, 0, 0}, 0, 1, kRed);
+    play(0.1f);
+    boss.Hurt({1, 0, 0}, 0, 3, kBlue);
+    auto shown = popups();
+    ASSERT_EQ(shown.size(), 2u) << "one number for each enemy";
+    auto textOf = [](engine::GameObject* p) { return p->getComponent<engine::Text>(); };
+    EXPECT_EQ(textOf(shown[0])->text, "7.5") << "the burst's hits, added up";
+    EXPECT_EQ(textOf(shown[0])->color, kBlue) << "coloured by the latest hit";
+    EXPECT_EQ(textOf(shown[1])->text, "1.0");
+    EXPECT_FLOAT_EQ(boss.health, 992.5f) << "every hit counts";
+
+    play(0.2f); // past the burst
+    boss.Hurt({1, 0, 0}, 0, 4, kRed);
+    shown = popups();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(textOf(shown[2])->text, "4.0") << "a new burst, a new number";
+    EXPECT_EQ(textOf(shown[0])->text, "7.5") << "the last one keeps its sum as it fades";
+}
+
 TEST_F(EnemyHurt, ShowsNoPopupWhileThePlayerHasDamageNumbersOff) {
     t.rt().settings().setInt("damageNumbers", 0);
     auto& e = standingEnemy({0, 0, 0}, 10);

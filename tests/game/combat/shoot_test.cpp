@@ -125,6 +125,29 @@ TEST_P(SlowOrSpeedUpInWinterAndShowItWithTheirMarker, Case) {
         EXPECT_EQ(marker->getComponent<engine::Sprite>()->color, c.colour) << c.debuff;
     }
 }
+
+// Beside the tint, an arrow tells the change by shape: up while winter speeds the turret up,
+// down while it slows it, none when it fires as ever; high contrast makes the marker opaque.
+TEST_F(Turrets, TheWinterMarkerShowsAnArrowForTheChangeOfFire) {
+    auto& s = ready(1, 0);
+    engine::GameObject* marker = s.gameObject().child(game::Shoot::kWinterMarker);
+    auto& faster = scene().create("faster", marker);
+    auto& slower = scene().create("slower", marker);
+    calendar().season = 4;
+    const struct {
+        float debuff;
+        bool faster, slower;
+    } cases[] = {{-0.2f, true, false}, {0.2f, false, true}, {0, false, false}};
+    for (const auto& c : cases) {
+        s.extraWinterDebuff = c.debuff;
+        t.frame();
+        EXPECT_EQ(faster.activeSelf(), c.faster) << c.debuff;
+        EXPECT_EQ(slower.activeSelf(), c.slower) << c.debuff;
+    }
+    t.rt().settings().setInt("highContrast", 1);
+    t.frame();
+    EXPECT_EQ(marker->getComponent<engine::Sprite>()->color.a, 1);
+}
 INSTANTIATE_TEST_SUITE_P(Turrets, SlowOrSpeedUpInWinterAndShowItWithTheirMarker,
                          ::testing::ValuesIn(kSlowOrSpeedUpInWinterAndShowItWithTheirMarkerCases));
 

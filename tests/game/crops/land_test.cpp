@@ -7,6 +7,7 @@
 
 #include "game/crops/ground.h"
 #include "game/crops/plant_ground.h"
+#include "game/frontend/price_cue.h"
 
 namespace {
 
@@ -97,10 +98,14 @@ TEST_P(PriceLabelOffsetAndColour, Case) {
     const PriceLabelOffsetAndColourCase& c = GetParam();
     clearing().creatPrice = c.price;
     purse().coin = c.coins;
+    auto& shortMark = scene().create("short", clearing().creatPriceUI.get());
+    shortMark.setActive(false);
+    clearing().creatPriceUI.get()->addComponent<game::PriceMarks>().shortMark = &shortMark;
     pointAt(tile().position() + c.onTile);
     t.frame(); // the label follows the hand's contact
     auto* label = clearing().creatPriceUI.get();
     ASSERT_TRUE(label->activeSelf());
+    EXPECT_EQ(shortMark.activeSelf(), c.coins < c.price) << "the crossed coin says it by shape";
     engine::Vec3 handAt = hand().gameObject().position();
     EXPECT_FLOAT_EQ(label->position().x, handAt.x + c.dx) << c.price;
     EXPECT_FLOAT_EQ(label->position().y, handAt.y + 0.24f) << "above the pointer";

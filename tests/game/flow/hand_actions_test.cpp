@@ -79,7 +79,33 @@ INSTANTIATE_TEST_SUITE_P(
         // The busy hand buys, lifts, clears and waters nothing.
         Meaning{D, Carried::Seed, Under::Card, Gesture::Press, Action::None},
         Meaning{T, Carried::Crop, Under::WildTile, Gesture::Hold, Action::None},
-        Meaning{T, Carried::Seed, Under::WaitingSeed, Gesture::Hold, Action::None}));
+        Meaning{T, Carried::Seed, Under::WaitingSeed, Gesture::Hold, Action::None},
+        // The hover rules. Arriving on a card hovers it; on a touch screen a finger sliding
+        // onto another card gives back the seed bought from the first, never a crop.
+        Meaning{D, Carried::Nothing, Under::Card, Gesture::Arrive, Action::Hover},
+        Meaning{D, Carried::Seed, Under::OtherCard, Gesture::Arrive, Action::Hover},
+        Meaning{T, Carried::Nothing, Under::Card, Gesture::Arrive, Action::Hover},
+        Meaning{T, Carried::Seed, Under::Card, Gesture::Arrive, Action::Hover},
+        Meaning{T, Carried::Seed, Under::OtherCard, Gesture::Arrive, Action::GiveBack},
+        Meaning{T, Carried::Crop, Under::OtherCard, Gesture::Arrive, Action::Hover},
+        Meaning{T, Carried::Nothing, Under::CropPlot, Gesture::Arrive, Action::None},
+        // A touch screen's hand that no finger holds parks off a card or a crop's plot.
+        Meaning{T, Carried::Nothing, Under::Card, Gesture::Rest, Action::Park},
+        Meaning{T, Carried::Seed, Under::Card, Gesture::Rest, Action::Park},
+        Meaning{T, Carried::Nothing, Under::CropPlot, Gesture::Rest, Action::Park},
+        Meaning{T, Carried::Nothing, Under::FreshCropPlot, Gesture::Rest, Action::Park},
+        Meaning{T, Carried::Nothing, Under::WildTile, Gesture::Rest, Action::None},
+        Meaning{T, Carried::Nothing, Under::Card, Gesture::Stay, Action::None},
+        // A held finger shows a grown crop's panel; on a fresh crop the empty hand stays to
+        // take it, a busy hand parks.
+        Meaning{T, Carried::Nothing, Under::CropPlot, Gesture::Stay, Action::Inspect},
+        Meaning{T, Carried::Crop, Under::CropPlot, Gesture::Stay, Action::Inspect},
+        Meaning{T, Carried::Nothing, Under::FreshCropPlot, Gesture::Stay, Action::None},
+        Meaning{T, Carried::Seed, Under::FreshCropPlot, Gesture::Stay, Action::Park},
+        // Desktops have no hover rules beyond the hover.
+        Meaning{D, Carried::Nothing, Under::CropPlot, Gesture::Stay, Action::None},
+        Meaning{D, Carried::Seed, Under::FreshCropPlot, Gesture::Stay, Action::None},
+        Meaning{D, Carried::Nothing, Under::Card, Gesture::Stay, Action::None}));
 
 TEST(PointerGestures, FollowTheModesButtons) {
     using G = std::vector<Gesture>;
@@ -134,6 +160,24 @@ INSTANTIATE_TEST_SUITE_P(StallPhases, TouchSale,
                          });
 
 class Resolver : public GameScene {};
+
+// On a touch screen the hand over a crop's plot parks once no finger holds it, and stays
+// while the finger is down on a crop still in its guard.
+TEST_F(Resolver, TouchHandOverAFreshCropParksWhenTheFingerLifts) {
+    auto& wheat = plantOn("plot_start", "crops/wheat_1");
+    wheat.timer = 10; // in its guard for the whole test
+    hand().isMobile = true;
+    t.rt().input().press(engine::Button::Primary);
+    pointAt(object("plot_start"));
+    t.frame();
+    ASSERT_TRUE(object("plot_start").getComponent<game::PlantGround>()->isMouseOn);
+    EXPECT_NE(object("Hand").position(), game::Hand::kParkPosition) << "the held finger keeps the hand";
+    EXPECT_TRUE(wheat.isplant) << "a fresh crop is not lifted";
+    release();
+    t.frame();
+    EXPECT_EQ(object("Hand").position(), game::Hand::kParkPosition);
+    EXPECT_FALSE(hand().isFollow);
+}
 
 // The hand's action is granted to one object, whatever else the frame holds.
 TEST_F(Resolver, GrantsOneActionOnOneObject) {

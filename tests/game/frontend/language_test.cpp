@@ -7,6 +7,9 @@
 #include "game/frontend/language.h"
 #include "game/frontend/language_ctrl.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 using testing_support::ShippedScenes;
@@ -106,6 +109,44 @@ TEST_F(Languages, TheLanguageCarriesIntoTheGameScene) {
     load(kGame);
     t.frame();
     EXPECT_EQ(textOf("Canvas/menus/pauseMenu/board/resume/label"), "Resume");
+}
+
+// The match's own texts show one language at a time and switch with it: the outcome panels'
+// titles and lines, the New Year banner, the year bar's season names and the progress panel.
+TEST_F(Languages, TheMatchTextsShowOneLanguageAndSwitchWithIt) {
+    load(kGame);
+    const char* paths[] = {"Canvas/deathMenu/title",
+                           "Canvas/deathMenu/sub",
+                           "Canvas/winMenu/title",
+                           "Canvas/winMenu/sub",
+                           "Canvas/newYearUI",
+                           "Canvas/newYearUI/face",
+                           "Canvas/seasonLabel0",
+                           "Canvas/seasonLabel1",
+                           "Canvas/seasonLabel2",
+                           "Canvas/seasonLabel3",
+                           "Canvas/progressPanel/yearText",
+                           "Canvas/progressPanel/bossText"};
+    // Latin letters, and characters of three bytes in UTF-8 (the Chinese ones).
+    auto letters = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(),
+                             [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    };
+    auto wide = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xF0) == 0xE0; });
+    };
+    for (int english : {0, 1, 0}) {
+        t.rt().settings().setInt("isEnglish", english);
+        t.frames(2);
+        for (const char* path : paths) {
+            const std::string& text = textOf(path);
+            SCOPED_TRACE(std::string(path) + (english ? " in English: " : " in Chinese: ") + text);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(english ? wide(text) : letters(text), 0) << "only the chosen language";
+            EXPECT_GT(english ? letters(text) : wide(text), 0);
+        }
+    }
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 #include "support/game_scene_fixture.h"
 
 #include "engine/physics/collider.h"
+#include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+#include "game/frontend/price_cue.h"
 #include "game/market/move_obj.h"
 #include "game/market/plant_choose.h"
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -120,6 +124,49 @@ TEST_F(ShopRow, ALaterDealRevealsTheCardsOneByOneInRealTimeWithTheCue) {
     EXPECT_FALSE(row->filling());
 }
 
+// A card is there for the hand only once the player can see it: the deal's last card, still
+// waiting for its reveal, can be neither hovered nor bought; once its fade-in has ended it
+// sells, and sown, it floats away for good while the rest of the row goes on.
+TEST_F(ShopRow, ACardTakesTheHandOnlyOnceRevealedAndASpentCardStaysGone) {
+    app::Invariants invariants;
+    t.afterEachFrame = [&] {
+        expectOneCarry();
+        for (const auto& broken : invariants.checkCards(scene()))
+            ADD_FAILURE() << broken << " at frame " << t.rt().time().frameCount;
+    };
+    purse().coin = 1000;
+    row->Refresh();
+    t.frames(2);
+    auto dealt = cards();
+    ASSERT_EQ(dealt.size(), 4u);
+    game::MoveObj& last = *dealt[3];
+    for (auto* card : dealt)
+        EXPECT_FALSE(card->isShown) << "a dealt card waits for its reveal";
+
+    pointAt(last.gameObject());
+    click();
+    EXPECT_FALSE(last.isGet) << "a card not yet shown cannot be bought";
+    EXPECT_FALSE(hand().havePlant);
+    EXPECT_EQ(purse().coin, 995) << "only the refresh was paid";
+
+    int frames = 4; // since the deal
+    for (; frames < 300 && !last.isShown; ++frames)
+        t.frame();
+    EXPECT_GE(frames, 80) << "shown when its fade-in, 0.75 s after the first card's, has ended";
+    EXPECT_FLOAT_EQ(last.gameObject().getComponent<engine::Group>()->alpha, 1);
+    t.frames(2); // the hand, still over it, touches it now
+    click();
+    ASSERT_TRUE(last.isGet);
+    EXPECT_EQ(purse().coin, 995 - last.price);
+
+    pointAt(object("plot_second"));
+    click();
+    EXPECT_FALSE(hand().havePlant) << "sown";
+    play(2);
+    EXPECT_FLOAT_EQ(last.gameObject().getComponent<engine::Group>()->alpha, 0) << "spent, and gone";
+    EXPECT_FALSE(last.gameObject().getComponent<engine::Collider>()->enabled);
+}
+
 TEST_F(ShopRow, SpringSalesHalveSomePricesTruncatingAndOnlyInSpring) {
     purse().coin = 10000;
     struct Case {
@@ -169,6 +216,42 @@ TEST_F(ShopRow, PricesShowRedWhenUnaffordableOverGreenForASale) {
     dealt[3]->isOnsale = false;
     t.frame();
     EXPECT_EQ(priceText(*dealt[3]).color, (engine::Color{0, 0, 0, 1}));
+}
+
+// The badge beside a price says by shape what its colour says: a crossed coin while the purse
+// falls short (over a sale), a sale tag on a discounted price it can pay; in the high-contrast
+// mode the colours come from the darker palette.
+struct PriceBadgeCase {
+    int coin;
+    bool onSale, highContrast;
+    bool shortShown, saleShown;
+    engine::Color colour;
+};
+const PriceBadgeCase kPriceBadgeCases[] = {
+    {10, false, false, false, false, {0, 0, 0, 1}},
+    {9, false, false, true, false, game::PlantChoose::kCannotPay},
+    {10, true, false, false, true, game::PlantChoose::kOnSale},
+    {9, true, false, true, false, game::PlantChoose::kCannotPay},
+    {10, false, true, false, false, game::highContrastPriceColor(game::PriceState::Plain)},
+    {9, true, true, true, false, game::highContrastPriceColor(game::PriceState::CannotPay)},
+    {10, true, true, false, true, game::highContrastPriceColor(game::PriceState::OnSale)},
+};
+
+TEST_F(ShopRow, ABadgeBesideThePriceSaysWhatItsColourSays) {
+    auto& card = *cards()[0];
+    engine::GameObject& label = *card.gameObject().child(2);
+    for (const auto& c : kPriceBadgeCases) {
+        SCOPED_TRACE("coin " + std::to_string(c.coin) + (c.onSale ? ", on sale" : "") +
+                     (c.highContrast ? ", high contrast" : ""));
+        t.rt().settings().setInt("highContrast", c.highContrast ? 1 : 0);
+        card.price = 10;
+        card.isOnsale = c.onSale;
+        purse().coin = c.coin;
+        t.frame();
+        EXPECT_EQ(label.findChild("short")->activeSelf(), c.shortShown);
+        EXPECT_EQ(label.findChild("sale")->activeSelf(), c.saleShown);
+        EXPECT_EQ(priceText(card).color, c.colour);
+    }
 }
 
 TEST_F(ShopRow, ARefreshThatTakesTheCardOfACarriedSeedLeavesItUnrefunded) {
@@ -232,6 +315,20 @@ TEST_F(Buttons, TheRefreshButtonShowsMinusThePriceAtAllTimesRedWhileThePurseCann
     EXPECT_EQ(label().color, (engine::Color{0, 0, 0, 1}));
 }
 
+TEST_F(Buttons, TheRefreshPriceShowsACrossedCoinWhileThePurseFallsShort) {
+    auto& mark = scene().create("short", button->child(0));
+    mark.setActive(false);
+    button->child(0)->addComponent<game::PriceMarks>().shortMark = &mark;
+    row->reFreshPrice = 5;
+    purse().coin = 4;
+    pointAt(*button);
+    EXPECT_TRUE(mark.activeSelf());
+    pointAt({5, -4, 0});
+    purse().coin = 5;
+    pointAt(*button);
+    EXPECT_FALSE(mark.activeSelf());
+}
+
 TEST_F(Buttons, TheToggleSlidesThePanelsAndIgnoresAPressWhileSliding) {
     auto& a = scene().create("plantUI");
     auto& b = scene().create("progressUI");
@@ -274,10 +371,18 @@ TEST(ProgressPanel, SaysWhereTheYearStandsAndWhenTheBossesCome) {
         {5, 116, "Year 5 · term 20/24", "The last wave has come"},
     };
     for (auto& c : cases) {
-        EXPECT_NE(game::ProgressPanel::yearLine(c.year, c.terms).find(c.year_), std::string::npos)
-            << game::ProgressPanel::yearLine(c.year, c.terms);
-        EXPECT_NE(game::ProgressPanel::bossLine(c.year, c.terms).find(c.boss), std::string::npos)
-            << game::ProgressPanel::bossLine(c.year, c.terms);
+        auto year = game::ProgressPanel::yearLine(c.year, c.terms);
+        auto boss = game::ProgressPanel::bossLine(c.year, c.terms);
+        EXPECT_EQ(year.english, c.year_);
+        EXPECT_EQ(boss.english, c.boss);
+        // Each version is one line in its own language: the Chinese one holds no English word.
+        for (const std::string& chinese : {year.chinese, boss.chinese}) {
+            EXPECT_FALSE(chinese.empty());
+            EXPECT_EQ(std::count_if(chinese.begin(), chinese.end(), [](char ch) { return std::isalpha(ch); }),
+                      0)
+                << chinese;
+            EXPECT_EQ(chinese.find('\n'), std::string::npos) << chinese;
+        }
     }
 }
 

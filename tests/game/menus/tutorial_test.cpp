@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Tutorial, EveryPageCanBeReachedAndTheLastOneStays) {
     const int count = static_cast<int>(next().pages().size());
-    ASSERT_EQ(count, 9);
+    ASSERT_EQ(count, 10); // the last tells how to play with keys and with a gamepad
     EXPECT_EQ(shown(), 0);
     for (int i = 1; i < count; ++i) {
         clickOn("Canvas/menus/tutorial/book/next");
