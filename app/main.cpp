@@ -22,7 +22,9 @@
 #include "engine/platform/settings.h"
 
 #include "game/frontend/language_ctrl.h"
+#include "game/frontend/locale_language.h"
 #include "game/frontend/options.h"
+#include "game/menus/first_hints.h"
 #include "game/register_game.h"
 
 #include <atomic>
@@ -116,6 +118,8 @@ std::unique_ptr<engine::InputRecorder> startRecording(const std::string& file, c
     h.touch = run.touch;
     h.today = rt.today();
     h.settings = rt.settings().values();
+    // The language the run shows, stored or taken from the locale, so the replay shows it too.
+    h.settings->emplace("isEnglish", rt.settings().getInt("isEnglish"));
     auto recorder = std::make_unique<engine::InputRecorder>(file, h);
     if (!recorder->ok()) {
         error = recorder->error();
@@ -228,6 +232,8 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
             services.settings->setInt(key, value);
     } else {
         services.settings = std::make_unique<engine::Settings>(engine::Settings::defaultFile());
+        // Until the player picks a language, the game speaks the system's; nothing is stored.
+        services.settings->setDefault("isEnglish", game::environmentIsEnglish() ? 1 : 0);
     }
     if (o.noAchievements)
         services.achievements = std::make_unique<engine::OfflineAchievements>();
@@ -292,6 +298,9 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         w.paceFixedDelta = !o.headless;
         w.recorded = stepped;
         w.script = std::move(script);
+        w.screenshotNote = [](const std::string& name) {
+            return game::englishNow() ? "Screenshot saved: " + name : "截图已保存：" + name;
+        };
         // A replay keeps the settings of its recording in memory: the window's place is the
         // player's all the same, so it is neither taken from them nor stored in them.
         if (!(header && header->settings)) w.remember = &rt.settings();
@@ -303,6 +312,9 @@ int run(const app::Options& o, std::chrono::steady_clock::time_point started) {
         }
     }
 
+    // What the first actions' hints have taught is the player's: the play of a bot, a script or
+    // a headless run leaves it as it was.
+    game::FirstHints::storesProgress = !o.headless && o.autoplay.empty() && o.inputFile.empty();
     rt.loadSceneNow(scene);
 
     // The bot answers after the backend's input (a window's mouse, a script) and overrules it.

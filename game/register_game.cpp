@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/content/registry.h"
+#include "engine/core/scene.h"
 #include "engine/physics/collision_layers.h"
 
 #include "game/abilities/ability_rules.h"
@@ -46,7 +47,9 @@
 #include "game/market/progress_panel.h"
 #include "game/market/refresh.h"
 #include "game/market/selling.h"
+#include "game/match/match.h"
 #include "game/match/phases.h"
+#include "game/menus/first_hints.h"
 #include "game/menus/register_menus.h"
 #include "game/stats/match_stats.h"
 #include "game/stats/stat_number.h"
@@ -88,11 +91,22 @@ void registerGameComponents() {
     Shoot::cropStands = &Plant::standsOnPlot;
     Plant::pricing = &priceNow;
     // The match's events reach their subscribers in this order: the statistics, the
-    // achievements, the crop abilities (which also answer the gourd's rescue), the enemies.
+    // achievements, the crop abilities (which also answer the gourd's rescue), the enemies,
+    // the first actions' hints.
     MatchStats::subscribe();
     SteamCtrl::subscribe();
     abilities::subscribe();
     Enemy::subscribe();
+    FirstHints::subscribe();
+    FirstHints::seedWantsWater = [](engine::Scene& scene) {
+        for (auto* seed : scene.findObjectsOfType<Seed>())
+            if (seed->canWater && seed->isplant) return true;
+        return false;
+    };
+    FirstHints::cropStands = [](engine::Scene&) {
+        auto* registry = findService<PlantCtrl>();
+        return registry && !registry->crops.empty();
+    };
     ComponentRegistry::add<PlantChoose>();
     ComponentRegistry::add<PriceMarks>();
     ComponentRegistry::add<CueSample>();

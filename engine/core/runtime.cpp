@@ -35,6 +35,7 @@ Scene& Runtime::newScene(const std::string& name) {
     scene_ = std::make_unique<Scene>(*this, name);
     time_.timeScale = 1;
     time_.speed = 1;
+    time_.pausedByGame = false;
     prepare(*scene_);
     return *scene_;
 }

@@ -151,8 +151,9 @@ int Settings::raiseInt(const std::string& key, int by) {
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
+    if (auto it = values_.find(key); it != values_.end()) return it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    return fallback;
 }
 
 void Settings::setInt(const std::string& key, int value) {

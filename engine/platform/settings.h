@@ -17,7 +17,10 @@ public:
     // An empty path keeps settings in memory only (tests, --no-save runs).
     explicit Settings(std::filesystem::path file = {});
 
+    // The stored value; unstored, the default set for the key, else `fallback`.
     int getInt(const std::string& key, int fallback = 0) const;
+    // What `key` reads as until a value is stored for it (nothing is written).
+    void setDefault(const std::string& key, int value) { defaults_[key] = value; }
     void setInt(const std::string& key, int value);
     // Raises a stored counter by `by`, stopping at the integer limits instead of wrapping;
     // returns the stored value.
@@ -34,6 +37,7 @@ private:
 
     std::filesystem::path file_;
     std::map<std::string, int> values_;
+    std::map<std::string, int> defaults_;
     bool readOnly_ = false; // a damaged file could not be moved aside: never write over it
 };
 

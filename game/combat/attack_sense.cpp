@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
+#include "engine/tween/tween.h"
 
 #include "game/match/match.h"
 
@@ -35,6 +36,15 @@ engine::Sequence AttackSense::shake(float duration, float strength) {
 
 void refusalShake() {
     if (auto* a = service<AttackSense>()) a->CameraShake(0.12f, 0.11f);
+}
+
+void refusalFlash(engine::GameObject* target, float rest) {
+    engine::Scene* scene = target ? target->scene() : nullptr;
+    if (!scene) return;
+    if (auto* tweens = scene->system<engine::Tweens>()) tweens->killAll(*target);
+    constexpr float kSwell = 1.6f, kBackTime = 0.35f;
+    target->localScale = {rest * kSwell, rest * kSwell, 1};
+    engine::tween::scale(*target, rest, kBackTime).realTime();
 }
 
 } // namespace game

@@ -33,5 +33,8 @@ private:
 
 // The refusal shake (not enough coins), skipped in scenes without hit feedback.
 void refusalShake();
+// The refusal seen without the shake too: `target` (the price that could not be paid) jumps
+// to a larger size and shrinks back to `rest` in real time.
+void refusalFlash(engine::GameObject* target, float rest = 1);
 
 } // namespace game

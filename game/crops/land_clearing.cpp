@@ -77,8 +77,10 @@ void LandClearing::OnTriggerStay(engine::GameObject& other) {
     if (other.tag != "ground" || !hand || !hand->empty()) return;
     if (auto* label = creatPriceUI.get()) {
         label->setActive(true);
-        float dx = creatPrice > 9 ? -0.25f : -0.35f;
-        label->setPosition(other.position() + engine::Vec3{dx, 0, 0});
+        // Up and to the left of the pointer: the glove hangs below and to the right of it, so
+        // the price stays in sight wherever on the tile the hand is.
+        float dx = creatPrice > 9 ? -0.62f : -0.5f;
+        label->setPosition(hand->gameObject().position() + engine::Vec3{dx, 0.24f, 0});
         if (auto* text = label->getComponent<engine::Text>()) {
             // (174, 0, 0, 255) as a colour saturates to opaque red.
             auto* purse = service<Purse>();
@@ -161,6 +163,7 @@ engine::Sequence LandClearing::Error() {
     isError = true;
     playCue(cue::Refused);
     refusalShake();
+    refusalFlash(creatPriceUI.get());
     co_await engine::seconds(0.11f);
 }
 

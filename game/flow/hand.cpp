@@ -27,12 +27,26 @@ void Hand::validate(engine::Validator& v) const {
     requirePart(v, "pointerImage", pointerImage, gameObject(), 2);
 }
 
+bool Hand::joinsPointer() {
+    const auto& raw = input();
+    if (isMobile) return engine::worldInput().held(); // a finger on the field, not on the UI
+    // With a mouse the hand joins the pointer at the first press anywhere (a button of the UI
+    // too) or as soon as the pointer moves over the window.
+    if (!pointerSeen_) {
+        pointerSeen_ = true;
+        pointerAtStart_ = raw.pointerScreen;
+    }
+    const bool moved = raw.pointerScreen.x != pointerAtStart_.x || raw.pointerScreen.y != pointerAtStart_.y;
+    return moved || raw.held() || raw.pressed() || raw.held(engine::Button::Secondary) ||
+           raw.pressed(engine::Button::Secondary);
+}
+
 void Hand::Update() {
-    const auto& in = engine::worldInput();
-    if (in.held()) isFollow = true;
+    if (!isFollow && joinsPointer()) isFollow = true;
     if (isFollow) {
         auto* steering = gameObject().getComponent<HandSteering>();
-        engine::Vec3 p = steering && steering->steering() ? steering->at() : in.pointerWorld;
+        engine::Vec3 p =
+            steering && steering->steering() ? steering->at() : engine::worldInput().pointerWorld;
         gameObject().setPosition({p.x, p.y, 0});
     }
     // A carry that ended drops its stale reference; a carried object that went away ends the

@@ -56,7 +56,11 @@ public:
 
 private:
     void endCarry();
+    // Whether the hand, not yet following, starts to follow the pointer this frame.
+    bool joinsPointer();
     engine::Ref<> origin_; // where the carried object came from
+    bool pointerSeen_ = false;
+    engine::Vec2 pointerAtStart_{};
 };
 
 // A sprite that follows the pointer from the first frame: the pointer image of the game scene

@@ -96,7 +96,21 @@ void HandActions::Update() {
         submittedHolding_ = false;
     } else {
         const auto& in = engine::worldInput();
-        frame_.gestures = pointerGestures(frame_.mode, in.pressed(), in.held(), in.released(),
+        bool pressed = in.pressed();
+        if (frame_.mode == hand::Mode::Desktop && !hand->isFollow) {
+            // The hand joins the pointer later this frame; what lies under the pointer is known
+            // once the physics has seen the hand there, next frame. Nothing acts where the hand
+            // rested, and the press is kept for the next frame, so a first click takes the card
+            // it was aimed at.
+            pressPending_ = pressed;
+            holding_ = in.held();
+            return;
+        }
+        if (pressPending_) {
+            pressed = true;
+            pressPending_ = false;
+        }
+        frame_.gestures = pointerGestures(frame_.mode, pressed, in.held(), in.released(),
                                           in.pressed(engine::Button::Secondary));
         holding_ = in.held();
     }

@@ -38,6 +38,10 @@ public:
     // Tells a carried seed from a carried crop; registered by the folder that knows them.
     using Kind = hand::Carried (*)(const engine::GameObject& carried);
     static void setKind(Kind kind) { kind_ = kind; }
+    // What `carried` is, by the registered kind (a seed where none is registered).
+    static hand::Carried kindOf(const engine::GameObject& carried) {
+        return kind_ ? kind_(carried) : hand::Carried::Seed;
+    }
 
     // The frame as the resolver saw it.
     struct Frame {
@@ -82,6 +86,7 @@ private:
     bool holding_ = false;
     std::optional<std::vector<hand::Gesture>> submitted_;
     bool submittedHolding_ = false;
+    bool pressPending_ = false; // a press made before the hand followed the pointer
 };
 
 } // namespace game

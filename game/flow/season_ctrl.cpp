@@ -46,6 +46,9 @@ void fadeLayer(engine::GameObject* parent, int index, float alpha) {
 } // namespace
 
 std::string SeasonCtrl::yearText(int year, bool english) {
+    // A match opens in the last days of winter, before its first New Year: that stretch is
+    // the eve of the first year, not a "0th" one.
+    if (year == 0) return english ? "New Year's Eve" : "除夕";
     return english ? "The " + englishOrdinal(year) + " year" : "第" + std::to_string(year) + "年";
 }
 

@@ -56,6 +56,8 @@ public:
 
     // The income a term pays when `season` seasons have begun.
     static int income(int season) { return 2 * season + 10 <= 49 ? 2 * season + 10 : 50; }
+    // The year plate's text: the year as an ordinal ("The 1st year", "第1年"); year 0, before the
+    // first New Year, reads as its eve.
     static std::string yearText(int year, bool english);
 
     void fields(engine::Fields& f) override {

@@ -123,6 +123,7 @@ void MoveObj::Buy() {
     if (!purse->canPay(price)) {
         playCue(cue::Refused);
         refusalShake();
+        refusalFlash(priceLabelObject());
         return;
     }
     purse->spend(price, Purse::Reason::Purchase, MatchStats::kindName(obj.name()));

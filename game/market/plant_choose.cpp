@@ -13,6 +13,7 @@
 #include "game/frontend/music.h"
 #include "game/frontend/price_cue.h"
 #include "game/market/move_obj.h"
+#include "game/market/refresh.h"
 #include "game/match/match.h"
 
 #include <algorithm>
@@ -143,6 +144,8 @@ void PlantChoose::Refresh() {
     if (!purse->canPay(reFreshPrice)) {
         playCue(cue::Refused);
         refusalShake();
+        for (auto* button : scene().findObjectsOfType<game::Refresh>())
+            if (button->plantShop.get() == &gameObject()) refusalFlash(button->priceLabelObject());
         return;
     }
     playCue(cue::Refresh);

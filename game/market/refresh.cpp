@@ -9,6 +9,7 @@
 #include "game/frontend/music.h"
 #include "game/frontend/part.h"
 #include "game/frontend/price_cue.h"
+#include "game/frontend/ui_scale.h"
 #include "game/market/plant_choose.h"
 #include "game/match/match.h"
 
@@ -18,6 +19,11 @@ namespace game {
 
 namespace {
 constexpr float kHoverScale = 1.2f;
+// The size a button rests at: its interface size where it grows with it.
+float restScale(const engine::GameObject& button) {
+    auto* grows = button.getComponent<UiScale>();
+    return grows ? grows->factor() : 1.0f;
+}
 constexpr float kScaleTime = 0.35f;
 
 PlantChoose* rowOf(const engine::Ref<>& shop) {
@@ -44,18 +50,14 @@ void Refresh::validate(engine::Validator& v) const {
 }
 
 void Refresh::Update() {
+    // The price shows all the time, red while the purse cannot pay it, so a player sees what
+    // a new row costs before reaching for the button.
+    if (auto* c = priceLabelObject(); c && !c->activeSelf()) c->setActive(true);
     auto* row = rowOf(plantShop);
     auto* text = label();
-    if (row && text) text->text = "-" + std::to_string(row->reFreshPrice);
-}
-
-void Refresh::OnTriggerEnter(engine::GameObject& other) {
-    if (other.tag != "mouse") return;
-    engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
-    if (auto* c = priceLabelObject()) c->setActive(true);
-    auto* row = rowOf(plantShop);
-    auto* purse = service<Purse>();
-    if (auto* text = label(); text && row && purse) {
+    if (!row || !text) return;
+    text->text = "-" + std::to_string(row->reFreshPrice);
+    if (auto* purse = service<Purse>()) {
         text->color =
             !purse->canPay(row->reFreshPrice) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 1};
         showPriceCue(*priceLabelObject(),
@@ -63,24 +65,29 @@ void Refresh::OnTriggerEnter(engine::GameObject& other) {
     }
 }
 
+void Refresh::OnTriggerEnter(engine::GameObject& other) {
+    if (other.tag != "mouse") return;
+    engine::tween::scale(gameObject(), kHoverScale * restScale(gameObject()), kScaleTime);
+}
+
 void Refresh::OnTriggerExit(engine::GameObject& other) {
     if (other.tag != "mouse") return;
-    engine::tween::scale(gameObject(), 1, kScaleTime);
-    if (auto* c = priceLabelObject()) c->setActive(false);
+    engine::tween::scale(gameObject(), restScale(gameObject()), kScaleTime);
 }
 
 engine::Sequence Refresh::scaleChange() {
-    engine::tween::scale(gameObject(), 1.1f, 0.25f);
+    engine::tween::scale(gameObject(), 1.1f * restScale(gameObject()), 0.25f);
     co_await engine::seconds(0.25f);
-    engine::tween::scale(gameObject(), kHoverScale, 0.25f);
+    engine::tween::scale(gameObject(), kHoverScale * restScale(gameObject()), 0.25f);
 }
 
 void ShowPlant::OnTriggerEnter(engine::GameObject& other) {
-    if (other.tag == "mouse") engine::tween::scale(gameObject(), kHoverScale, kScaleTime);
+    if (other.tag == "mouse")
+        engine::tween::scale(gameObject(), kHoverScale * restScale(gameObject()), kScaleTime);
 }
 
 void ShowPlant::OnTriggerExit(engine::GameObject& other) {
-    if (other.tag == "mouse") engine::tween::scale(gameObject(), 1, kScaleTime);
+    if (other.tag == "mouse") engine::tween::scale(gameObject(), restScale(gameObject()), kScaleTime);
 }
 
 engine::Sequence ShowPlant::changePos() {

@@ -24,11 +24,13 @@ public:
     // The press feedback.
     void ScaleChange() { scaleChange(); }
 
+    // The label that shows the refresh price.
+    engine::GameObject* priceLabelObject() const;
+
     void fields(engine::Fields& f) override { f("plantShop", plantShop)("priceLabel", priceLabel); }
 
 private:
     engine::Sequence scaleChange();
-    engine::GameObject* priceLabelObject() const;
     engine::Text* label() const;
 };
 

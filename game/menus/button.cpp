@@ -7,6 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/press_router.h"
+#include "engine/ui/ui_pointer.h"
 
 #include "game/flow/hand.h"
 #include "game/flow/outcome.h"
@@ -65,6 +68,20 @@ void Button::Quit() {
     runtime().quit();
 }
 
+void Button::Update() {
+    auto* picture = gameObject().getComponent<engine::Image>();
+    if (!picture) return;
+    if (!ownColour_) ownColour_ = picture->color;
+    bool over = false;
+    for (auto* o = engine::UiPointer::of(scene()).hovered(); o && !over; o = o->parent())
+        over = o == &gameObject();
+    const auto* router = scene().system<engine::PressRouter>();
+    const bool pressing = over && input().held() && router && router->uiOwns(engine::Button::Primary);
+    engine::Color tint = pressing ? kPressTint : over ? kHoverTint : engine::Color{};
+    const engine::Color& own = *ownColour_;
+    picture->color = {own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a};
+}
+
 void Button::OnTriggerEnter(engine::GameObject& other) {
     if (other.tag == "mouse" && findService<Music>()) playCue(cue::Hover);
 }
@@ -110,10 +127,25 @@ engine::Sequence Button::pause() {
     setBlocking(stopMenu.get(), true);
     co_await engine::seconds(0.4f);
     isCheck = false;
-    if (findService<Hand>()) {
-        runtime().time().timeScale = 0;
-        if (auto* bgm = sourceNamed(scene(), "bgm")) bgm->Pause();
+    if (findService<Hand>()) holdTime();
+}
+
+void Button::holdTime() {
+    runtime().time().timeScale = 0;
+    runtime().time().pausedByGame = true;
+    if (auto* bgm = sourceNamed(scene(), "bgm")) bgm->Pause();
+}
+
+void Button::PauseAtOnce() {
+    if (menuOpen() || isCheck) return;
+    auto* hand = findService<Hand>();
+    if (hand) setHandTouches(*hand, false);
+    if (auto* m = stopMenu.get()) {
+        if (auto* tweens = scene().system<engine::Tweens>()) tweens->killAll(*m);
+        m->localScale = {1, 1, 1};
     }
+    setBlocking(stopMenu.get(), true);
+    if (hand) holdTime();
 }
 
 engine::Sequence Button::resume() {
@@ -121,6 +153,7 @@ engine::Sequence Button::resume() {
     isCheck = true;
     if (auto* hand = findService<Hand>()) {
         runtime().time().timeScale = 1;
+        runtime().time().pausedByGame = false;
         setHandTouches(*hand, true);
         // Carry on where the music paused; a match that has ended keeps it stopped.
         if (auto* bgm = sourceNamed(scene(), "bgm"); bgm && !matchOver()) {

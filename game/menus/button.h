@@ -10,6 +10,8 @@
 #include "engine/content/fields.h"
 #include "engine/core/sequence.h"
 
+#include <optional>
+
 namespace game {
 
 class Button : public engine::Component {
@@ -26,6 +28,9 @@ public:
     void BackToGame() { resume(); }
     // Toggles the pause menu: resumes when it is open, pauses otherwise.
     void OpenMenu();
+    // Shows the pause menu this frame, without the press animation (the window lost the
+    // focus: the player is away and should find the menu open when back).
+    void PauseAtOnce();
     void Quit();
 
     // The pause menu is open (its group blocks the pointer).
@@ -37,6 +42,13 @@ public:
 
     // The hand touching a button plays the hover cue.
     void OnTriggerEnter(engine::GameObject& other) override;
+    // The button's picture lights up while the pointer is over it and darkens while it is
+    // held down on it.
+    void Update() override;
+
+    // The tints of the button's picture (multiplied into its own colour).
+    static constexpr engine::Color kHoverTint{1.0f, 0.93f, 0.78f, 1};
+    static constexpr engine::Color kPressTint{0.72f, 0.72f, 0.72f, 1};
 
     void fields(engine::Fields& f) override { f("menu", menu)("stopMenu", stopMenu)("isCheck", isCheck); }
 
@@ -47,8 +59,10 @@ private:
     engine::Sequence pause();
     engine::Sequence resume();
     void click();
+    void holdTime(); // game time stands still and the music pauses
 
     bool isCheck = false;
+    std::optional<engine::Color> ownColour_; // the picture's colour before any tint
 };
 
 // Switches between the title scene (0) and the game scene (1).

@@ -30,16 +30,19 @@ void MenuInput::Update() {
     Button* pause = pauseButton.get();
     // A key pressed for a new binding is that binding's, not the menus'.
     if (ControlsPanel::listeningIn(scene())) return;
+    auto* outcome = findService<Outcome>();
+    const bool over = outcome && outcome->isOver;
     // Esc always; the pause action (Esc, Start or the player's own) as well, once a frame.
     // The menus' back (Backspace, B) closes a panel or the pause menu, but opens nothing.
+    // Once the match is over its outcome panel is the menu: they only close what is open.
     bool menuOpen = pause && pause->menuOpen();
     for (auto& p : panels)
         menuOpen = menuOpen || PanelButton::isOpen(p.get());
     bool back = menuOpen && controls::pressed(controls::kMenuBack);
-    if ((in.escapePressed || controls::pressed(controls::kPause) || back) && !closeTopPanel() && pause)
+    if ((in.escapePressed || controls::pressed(controls::kPause) || back) && !closeTopPanel() && pause &&
+        (!over || pause->menuOpen()))
         pause->OpenMenu();
-    if (in.focusLost && pause && !pause->menuOpen() && !pause->busy())
-        if (auto* outcome = findService<Outcome>(); outcome && !outcome->isOver) pause->OpenMenu();
+    if (in.focusLost && pause && outcome && !over) pause->PauseAtOnce();
     if (!overlays.empty()) {
         bool covered = pause && pause->menuOpen();
         for (auto& o : overlays)

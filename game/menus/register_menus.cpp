@@ -7,6 +7,7 @@
 #include "game/frontend/language_ctrl.h"
 #include "game/menus/button.h"
 #include "game/menus/controls_panel.h"
+#include "game/menus/first_hints.h"
 #include "game/menus/game_speed.h"
 #include "game/menus/menu_focus.h"
 #include "game/menus/menu_input.h"
@@ -62,6 +63,7 @@ void registerMenuComponents() {
     ComponentRegistry::add<GameSpeed>();
     ComponentRegistry::method<GameSpeed>("Toggle", &GameSpeed::Toggle);
     ComponentRegistry::add<TitleBackdrop>();
+    ComponentRegistry::add<FirstHints>(); // in the Field phase, after the hand's rules
 }
 
 } // namespace game

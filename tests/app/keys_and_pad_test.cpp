@@ -240,7 +240,9 @@ TEST(Rebinding, AClashKeepsThePanelOpenUntilDefaultsSettleIt) {
     std::string clash = kOpenControls + clickKeyCell(5, 1.8) + "2.3 key return down\n2.35 key return up\n" +
                         "2.6 key escape down\n2.65 key escape up\n" +
                         "3 move 4.75 3.35\n3.1 press primary\n3.15 release primary\n";
-    Dump refused = played("--scene title --frames 240", clash, "clash", config.environment());
+    // On a Chinese system, where a first start speaks Chinese.
+    Dump refused = played("--scene title --frames 240", clash, "clash",
+                          "LC_ALL= LC_MESSAGES= LANG=zh_CN.UTF-8 " + config.environment());
     const nlohmann::json* panel = refused.byPath("Canvas/menus/controls");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->at("components")["Group"]["blocksRaycasts"].get<bool>()) << "the panel stayed open";

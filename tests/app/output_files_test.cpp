@@ -171,8 +171,10 @@ struct SettingsRun {
         writeText(script, "0.1 move -6.3 -1.1\n0.5 press primary\n0.55 release primary\n");
     }
     testing_support::ProgramResult run() {
+        // On a Chinese system, so the script's press on the language button stores English.
         return runProgram("--headless --frames 60 --input " + script,
-                          "XDG_CONFIG_HOME=" + config.dir.string() + " XDG_DATA_HOME=" + config.dir.string());
+                          "LC_ALL= LC_MESSAGES= LANG=zh_CN.UTF-8 XDG_CONFIG_HOME=" + config.dir.string() +
+                              " XDG_DATA_HOME=" + config.dir.string());
     }
 };
 

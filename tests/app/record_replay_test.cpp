@@ -72,7 +72,8 @@ TEST(Replay, AReplayRunsOnTheRecordedSettingsAndStoresNothing) {
     std::string rec = tempPath("demo.txt");
     std::string played = dumpOf("--headless --scene demo --frames 30 --record " + rec, "demo-played",
                                 "XDG_CONFIG_HOME=" + recorded);
-    EXPECT_NE(readAll(rec).find("\n# settings: demoRuns=40\n"), std::string::npos) << readAll(rec);
+    // The language the run showed (here the locale's, since none is stored) goes with it.
+    EXPECT_NE(readAll(rec).find("\n# settings: demoRuns=40 isEnglish="), std::string::npos) << readAll(rec);
 
     std::string replayed =
         dumpOf("--headless --input " + rec, "demo-replayed", "XDG_CONFIG_HOME=" + replaying);

@@ -202,3 +202,23 @@ TEST_F(SettingsFile, ASymlinkedFileStaysALinkAndItsTargetGetsTheNewValues) {
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_EQ(engine::Settings(dir / "dotfiles" / "termfield.json").getInt("winNum"), 3);
 }
+
+TEST_F(SettingsFile, ADefaultReadsUntilAValueIsStoredAndIsNeverWritten) {
+    {
+        engine::Settings s(file);
+        s.setDefault("isEnglish", 1);
+        EXPECT_EQ(s.getInt("isEnglish"), 1);
+        EXPECT_FALSE(s.has("isEnglish"));
+        s.setInt("winNum", 2); // writes the file
+        s.setInt("isEnglish", 0);
+        EXPECT_EQ(s.getInt("isEnglish"), 0) << "a stored value wins over the default";
+    }
+    engine::Settings again(file);
+    EXPECT_EQ(again.getInt("isEnglish", 7), 0);
+    {
+        engine::Settings fresh(dir / "other.json");
+        fresh.setDefault("isEnglish", 1);
+        fresh.setInt("winNum", 1);
+    }
+    EXPECT_FALSE(engine::Settings(dir / "other.json").has("isEnglish")) << "the default is not stored";
+}

@@ -66,6 +66,12 @@ const problems = [];
 async function openPage() {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
+  // A Chinese browser: a first start then speaks Chinese (the game takes the browser's
+  // language until the player picks one), and the language button switches to English.
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['zh-CN', 'zh'] });
+    Object.defineProperty(navigator, 'language', { get: () => 'zh-CN' });
+  });
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(m.text());
     if (/^frame (statistics|time)|^\s+frame time/.test(m.text())) page.statsLines.push(m.text());

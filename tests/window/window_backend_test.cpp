@@ -12,6 +12,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,6 +35,10 @@ protected:
         WindowOptions options;
         options.hiddenWindow = true; // no desktop focus or pointer of its own to interfere
         options.fixedDelta = 1.0f / 60;
+        options.screenshotNote = [this](const std::string& name) {
+            notes_.push_back(name);
+            return "saved " + name;
+        };
         std::string error;
         backend_ = makeWindowBackend(std::move(options), library_, error);
         ASSERT_TRUE(backend_) << error;
@@ -57,6 +62,7 @@ protected:
     }
 
     std::string dataHome_;
+    std::vector<std::string> notes_; // the names the screenshot notes were asked for
     Library library_{TERMFIELD_CONTENT_DIR};
     Runtime rt_;
     std::unique_ptr<Backend> backend_;
@@ -128,11 +134,17 @@ TEST_F(WindowBackendTest, F12SavesAScreenshotIntoTheDataFolderEveryTimeItIsPress
         frame();
     }
     int pngs = 0;
+    std::vector<std::string> names;
     std::filesystem::path folder = std::filesystem::path(dataHome_) / "termfield" / "screenshots";
     if (std::filesystem::exists(folder))
-        for (auto& f : std::filesystem::directory_iterator(folder))
+        for (auto& f : std::filesystem::directory_iterator(folder)) {
             pngs += f.path().extension() == ".png" && f.file_size() > 0;
+            names.push_back(f.path().filename().string());
+        }
     EXPECT_EQ(pngs, 2);
+    std::sort(names.begin(), names.end());
+    std::sort(notes_.begin(), notes_.end());
+    EXPECT_EQ(notes_, names) << "each saved picture is named in a note on the screen";
 }
 
 TEST_F(WindowBackendTest, F3ShowsTheFrameStatisticsAndStartsMeasuring) {

@@ -20,7 +20,8 @@ void FocusPause::gained(Runtime& runtime) {
     runtime.input().focusLostLast = false;
     if (!paused_) return;
     paused_ = false;
-    if (runtime.time().timeScale == 0) runtime.time().timeScale = scaleBefore_;
+    if (runtime.time().timeScale == 0 && !runtime.time().pausedByGame)
+        runtime.time().timeScale = scaleBefore_;
 }
 
 } // namespace engine

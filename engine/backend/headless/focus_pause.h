@@ -12,7 +12,7 @@ public:
     // Marks the frame's input (focusLost) and stops the scene's time if it pauses on focus loss.
     void lost(Runtime& runtime);
     // Marks the frame's input (focusGained) and lets the time run on, unless the game set a
-    // time scale of its own meanwhile (a pause menu): that one stays.
+    // time scale of its own meanwhile or holds time still itself (a pause menu): that one stays.
     void gained(Runtime& runtime);
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/note_overlay.h"
 #include "engine/backend/sdl/scene_drawer.h"
 #include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/screenshot_note.h"
 #include "engine/backend/sdl/sdl_start.h"
 #include "engine/backend/sdl/stats_overlay.h"
 #include "engine/backend/sdl/text_cache.h"
@@ -25,6 +26,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -92,15 +94,17 @@ private:
     NoteOverlay note_;
     double now_ = 0;                          // unscaled seconds of the frame drawn, for the note
     std::optional<WindowPlacement> windowed_; // the window's place when last seen windowed
-    int unsettled_ = 0; // frames to wait after a change of mode before the place is taken again
+    int unsettled_ = 0;       // frames to wait after a change of mode before the place is taken again
+    ScreenshotNote shotNote_; // names the picture F12 saved, in the window only
     bool open_ = true;
     bool cursorHidden_ = false;
     FocusPause focus_;
     bool screenshotWanted_ = false;
     float period_ = 1 / kDefaultRefresh;
-    bool vsync_ = false;           // the renderer waits for the display in its present
-    std::uint64_t lastFrame_ = 0;  // performance counter at the start of the last frame
-    std::uint64_t frameStart_ = 0; // performance counter at the start of this frame
+    int windowedW_ = 0, windowedH_ = 0; // the window's size out of full screen
+    bool vsync_ = false;                // the renderer waits for the display in its present
+    std::uint64_t lastFrame_ = 0;       // performance counter at the start of the last frame
+    std::uint64_t frameStart_ = 0;      // performance counter at the start of this frame
 };
 
 WindowBackend::~WindowBackend() {
@@ -189,6 +193,19 @@ bool WindowBackend::init(std::string& error) {
         }
         WindowPlacement fitted = fitPlacement(place, usable, w, h);
         x = fitted.rect.x, y = fitted.rect.y, w = fitted.rect.w, h = fitted.rect.h;
+    }
+    windowedW_ = w;
+    windowedH_ = h;
+    SDL_Rect screen;
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+        SDL_GetDisplayBounds(0, &screen) == 0) {
+        // Full screen from the start covers the whole screen already as a plain window: with no
+        // window manager to grow it, the window would keep the smaller size while the view is
+        // laid out for the screen's, and show only part of it.
+        x = screen.x;
+        y = screen.y;
+        w = screen.w;
+        h = screen.h;
     }
     window_ = SDL_CreateWindow("Termfield", x, y, w, h, flags);
     if (!window_) {
@@ -300,8 +317,33 @@ void WindowBackend::toggleFullscreen(bool store) {
     if (store && options_.remember && !options_.fullscreenSetting.empty())
         options_.remember->setInt(options_.fullscreenSetting, on ? 1 : 0); // the player's own choice
     unsettled_ = 30;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+#ifndef __EMSCRIPTEN__
+    // The window itself covers the screen before it goes full screen, and takes its own size
+    // back after: with no window manager to resize it, it would keep its rectangle while the
+    // view is laid out for the screen's, and show only part of the view.
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+    }
+#endif
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    if (!on && windowed_) {
+        SDL_SetWindowSize(window_, windowed_->rect.w, windowed_->rect.h);
+        SDL_SetWindowPosition(window_, windowed_->rect.x, windowed_->rect.y);
+    } else if (!on && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+#endif
 }
 
 void WindowBackend::handle(const SDL_Event& e, Runtime& runtime) {
@@ -407,6 +449,7 @@ void WindowBackend::present(Runtime& runtime) {
         }
         overlay_.draw(renderer_, *texts_, box);
         note_.draw(renderer_, *texts_, box, now_);
+        shotNote_.draw(renderer_, *texts_, box);
         runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
         // The player waits for this too: a software renderer does its drawing here.
@@ -418,9 +461,11 @@ void WindowBackend::present(Runtime& runtime) {
         std::string error;
         if (overlay_.visible) overlay_.refreshNow(runtime.frameStats());
         std::string file = freshScreenshotFile(paths::dataDir() / "screenshots", error).string();
-        if (!file.empty() && capture(scene, file, error))
+        if (!file.empty() && capture(scene, file, error)) {
             log::info("screenshot saved to " + file);
-        else
+            std::string name = std::filesystem::path(file).filename().string();
+            shotNote_.show(options_.screenshotNote ? options_.screenshotNote(name) : name);
+        } else
             log::warning("screenshot: " + error);
     }
 

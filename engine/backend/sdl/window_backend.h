@@ -14,6 +14,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/headless/input_script.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ struct WindowOptions {
     bool recorded = false;
     // Scripted input instead of the mouse and touch screen.
     std::optional<InputScript> script;
+    // The line shown in the window after F12 saved a screenshot named `fileName` (null: the
+    // name alone).
+    std::function<std::string(const std::string& fileName)> screenshotNote;
     // Where the window's place (display, position, size) is read from at start and stored at
     // the end, and the key under which F11 and Alt+Enter store full screen; null: a window of
     // the default size, centred, that leaves nothing behind.

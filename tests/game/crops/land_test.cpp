@@ -79,13 +79,18 @@ TEST_F(Clearing, CompletesWhenTheHoldEqualsTheClearingTime) {
     EXPECT_EQ(purse().coin, 10);
 }
 
+// The price stands up and to the left of the pointer, clear of the glove that hangs below and
+// to the right of it, wherever on the tile the hand is.
 struct PriceLabelOffsetAndColourCase {
     int price, coins;
     float dx;
+    engine::Vec3 onTile; // where on the tile the hand is
     engine::Color colour;
 };
 const PriceLabelOffsetAndColourCase kPriceLabelOffsetAndColourCases[] = {
-    {9, 20, -0.35f, {0, 0, 0, 1}}, {10, 20, -0.25f, {0, 0, 0, 1}}, {10, 9, -0.25f, {1, 0, 0, 1}}};
+    {9, 20, -0.5f, {0, 0, 0}, {0, 0, 0, 1}},
+    {10, 20, -0.62f, {0.3f, -0.3f, 0}, {0, 0, 0, 1}},
+    {10, 9, -0.62f, {-0.3f, 0.3f, 0}, {1, 0, 0, 1}}};
 class PriceLabelOffsetAndColour : public Clearing,
                                   public ::testing::WithParamInterface<PriceLabelOffsetAndColourCase> {};
 
@@ -96,11 +101,14 @@ TEST_P(PriceLabelOffsetAndColour, Case) {
     auto& shortMark = scene().create("short", clearing().creatPriceUI.get());
     shortMark.setActive(false);
     clearing().creatPriceUI.get()->addComponent<game::PriceMarks>().shortMark = &shortMark;
-    pointAt(tile());
+    pointAt(tile().position() + c.onTile);
+    t.frame(); // the label follows the hand's contact
     auto* label = clearing().creatPriceUI.get();
     ASSERT_TRUE(label->activeSelf());
     EXPECT_EQ(shortMark.activeSelf(), c.coins < c.price) << "the crossed coin says it by shape";
-    EXPECT_FLOAT_EQ(label->position().x, tile().position().x + c.dx) << c.price;
+    engine::Vec3 handAt = hand().gameObject().position();
+    EXPECT_FLOAT_EQ(label->position().x, handAt.x + c.dx) << c.price;
+    EXPECT_FLOAT_EQ(label->position().y, handAt.y + 0.24f) << "above the pointer";
     EXPECT_EQ(label->getComponent<engine::Text>()->text, std::to_string(c.price));
     EXPECT_EQ(label->getComponent<engine::Text>()->color, c.colour) << c.price << "/" << c.coins;
 }
@@ -140,11 +148,14 @@ TEST_F(Clearing, MovingToANeighbouringTileDropsTheProgress) {
     EXPECT_EQ(purse().coin, 20) << "a fresh second of holding is needed";
 }
 
-TEST_F(Clearing, ShortOfCoinsRefusesOncePerPress) {
+TEST_F(Clearing, ShortOfCoinsRefusesOncePerPressAndFlashesThePrice) {
+    t.rt().settings().setInt("screenShake", 0); // the flash shows without the shake
     purse().coin = 5;
     pointAt(tile());
     press();
+    EXPECT_GT(clearing().creatPriceUI->localScale.get().x, 1.3f) << "the price swells";
     play(1.5f);
+    EXPECT_FLOAT_EQ(clearing().creatPriceUI->localScale.get().x, 1);
     EXPECT_EQ(refusals(), 1);
     EXPECT_EQ(purse().coin, 5);
     EXPECT_FLOAT_EQ(clearing().heldTime, 0) << "no progress without coins";

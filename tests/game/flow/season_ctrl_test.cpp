@@ -151,7 +151,7 @@ TEST_F(Calendar, EnglishNamesWhenTheStoredLanguageIsEnglish) {
     t.rt().settings().setInt("isEnglish", 1);
     ASSERT_TRUE(t.rt().loadSceneNow(0));
     EXPECT_EQ(text("Canvas/termsRecord/name"), "en0");
-    EXPECT_EQ(text("Canvas/yearNumUI"), "The 0th year");
+    EXPECT_EQ(text("Canvas/yearNumUI"), "New Year's Eve");
     addCrop(true);
     tick();
     EXPECT_EQ(text("Canvas/termsRecord/name"), "en1");
@@ -162,7 +162,7 @@ TEST_F(Calendar, EnglishYearsReadAsOrdinals) {
     struct Case {
         int year;
         const char* text;
-    } cases[] = {{0, "The 0th year"},     {1, "The 1st year"},    {2, "The 2nd year"},
+    } cases[] = {{0, "New Year's Eve"},   {1, "The 1st year"},    {2, "The 2nd year"},
                  {3, "The 3rd year"},     {4, "The 4th year"},    {11, "The 11th year"},
                  {12, "The 12th year"},   {13, "The 13th year"},  {21, "The 21st year"},
                  {22, "The 22nd year"},   {23, "The 23rd year"},  {101, "The 101st year"},
@@ -170,6 +170,7 @@ TEST_F(Calendar, EnglishYearsReadAsOrdinals) {
     for (auto& c : cases)
         EXPECT_EQ(game::SeasonCtrl::yearText(c.year, true), c.text);
     EXPECT_EQ(game::SeasonCtrl::yearText(21, false), "第21年") << "Chinese counts without a suffix";
+    EXPECT_EQ(game::SeasonCtrl::yearText(0, false), "除夕") << "the days before the first New Year";
 }
 
 // Sugarcane crops raise the number of per-term passes; each pass plays the pass cue.

@@ -356,6 +356,8 @@ TEST_P(TextFit, HudTextsWithEveryTermNameAndYear) {
 TEST_P(TextFit, ProgressPanel) {
     loadAndSettle(kGame);
     clickOn("Canvas/panelToggle");
+    // The hand followed the click; it moves on to the field, so no hover grows the toggle.
+    t.rt().input().pointerWorld = {0, 0, 0};
     play(1.5f);
     EXPECT_GE(checkShown(&object("Canvas/progressPanel")), 2);
 }

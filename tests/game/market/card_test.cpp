@@ -54,7 +54,8 @@ TEST_F(Cards, APurseEqualToThePriceBuysOnceAndTheSeedIsCarriedFromTheNextFrame) 
     EXPECT_EQ(seeds(), 1u) << "a carried seed blocks the next purchase";
 }
 
-TEST_F(Cards, ShortOfCoinsRefusesWithTheCueAndChangesNothing) {
+TEST_F(Cards, ShortOfCoinsRefusesWithTheCueAFlashOfThePriceAndChangesNothing) {
+    t.rt().settings().setInt("screenShake", 0); // the flash shows without the shake
     purse().coin = 7;
     pointAt(object("Canvas/card_wheat"));
     press();
@@ -62,6 +63,11 @@ TEST_F(Cards, ShortOfCoinsRefusesWithTheCueAndChangesNothing) {
     EXPECT_EQ(purse().coin, 7);
     EXPECT_FALSE(hand().havePlant);
     EXPECT_FALSE(card("card_wheat").isGet);
+    auto* price = card("card_wheat").priceLabelObject();
+    ASSERT_NE(price, nullptr);
+    EXPECT_GT(price->localScale.get().x, 1.3f) << "the price swells";
+    play(0.5f);
+    EXPECT_FLOAT_EQ(price->localScale.get().x, 1) << "and is back to its size";
 }
 
 TEST_F(Cards, TwoCardsUnderTheHandSellOnlyOnce) {

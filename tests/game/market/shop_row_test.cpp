@@ -293,18 +293,25 @@ protected:
     engine::Text& label() { return *button->child(0)->getComponent<engine::Text>(); }
 };
 
-TEST_F(Buttons, TheRefreshButtonShowsMinusThePriceAndColoursItWhenTheHandArrives) {
+TEST_F(Buttons, TheRefreshButtonShowsMinusThePriceAtAllTimesRedWhileThePurseCannotPay) {
     row->reFreshPrice = 5;
     t.frame();
     EXPECT_EQ(label().text, "-5");
+    EXPECT_TRUE(button->child(0)->activeSelf()) << "shown without hovering";
+    EXPECT_EQ(label().color, (engine::Color{0, 0, 0, 1}));
     purse().coin = 4;
+    t.frame();
+    EXPECT_EQ(label().color, (engine::Color{1, 0, 0, 1})) << "the purse fell short: red at once";
+    row->Refresh();
+    EXPECT_GT(button->child(0)->localScale.get().x, 1.3f) << "a refused refresh flashes its price";
+    t.frames(30);
+    EXPECT_FLOAT_EQ(button->child(0)->localScale.get().x, 1);
     pointAt(*button);
     EXPECT_TRUE(button->child(0)->activeSelf());
-    EXPECT_EQ(label().color, (engine::Color{1, 0, 0, 1}));
     pointAt({5, -4, 0});
-    EXPECT_FALSE(button->child(0)->activeSelf());
+    EXPECT_TRUE(button->child(0)->activeSelf()) << "still shown once the hand leaves";
     purse().coin = 5;
-    pointAt(*button);
+    t.frame();
     EXPECT_EQ(label().color, (engine::Color{0, 0, 0, 1}));
 }
 

@@ -1,8 +1,10 @@
 // The pause menu, the scene switch and the menu keys, in the shipped scenes.
 #include "support/shipped_scenes.h"
 
+#include "engine/backend/headless/focus_pause.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_pointer.h"
 
 #include "game/combat/attack_sense.h"
@@ -106,16 +108,61 @@ TEST_F(PauseMenu, EscapeRunsTheButtonsSequencesAndClosesAnOpenPanelFirst) {
     EXPECT_FALSE(menuOpen());
 }
 
-TEST_F(PauseMenu, LosingTheWindowFocusPausesARunningMatch) {
-    t.rt().input().focusLost = true;
+TEST_F(PauseMenu, LosingTheWindowFocusShowsThePauseMenuAtOnceAndItStaysWhenTheFocusReturns) {
     t.frame();
-    play(1);
-    EXPECT_TRUE(menuOpen());
+    engine::FocusPause focus; // as the window does
+    focus.lost(t.rt());
+    t.frame();
+    EXPECT_TRUE(menuOpen()) << "open in the frame the focus went";
+    EXPECT_FLOAT_EQ(object("Canvas/menus/pauseMenu").localScale.x, 1) << "drawn whole, not growing";
     EXPECT_EQ(timeScale(), 0);
+    EXPECT_TRUE(bgm().paused);
+    EXPECT_FALSE(handCollider().enabled);
+    focus.gained(t.rt());
+    t.frame();
+    EXPECT_TRUE(menuOpen()) << "the player comes back to the open menu";
+    EXPECT_EQ(timeScale(), 0) << "and the match waits for Resume";
     t.rt().input().focusLost = true; // already open: stays open
     t.frame();
     play(1);
     EXPECT_TRUE(menuOpen());
+    clickOn("Canvas/menus/pauseMenu/board/resume");
+    EXPECT_EQ(timeScale(), 1);
+}
+
+TEST_F(PauseMenu, AfterTheMatchIsOverEscAndFocusLossLeaveTheOutcomePanelAlone) {
+    play(41); // an empty field loses after 40 s
+    ASSERT_TRUE(game::findService<game::Outcome>()->isOver);
+    escape();
+    play(1);
+    EXPECT_FALSE(menuOpen()) << "no Resume over the outcome panel";
+    t.rt().input().focusLost = true;
+    t.frame();
+    EXPECT_FALSE(menuOpen());
+}
+
+TEST_F(PauseMenu, QuitAsksFirstAndEscOrKeepPlayingStays) {
+    openMenu();
+    auto& confirm = component<engine::Group>("Canvas/menus/confirmQuit");
+    auto askToQuit = [&] {
+        clickOn("Canvas/menus/pauseMenu/board/quit");
+        play(0.5f);
+        EXPECT_FALSE(t.rt().quitRequested()) << "the first press only asks";
+        EXPECT_TRUE(confirm.blocksRaycasts);
+    };
+    askToQuit();
+    escape();
+    EXPECT_FALSE(confirm.blocksRaycasts) << "Esc closes the question";
+    EXPECT_TRUE(menuOpen()) << "and leaves the pause menu open";
+    play(0.5f);
+    askToQuit();
+    clickOn("Canvas/menus/confirmQuit/board/stay");
+    play(0.5f);
+    EXPECT_FALSE(confirm.blocksRaycasts);
+    EXPECT_FALSE(t.rt().quitRequested());
+    askToQuit();
+    clickOn("Canvas/menus/confirmQuit/board/quit");
+    EXPECT_TRUE(t.rt().quitRequested());
 }
 
 TEST_F(PauseMenu, TheSystemPointerShowsWhileAMenuCoversTheField) {
@@ -209,6 +256,24 @@ TEST_F(TitleMenu, ThePointerTouchingAButtonPlaysTheHoverCue) {
     t.rt().input().pointerWorld = object("Canvas/tutorialButton").position();
     t.frames(3);
     EXPECT_EQ(hover.playCount, 1);
+}
+
+TEST_F(TitleMenu, AButtonLightsUpUnderThePointerAndDarkensWhileHeld) {
+    auto& picture = component<engine::Image>("Canvas/tutorialButton");
+    const engine::Color own = picture.color;
+    auto tinted = [&](engine::Color tint) {
+        return engine::Color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a};
+    };
+    t.rt().input().pointerWorld = object("Canvas/tutorialButton").position() + engine::Vec3{1.2f, 0, 0};
+    t.frames(2);
+    EXPECT_EQ(picture.color, tinted(game::Button::kHoverTint)) << "over the button, off its label";
+    t.rt().input().press(engine::Button::Primary);
+    t.frame();
+    EXPECT_EQ(picture.color, tinted(game::Button::kPressTint));
+    t.rt().input().release(engine::Button::Primary);
+    t.rt().input().pointerWorld = {0, -5, 0};
+    t.frames(2);
+    EXPECT_EQ(picture.color, own) << "its own colour once the pointer has left";
 }
 
 TEST_F(TitleMenu, StartLoadsTheGameAndQuitAsksTheProgramToEnd) {

@@ -17,10 +17,11 @@ protected:
     // The scripted run, stopped after `frames` frames (60 a second).
     Dump runUntil(int frames) {
         std::string file = home + "/dump.json";
-        auto r = testing_support::runProgram("--headless --frames " + std::to_string(frames) + " --dump " +
-                                                 file + " --input " +
-                                                 TERMFIELD_FIXTURES_DIR "/scripts/title_round_trip.txt",
-                                             "XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home);
+        auto r = testing_support::runProgram(
+            "--headless --frames " + std::to_string(frames) + " --dump " + file + " --input " +
+                TERMFIELD_FIXTURES_DIR "/scripts/title_round_trip.txt",
+            // A first start on a Chinese system: the language button then switches to English.
+            "LC_ALL= LC_MESSAGES= LANG=zh_CN.UTF-8 XDG_CONFIG_HOME=" + home + " XDG_DATA_HOME=" + home);
         EXPECT_EQ(r.status, 0) << r.output;
         return Dump::read(file);
     }
