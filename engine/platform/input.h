@@ -84,4 +84,21 @@ private:
     }
 };
 
+// Notices the mouse taking over from keys or a pad: the pointer moved since the last frame it
+// was looked at, or a button was pressed. The first look only learns where the pointer is.
+class PointerWatch {
+public:
+    bool tookOver(const Input& in) {
+        Vec3 at = in.pointerWorld;
+        bool moved = seen_ && (at.x != last_.x || at.y != last_.y);
+        last_ = at;
+        seen_ = true;
+        return moved || in.pressed(Button::Primary) || in.pressed(Button::Secondary);
+    }
+
+private:
+    Vec3 last_{};
+    bool seen_ = false;
+};
+
 } // namespace engine

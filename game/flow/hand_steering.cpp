@@ -80,12 +80,7 @@ void HandSteering::Update() {
     if (!hand) return;
     const auto& in = input();
     // The mouse takes the hand back as soon as it moves or presses.
-    engine::Vec3 pointer = in.pointerWorld;
-    bool pointerMoved = pointerSeen_ && (pointer.x != lastPointer_.x || pointer.y != lastPointer_.y);
-    lastPointer_ = pointer;
-    pointerSeen_ = true;
-    if (pointerMoved || in.pressed(engine::Button::Primary) || in.pressed(engine::Button::Secondary))
-        steering_ = false;
+    if (pointerWatch_.tookOver(in)) steering_ = false;
     // A menu over the field has the keys; the hand waits where it is. The press that closed
     // the menu is the menu's: the hand acts again once it has been let go.
     if (!scene().hideCursor) {

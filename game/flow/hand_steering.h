@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/content/fields.h"
+#include "engine/platform/input.h"
 
 #include <vector>
 
@@ -62,8 +63,7 @@ private:
 
     bool steering_ = false;
     engine::Vec3 at_{};
-    engine::Vec3 lastPointer_{};
-    bool pointerSeen_ = false;
+    engine::PointerWatch pointerWatch_;
     float tilted_ = 0;         // seconds the stick has been over
     bool waitRelease_ = false; // a menu had the keys: act again after a release
     bool settled_ = false;     // at rest on a stop (or with none in reach): nothing to look up

@@ -88,12 +88,7 @@ void MenuFocus::showRing(bool on, engine::Vec3 centre, engine::Vec2 size) {
 
 void MenuFocus::Update() {
     const auto& in = input();
-    engine::Vec3 pointer = in.pointerWorld;
-    bool pointerMoved = pointerSeen_ && (pointer.x != lastPointer_.x || pointer.y != lastPointer_.y);
-    lastPointer_ = pointer;
-    pointerSeen_ = true;
-    if (pointerMoved || in.pressed(engine::Button::Primary) || in.pressed(engine::Button::Secondary))
-        shown_ = false;
+    if (pointerWatch_.tookOver(in)) shown_ = false; // the ring hides when the mouse moves
 
     if (!menusActive()) {
         shown_ = false;

@@ -14,6 +14,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/core/object_handle.h"
+#include "engine/platform/input.h"
 
 #include <vector>
 
@@ -44,8 +45,7 @@ private:
     engine::ObjectHandle focused_;
     std::vector<engine::ObjectHandle> before_; // where the focus was when panels opened over it
     std::vector<engine::ObjectHandle> known_;  // the controls reachable last frame
-    engine::Vec3 lastPointer_{};
-    bool pointerSeen_ = false;
+    engine::PointerWatch pointerWatch_;
     bool stickOver_ = false; // the stick is flicked over; it steps again once back
 };
 

@@ -72,6 +72,8 @@ private:
     void handle(const SDL_Event& e, Runtime& runtime);
     void toggleFullscreen(bool store = false);
     bool isFullscreen() const;
+    // The scene (black without one), the statistics overlay and the reload note, in `box`.
+    void drawFrame(Scene* scene, const Viewport& box);
     bool capture(Scene* scene, const std::string& file, std::string& error);
     void pace();
     void updatePointer(Runtime& runtime);
@@ -441,15 +443,8 @@ void WindowBackend::present(Runtime& runtime) {
     // A hidden window shows nothing; its one picture is the screenshot taken at the end.
     if (!options_.hiddenWindow) {
         Viewport box = letterbox(outputSize(), kViewSize);
-        if (scene)
-            drawer_->draw(*scene, box);
-        else {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        overlay_.draw(renderer_, *texts_, box);
-        note_.draw(renderer_, *texts_, box, now_);
-        shotNote_.draw(renderer_, *texts_, box);
+        drawFrame(scene, box);
+        shotNote_.draw(renderer_, *texts_, box); // the screenshot's own note is not in the picture
         runtime.frameStats().lap(FramePhase::Drawing);
         SDL_RenderPresent(renderer_);
         // The player waits for this too: a software renderer does its drawing here.
@@ -493,6 +488,17 @@ void WindowBackend::pace() {
 #endif
 }
 
+void WindowBackend::drawFrame(Scene* scene, const Viewport& box) {
+    if (scene)
+        drawer_->draw(*scene, box);
+    else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    overlay_.draw(renderer_, *texts_, box);
+    note_.draw(renderer_, *texts_, box, now_);
+}
+
 bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& error) {
     // Drawn afresh at the window's own size, as the player sees it (the state has not changed
     // since the frame was shown): a small window's picture shows how small its texts are. A
@@ -513,15 +519,7 @@ bool WindowBackend::capture(Scene* scene, const std::string& file, std::string& 
         shotH_ = h;
     }
     SDL_SetRenderTarget(renderer_, shot_);
-    Viewport box = letterbox({static_cast<float>(w), static_cast<float>(h)}, kViewSize);
-    if (scene)
-        drawer_->draw(*scene, box);
-    else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    overlay_.draw(renderer_, *texts_, box);
-    note_.draw(renderer_, *texts_, box, now_);
+    drawFrame(scene, letterbox({static_cast<float>(w), static_cast<float>(h)}, kViewSize));
     SDL_SetRenderTarget(renderer_, nullptr);
     return writeScreenshot(renderer_, shot_, file, error);
 }

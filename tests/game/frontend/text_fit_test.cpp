@@ -296,10 +296,12 @@ protected:
         walkCanvas();
         // Every piece that follows the UI scale has taken it.
         const float k = static_cast<float>(GetParam()) / 100.0f;
-        for (engine::GameObject* o : scene().allInHierarchyOrder())
+        for (engine::GameObject* o : scene().allInHierarchyOrder()) {
             if (auto* grows = o->getComponent<game::UiScale>();
-                grows && o->activeInHierarchy() && o->lossyScale().x != 0)
+                grows && o->activeInHierarchy() && o->lossyScale().x != 0) {
                 EXPECT_NEAR(std::abs(o->lossyScale().x), std::min(k, grows->limit), 1e-4f) << o->path();
+            }
+        }
         int checked = 0;
         for (auto& [text, index] : textAt_) {
             if (root && !under(text->gameObject(), *root)) continue;
