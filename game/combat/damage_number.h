@@ -33,6 +33,4 @@ public:
     static std::string format(float damage);
 };
 
-// The same component under a plain name for code that prefers ASCII.
-
 } // namespace game

@@ -75,6 +75,7 @@ void FirstHints::done(hint::Step step) {
 std::optional<hint::Step> FirstHints::pick() const {
     using hint::Step;
     const int stored = done_;
+    if ((stored & hint::kAllDone) == hint::kAllDone) return std::nullopt;
     auto* hand = findService<Hand>();
     auto* outcome = findService<Outcome>();
     if (!hand || (outcome && outcome->isOver) || !options::switchOn(hint::kSwitch, true)) return std::nullopt;
@@ -95,7 +96,7 @@ std::optional<hint::Step> FirstHints::pick() const {
     for (Step s : {Step::Clear, Step::Buy})
         if (open(s)) return s;
     // Once the field has a crop: what to do with it.
-    if (cropStands && cropStands(scene()))
+    if ((open(Step::Merge) || open(Step::Sell)) && cropStands && cropStands(scene()))
         for (Step s : {Step::Merge, Step::Sell})
             if (open(s)) return s;
     return std::nullopt;

@@ -33,13 +33,12 @@ const Target* targetOf(const std::vector<Target>& targets, const engine::GameObj
 }
 
 // The first in reading order: the highest, then the leftmost.
-const Target* firstOf(const std::vector<Target>& targets, const std::vector<const Target*>& among) {
+const Target* firstOf(const std::vector<const Target*>& among) {
     const Target* best = nullptr;
     for (const Target* t : among)
         if (!best || t->centre.y > best->centre.y + 0.05f ||
             (std::abs(t->centre.y - best->centre.y) <= 0.05f && t->centre.x < best->centre.x))
             best = t;
-    (void)targets;
     return best;
 }
 } // namespace
@@ -58,7 +57,7 @@ void MenuFocus::validate(engine::Validator& v) const {
 
 bool MenuFocus::menusActive() {
     // With a hand on the field the menus have the keys only while one covers it.
-    bool field = scene().findObjectOfType<Hand>() != nullptr;
+    bool field = findService<Hand>() != nullptr;
     return !field || !scene().hideCursor;
 }
 
@@ -146,7 +145,7 @@ void MenuFocus::Update() {
     if (!fresh.empty() && !firstLook && current && targetOf(targets, current)) {
         // A panel opened while the focus was elsewhere: remember where, go into the panel.
         before_.push_back(current->handle());
-        current = firstOf(targets, fresh)->object;
+        current = firstOf(fresh)->object;
     }
     if (!current || !targetOf(targets, current)) {
         // The focused control went away (its panel closed): back to where the focus was.
@@ -160,7 +159,7 @@ void MenuFocus::Update() {
             std::vector<const Target*> all;
             for (const auto& t : targets)
                 all.push_back(&t);
-            const Target* first = firstOf(targets, all);
+            const Target* first = firstOf(all);
             current = first ? first->object : nullptr;
         }
     }
